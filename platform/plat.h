@@ -71,6 +71,8 @@ struct plat_event {
     int button;      // 1 left, 2 middle, 3 right
 };
 
+// Brings up the video and event services and takes over SIGTERM (which then
+// arrives as PE_QUIT). False when there is no display to talk to.
 bool PLAT_init();
 void PLAT_quit();
 
@@ -81,6 +83,9 @@ void PLAT_restore_display_mode();
 
 // One window with an OpenGL compatibility context (double-buffered RGBA with
 // a depth buffer) on which GL 1.1 immediate mode works.
+// The window covers the screen from its top left corner; when a display mode
+// was set it is a full-screen window in that mode. The depth buffer asks for
+// depth_bits and settles for fewer (24, then 16) when the card offers less.
 bool PLAT_create_window(const char* title, int width, int height, int color_bits, int depth_bits);
 void PLAT_destroy_window();
 void* PLAT_window_handle();
@@ -90,9 +95,12 @@ bool PLAT_poll_event(plat_event* e);   // non-blocking
 void PLAT_swap();
 void PLAT_show_cursor(bool show);
 void* PLAT_gl_proc(const char* name);
+// Blocks until the player closes it; falls back to stderr with no display.
 void PLAT_message_box(const char* title, const char* text);
 void PLAT_beep();
 double PLAT_seconds();
 bool PLAT_key_is_down(int vkey);
+// Why the last PLAT_init / PLAT_create_window failed (for the error log).
+const char* PLAT_last_error();
 // Folder of the running executable, with a trailing '/'.
 void PLAT_exe_folder(char* out, int size);

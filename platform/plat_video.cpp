@@ -1,0 +1,234 @@
+// plat_video.cpp -- SDL2 window, OpenGL context, display modes, cursor, message box
+#include "platform/plat.h"
+#include "platform/plat_internal.h"
+
+#include <SDL2/SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+SDL_Window* g_win = nullptr;
+SDL_GLContext g_ctx = nullptr;
+bool g_sdl_up = false;
+bool g_mode_pending = false;   // a display mode was chosen; the window takes it on creation
+SDL_DisplayMode g_mode{};
+bool g_mode_changed = false;
+char g_err[512] = "";
+
+void note_error(const char* what)
+{
+    std::snprintf(g_err, sizeof g_err, "%s: %s", what, SDL_GetError());
+}
+
+// SDL counts a 32-bit desktop as 24 bits of colour in a 32-bit pixel; both
+// answer a request for 32 bits.
+bool depth_matches(Uint32 format, int color_bits)
+{
+    const int bpp = (int)SDL_BITSPERPIXEL(format);
+    if (bpp == color_bits) return true;
+    if (color_bits == 32 && bpp == 24) return true;
+    if (color_bits == 24 && bpp == 32) return true;
+    return false;
+}
+
+} // namespace
+
+bool PLAT_init()
+{
+    if (g_sdl_up) return true;
+    // SDL's own signal handlers would turn SIGINT into a quit as well; the
+    // game only promises SIGTERM, and handles it itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    PLAT_install_signal_handlers();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        note_error("SDL_Init");
+        return false;
+    }
+    g_sdl_up = true;
+    return true;
+}
+
+void PLAT_quit()
+{
+    PLAT_destroy_window();
+    PLAT_restore_display_mode();
+    if (g_sdl_up) SDL_Quit();
+    g_sdl_up = false;
+}
+
+bool PLAT_set_display_mode(int width, int height, int color_bits)
+{
+    if (!g_sdl_up) {
+        std::snprintf(g_err, sizeof g_err, "no display");
+        return false;
+    }
+    SDL_DisplayMode cur{};
+    if (SDL_GetDesktopDisplayMode(0, &cur) == 0 && cur.w == width && cur.h == height &&
+        depth_matches(cur.format, color_bits))
+        return true;
+    const int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; i++) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        if (m.w == width && m.h == height && depth_matches(m.format, color_bits)) {
+            g_mode = m;
+            g_mode_pending = true;
+            // An existing window switches now; otherwise creation does it.
+            if (g_win) {
+                if (SDL_SetWindowDisplayMode(g_win, &g_mode) != 0 ||
+                    SDL_SetWindowFullscreen(g_win, SDL_WINDOW_FULLSCREEN) != 0) {
+                    note_error("SDL_SetWindowDisplayMode");
+                    return false;
+                }
+                g_mode_changed = true;
+            }
+            return true;
+        }
+    }
+    // No such mode on this screen: the current one stays and the game runs in it.
+    return true;
+}
+
+void PLAT_restore_display_mode()
+{
+    g_mode_pending = false;
+    if (g_win && g_mode_changed) SDL_SetWindowFullscreen(g_win, 0);
+    g_mode_changed = false;
+}
+
+bool PLAT_create_window(const char* title, int width, int height, int color_bits, int depth_bits)
+{
+    if (!g_sdl_up && !PLAT_init()) return false;
+    if (g_win) return true;
+
+    const int chan = color_bits >= 24 ? 8 : 5;
+    // Best first: the asked depth with destination alpha, then less depth,
+    // then no alpha at all.
+    struct cand { int depth; int alpha; };
+    const cand cands[5] = {{depth_bits, chan}, {24, chan}, {16, chan}, {24, 0}, {16, 0}};
+    for (int i = 0; i < 5 && !g_ctx; i++) {
+        if (i > 0 && cands[i].depth > depth_bits) continue;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, chan);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, chan);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, chan);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, cands[i].alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, cands[i].depth);
+
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+        if (g_mode_pending) flags |= SDL_WINDOW_FULLSCREEN;
+        g_win = SDL_CreateWindow(title, 0, 0, width, height, flags);
+        if (!g_win) {
+            note_error("SDL_CreateWindow");
+            continue;
+        }
+        if (g_mode_pending && SDL_SetWindowDisplayMode(g_win, &g_mode) == 0) g_mode_changed = true;
+        g_ctx = SDL_GL_CreateContext(g_win);
+        if (!g_ctx) {
+            note_error("SDL_GL_CreateContext");
+            SDL_DestroyWindow(g_win);
+            g_win = nullptr;
+        }
+    }
+    if (!g_ctx) return false;
+    if (SDL_GL_MakeCurrent(g_win, g_ctx) != 0) {
+        note_error("SDL_GL_MakeCurrent");
+        PLAT_destroy_window();
+        return false;
+    }
+    // Tie frames to the display refresh where the driver allows it; the
+    // frame-period estimator adapts either way.
+    SDL_GL_SetSwapInterval(1);
+    PLAT_window_created(g_win);
+    return true;
+}
+
+void PLAT_destroy_window()
+{
+    if (g_ctx) SDL_GL_DeleteContext(g_ctx);
+    g_ctx = nullptr;
+    if (g_win) SDL_DestroyWindow(g_win);
+    g_win = nullptr;
+    PLAT_window_created(nullptr);
+}
+
+void* PLAT_window_handle() { return g_win; }
+
+void PLAT_window_size(int* w, int* h)
+{
+    int ww = 0, hh = 0;
+    if (g_win) SDL_GL_GetDrawableSize(g_win, &ww, &hh);
+    if (w) *w = ww;
+    if (h) *h = hh;
+}
+
+void PLAT_swap()
+{
+    if (g_win && !PLAT_window_lost()) SDL_GL_SwapWindow(g_win);
+}
+
+void PLAT_show_cursor(bool show)
+{
+    if (g_sdl_up) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void* PLAT_gl_proc(const char* name)
+{
+    if (!g_ctx) return nullptr;
+    return SDL_GL_GetProcAddress(name);
+}
+
+void PLAT_message_box(const char* title, const char* text)
+{
+    // SDL may show a message box before (and without) SDL_Init; with no
+    // display at all it fails and the player reads the text on stderr.
+    const bool have_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (have_display && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text, g_win) == 0) return;
+    std::fprintf(stderr, "%s\n%s\n", title ? title : "", text ? text : "");
+    std::fflush(stderr);
+}
+
+void PLAT_beep()
+{
+    // The terminal bell is the nearest thing to a system beep here.
+    if (isatty(2)) {
+        std::fputc('\a', stderr);
+        std::fflush(stderr);
+    }
+}
+
+double PLAT_seconds()
+{
+    static const Uint64 freq = SDL_GetPerformanceFrequency();
+    static const Uint64 start = SDL_GetPerformanceCounter();
+    return (double)(SDL_GetPerformanceCounter() - start) / (double)freq;
+}
+
+void PLAT_exe_folder(char* out, int size)
+{
+    if (!out || size <= 0) return;
+    out[0] = 0;
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) {
+        // Without /proc the current folder is the best guess.
+        if (size > 2) std::snprintf(out, size, "./");
+        return;
+    }
+    buf[n] = 0;
+    char* slash = std::strrchr(buf, '/');
+    if (slash) slash[1] = 0;
+    std::snprintf(out, size, "%s", buf);
+}
+
+const char* PLAT_last_error() { return g_err; }
