@@ -1,0 +1,229 @@
+// app_keys.cpp -- what every key does in flight and in the ship editor (APPLICATION_handlekey)
+#include "app/space_main.h"
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_mnw.h"
+#include "render/ren.h"
+
+#include <cmath>
+
+// TODO(integration): include render/world.h (handle_pan_zoom), sim/trajectory.h
+// (update_rocket) and the movie module (MOV_toggle) once they are in the tree.
+
+namespace {
+
+// Zoom and pan commands go to the camera module.
+void pan_zoom(int code)
+{
+    (void)code;
+    // TODO(integration): handle_pan_zoom(code);
+}
+
+// A thruster pulse lasts a tenth of a second; key auto-repeat keeps it alive.
+void rocket_pulse(int mode)
+{
+    // TODO(integration): update_rocket(0, mode, 0.1f);
+    flt[0].rocket_mode = mode;
+    flt[0].rocket_timeout = mnw.totl_time + 0.1f;
+}
+
+void movie_toggle()
+{
+    // TODO(integration): MOV_toggle();
+}
+
+// The view the player is looking through now: a request not yet applied by
+// the camera counts, so two quick presses of q or e both turn the head.
+int current_view()
+{
+    if (intrange(ren.view_menu_TYPE, VIEW_FORWARD, VIEW_NET_INTERNAL)) return ren.view_menu_TYPE;
+    return ren.view_type_act;
+}
+
+// Cockpit head turns in 45-degree steps: q goes left round to the back and
+// then forward again on the right; e goes the other way.
+int turn_left(int view)
+{
+    switch (view) {
+    case 901: return 903;
+    case 903: return 905;
+    case 905: return 907;
+    case 907: return 906;
+    case 906: return 904;
+    case 904: return 902;
+    case 902: return 900;
+    default: return 901;
+    }
+}
+
+int turn_right(int view)
+{
+    switch (view) {
+    case 902: return 904;
+    case 904: return 906;
+    case 906: return 907;
+    case 907: return 905;
+    case 905: return 903;
+    case 903: return 901;
+    case 901: return 900;
+    default: return 902;
+    }
+}
+
+// [ and ] step through region objects or ships. An empty region has nothing
+// to step to, so the target stays put rather than pointing outside the table.
+void cycle_target(int step)
+{
+    const int count = flt[0].targ_type == 0 ? reg.num_objs : set.num_ships;
+    if (count <= 0) return;
+    flt[0].targ_index = intwrap(flt[0].targ_index + step, 0, count);
+}
+
+// The ship editor's own camera when no editor entry is selected; it swallows
+// the keys so that they never fly the ship behind the editor window.
+void editor_camera_key(int c)
+{
+    switch (c) {
+    case 'a': set.edit_psi = fltwrap(set.edit_psi + 1.0f, 0.0f, 360.0f); break;
+    case 'd': set.edit_psi = fltwrap(set.edit_psi - 1.0f, 0.0f, 360.0f); break;
+    case 'w': set.edit_phi = fltwrap(set.edit_phi - 1.0f, 0.0f, 360.0f); break;
+    case 's': set.edit_phi = fltwrap(set.edit_phi + 1.0f, 0.0f, 360.0f); break;
+    case '-': set.edit_xyz[2] = std::fmax(set.edit_xyz[2] * 1.1f, 10.0f); break;
+    case '=': set.edit_xyz[2] = std::fmax(set.edit_xyz[2] * 0.9f, 10.0f); break;
+    case ' ':
+        set.edit_xyz[0] = 0.0f;
+        set.edit_xyz[1] = 0.0f;
+        set.edit_xyz[2] = 100.0f;
+        set.edit_psi = 0.0f;
+        set.edit_phi = 0.0f;
+        break;
+    default: break;
+    }
+}
+
+void special_key(int code)
+{
+    if (code == KEYCODE_TAB) {
+        mnw.keylist_up = !mnw.keylist_up;
+        return;
+    }
+    if (mnw.top_win == WIN_EDITOR) {
+        const float step = set.edit_xyz[2] * 0.02f;
+        switch (code) {
+        case KEYCODE_LEFT: set.edit_xyz[0] -= step; break;
+        case KEYCODE_RIGHT: set.edit_xyz[0] += step; break;
+        case KEYCODE_DOWN: set.edit_xyz[1] -= step; break;
+        case KEYCODE_UP: set.edit_xyz[1] += step; break;
+        default: break;
+        }
+        return;
+    }
+    if (mnw.top_win != WIN_NONE) return;
+
+    const bool is_arrow = code == KEYCODE_LEFT || code == KEYCODE_RIGHT || code == KEYCODE_DOWN ||
+                          code == KEYCODE_UP;
+    const bool is_fast_arrow = code >= KEYCODE_SHIFT_UP && code <= KEYCODE_SHIFT_RIGHT;
+    if (!ren.view_is_external) {
+        const int sel = flt[0].weapon_sel;
+        if (code == KEYCODE_UP && valid_slot(0, sel - 1)) flt[0].weapon_sel = sel - 1;
+        if (code == KEYCODE_DOWN && valid_slot(0, sel + 1)) flt[0].weapon_sel = sel + 1;
+    } else if (is_arrow || is_fast_arrow) {
+        pan_zoom(code);
+    }
+}
+
+void control_key(int c)
+{
+    if (c == '.') APPLICATION_handlemenu(MENU_SCREENSHOT);
+    if (c == ' ') movie_toggle();
+}
+
+void character_key(int c)
+{
+    if (mnw.top_win == WIN_EDITOR && set.entry_field == -1) {
+        editor_camera_key(c);
+        return;
+    }
+
+    if (c == '=') pan_zoom(PANZOOM_ZOOM_IN);
+    if (c == '+') {
+        pan_zoom(PANZOOM_ZOOM_IN_FAST);
+        APPLICATION_handlemenu(VIEW_NET_INTERNAL);
+    }
+    if (c == '-') pan_zoom(PANZOOM_ZOOM_OUT);
+    if (c == '_') pan_zoom(PANZOOM_ZOOM_OUT_FAST);
+    if (c == 'q') APPLICATION_handlemenu(turn_left(current_view()));
+    if (c == 'e') APPLICATION_handlemenu(turn_right(current_view()));
+    if (c == 'w') APPLICATION_handlemenu(VIEW_FORWARD);
+    if (c == 'a') APPLICATION_handlemenu(VIEW_CHASE);
+    if (c == '|') APPLICATION_handlemenu(VIEW_ORBIT);
+    if (c == '\\') APPLICATION_handlemenu(VIEW_ORBIT2);
+    if (c == '@') APPLICATION_handlemenu(VIEW_SPOT);
+    if (c == 'c') APPLICATION_handlemenu(VIEW_PACE);
+    if (c == 'p') mnw.paused = !mnw.paused;
+    if (c == 't') set.show_targ_info = !set.show_targ_info;
+    if (c == 's') flt[0].stab_aug_on = !flt[0].stab_aug_on;
+    if (c == '.') flt[0].in_reverse = !flt[0].in_reverse;
+    if (c == ' ') mnw.fire_key_is_down = 1;   // TODO(integration): start_fire() once the joystick module lands
+    if (c == '[') cycle_target(-1);
+    if (c == ']') cycle_target(+1);
+    if (c == 'i') rocket_pulse(384);
+    if (c == 'k') rocket_pulse(385);
+    if (c == 'j') rocket_pulse(383);
+    if (c == 'l') rocket_pulse(382);
+    if (c == 'r') rocket_pulse(380);
+    if (c == 'f') rocket_pulse(381);
+    // The number row is a throttle quadrant; there is no 0.9 notch.
+    static const float notch[10] = {1.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
+    if (c >= '0' && c <= '9') flt[0].YK_thro = notch[c - '0'];
+    if (c == '\r') target_line_of_sight();
+}
+
+}  // namespace
+
+int get_targ_delang(float dx, float dy, float dz, float psi, float the, float* best)
+{
+    const float rad_to_deg = 57.29577951f;
+    const float hdng = fltwrap(std::atan2(dx, -dz) * rad_to_deg - psi, -180.0f, 180.0f);
+    const float ptch = fltwrap(std::atan2(dy, pythag(dx, dz)) * rad_to_deg - the, -180.0f, 180.0f);
+    const float off = pythag(hdng, ptch);
+    if (off < *best) {
+        *best = off;
+        return 1;
+    }
+    return 0;
+}
+
+void target_line_of_sight()
+{
+    float best = 180.0f;
+    const flt_struct& me = flt[0];
+    for (int g = 0; g < reg.num_objs && g < MAX_OBJS; g++) {
+        const int t = obj[g].type;
+        if (t != OBJ_TARGET && t != OBJ_ASTEROID && t != OBJ_COMET) continue;
+        if (get_targ_delang(obj[g].xyz[0] - me.x, obj[g].xyz[1] - me.y, obj[g].xyz[2] - me.z, me.psi, me.the,
+                            &best)) {
+            flt[0].targ_type = 0;
+            flt[0].targ_index = g;
+        }
+    }
+    for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
+        if (!flt[s].in_play) continue;
+        if (get_targ_delang(flt[s].x - me.x, flt[s].y - me.y, flt[s].z - me.z, me.psi, me.the, &best)) {
+            flt[0].targ_type = 1;
+            flt[0].targ_index = s;
+        }
+    }
+}
+
+void APPLICATION_handlekey(int use_code, int int_key)
+{
+    mnw.key_pressed = int_key & 0xFF;
+    switch (use_code) {
+    case KEY_CHAR:
+    case KEY_JOYBUTTON: character_key(int_key & 0xFF); break;
+    case KEY_SPECIAL: special_key(int_key); break;
+    case KEY_CONTROL: control_key(int_key & 0xFF); break;
+    default: break;   // function keys mean nothing to the game
+    }
+}

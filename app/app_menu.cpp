@@ -1,0 +1,114 @@
+// app_menu.cpp -- menu commands (APPLICATION_handlemenu), the save-changes guard and the weapon slot test
+#include "app/space_main.h"
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_alert.h"
+#include "framework/hl_mnw.h"
+#include "render/ren.h"
+
+// TODO(integration): include region/ship_files.h (load_save_ship, load_space_region),
+// region/region_gen.h (init_trajectories, rand_space_region), framework/hl_dialog.h
+// (dialog_opensave), framework/hl_alert_window.h (MACIBM_nuke_alert),
+// framework/hl_event.h (MACIBM_startwind), render/hl_graph.h (OGL_screenshot)
+// and the movie module (MOV_toggle) once they are in the tree.
+
+namespace {
+
+constexpr int SPA_LOAD = 998;
+constexpr int SPA_SAVE = 999;
+constexpr int FILE_KIND_SHIP = 13;
+constexpr int FILE_KIND_REGION = 14;
+
+int save_ship0()
+{
+    // TODO(integration): return load_save_ship(SPA_SAVE, 0);
+    (void)SPA_SAVE;
+    return 0;
+}
+
+void load_ship0()
+{
+    // TODO(integration): load_save_ship(SPA_LOAD, 0);
+    (void)SPA_LOAD;
+}
+
+void restart_engagement()
+{
+    // TODO(integration): init_trajectories();
+}
+
+// Open (998) or save (999) dialog; true when the player chose a file.
+bool file_dialog(int open_save, int kind, char* file, char* path)
+{
+    (void)open_save;
+    (void)kind;
+    (void)file;
+    (void)path;
+    // TODO(integration): return dialog_opensave(open_save, kind, file, path);
+    return false;
+}
+
+void open_window(int n)
+{
+    (void)n;
+    // TODO(integration): MACIBM_startwind(n, "from APPLICATION_handlemenu");
+}
+
+}  // namespace
+
+bool valid_slot(int s, int e)
+{
+    if (s < 0 || s >= MAX_SHIPS) return false;
+    if (e < 0 || e > 9) return false;
+    return veh[s].wpn_type[e] != 0;
+}
+
+int check_spa_save()
+{
+    if (!set.is_dirty) return 1;
+    int answer = 3;
+    // TODO(integration): answer = MACIBM_nuke_alert(set.spa_file[0], 1);
+    if (answer == 1) return save_ship0() ? 1 : 0;
+    if (answer == 2) return 1;
+    return 0;
+}
+
+void APPLICATION_handlemenu(int item)
+{
+    if (item == MENU_ABOUT)
+        __MACIBM_alert(0, about_lines[0], about_lines[1], about_lines[2], "", ALERT_ABOUT, "SPACE_MAIN", __LINE__);
+    if (item == MENU_OPEN_SHIP && check_spa_save()) {
+        if (file_dialog(SPA_LOAD, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
+            load_ship0();
+            restart_engagement();
+        }
+    }
+    if (item == MENU_SAVE_SHIP) save_ship0();
+    if (item == MENU_SAVE_SHIP_AS) {
+        if (file_dialog(SPA_SAVE, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) save_ship0();
+    }
+    if (item == MENU_OPEN_REGION) {
+        if (file_dialog(SPA_LOAD, FILE_KIND_REGION, set.reg_file, set.reg_path)) {
+            // TODO(integration): load_space_region();
+            restart_engagement();
+        }
+    }
+    if (item >= MENU_RAND_REGION_FIRST && item <= MENU_RAND_REGION_LAST) {
+        // TODO(integration): rand_space_region(item);
+        restart_engagement();
+    }
+    if (item == MENU_RESTART) restart_engagement();
+    if (item == MENU_QUIT && check_spa_save()) g_done = 1;
+    if (item == MENU_SHIP_EDITOR) open_window(1);
+    if (item == MENU_DATA_OUTPUT) open_window(2);
+    if (item == MENU_COMBAT_SETUP) open_window(3);
+    if (item == MENU_JOYSTICK) open_window(4);
+    if (item == MENU_RENDERING) open_window(5);
+    if (item == MENU_SOUND) open_window(6);
+    if (item == MENU_MOVIE) open_window(7);
+    if (item >= MENU_VIEW_FIRST && item <= MENU_VIEW_LAST) ren.view_menu_TYPE = item;
+    if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) ren.view_menu_ACTION = item;
+    if (item == MENU_SCREENSHOT) {
+        // TODO(integration): OGL_screenshot(); MOV_toggle();
+    }
+}

@@ -1,0 +1,80 @@
+// app_update.cpp -- one frame of the game (APPLICATION_update): flight or the window in front
+#include "app/space_main.h"
+#include "app/hl_types.h"
+#include "framework/hl_alert.h"
+#include "framework/hl_mnw.h"
+#include "render/ren.h"
+
+// TODO(integration): include sim/trajectory.h (manage_ship_physics, manage_space),
+// region/region_gen.h (init_trajectories), region/ship_files.h (load_save_ship),
+// render/plot.h (manage_scene), render/hl_graph.h (OGL_plot_background) and the
+// window modules (manage_spa, manage_dat, manage_com, manage_joy, manage_ren,
+// manage_snd, manage_mov) once they are in the tree.
+
+namespace {
+
+// The combat setup window flags a slot when the player picks another ship
+// file or raises the ship count; each reload restarts the engagement.
+void reload_flagged_ships()
+{
+    for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
+        if (!set.spa_flag[s]) continue;
+        // TODO(integration): load_save_ship(998, s);  (the load clears the flag)
+        set.spa_flag[s] = 0;
+        // TODO(integration): init_trajectories();
+    }
+}
+
+// The player's ship has blown up: watch from outside, then after the fatal
+// blast has run its course say so and start again.
+void handle_player_destroyed()
+{
+    if (!flt[0].is_tweaked) return;
+    if (!ren.view_is_external) APPLICATION_handlemenu(VIEW_SPOT);
+    if (flt[0].tweak_time + blast_dur[BLAST_SHIP_FATAL] < mnw.totl_time) {
+        __MACIBM_alert(0, "Your ship destroyed!", "It is cold in space.", "Very cold.", "", ALERT_WARNING,
+                       "SPACE_MAIN", __LINE__);
+        // TODO(integration): init_trajectories();
+        flt[0].is_tweaked = 0;
+    }
+}
+
+void fly()
+{
+    if (!mnw.paused) {
+        for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
+            if (!flt[s].in_play) continue;
+            // TODO(integration): manage_ship_physics(s);
+        }
+        // TODO(integration): manage_space();
+    }
+    // TODO(integration): manage_scene();
+    handle_player_destroyed();
+}
+
+// Application windows; those not built yet leave the background alone.
+void run_window(int win)
+{
+    // TODO(integration): OGL_plot_background();
+    switch (win) {
+    case 1: break;   // TODO(integration): manage_spa();
+    case 2: break;   // TODO(integration): manage_dat();
+    case 3: break;   // TODO(integration): manage_com();
+    case 4: break;   // TODO(integration): manage_joy();
+    case 5: break;   // TODO(integration): manage_ren();
+    case 6: break;   // TODO(integration): manage_snd();
+    case 7: break;   // TODO(integration): manage_mov();
+    default: break;
+    }
+}
+
+}  // namespace
+
+void APPLICATION_update()
+{
+    reload_flagged_ships();
+    if (mnw.top_win == WIN_NONE)
+        fly();
+    else
+        run_window(mnw.top_win);
+}

@@ -1,0 +1,90 @@
+// space_main.h -- the game's hooks that the framework calls: start-up, frame, keys, menus
+#pragma once
+
+// Start-up: clears the world, starts the framework, loads ships and region.
+void APPLICATION_init();
+// One frame: flight (physics, space, scene) or the application window in front.
+void APPLICATION_update();
+// A key from the framework's key handler or a joystick button (use_code 2).
+void APPLICATION_handlekey(int use_code, int int_key);
+// A menu command code (also used internally for view requests).
+void APPLICATION_handlemenu(int item);
+
+// Save-changes guard for ship 0: 1 = go ahead, 0 = abandon the command.
+int check_spa_save();
+// True when weapon slot e of ship s exists and has a weapon fitted.
+bool valid_slot(int s, int e);
+
+// Angular offset (degrees) of the direction (dx, dy, dz) from a nose at
+// heading psi and pitch the; stores it in *best and answers 1 when it beats it.
+int get_targ_delang(float dx, float dy, float dz, float psi, float the, float* best);
+// Enter: make the object or ship closest to ship 0's line of sight the target.
+void target_line_of_sight();
+
+// Key types of APPLICATION_handlekey.
+enum {
+    KEY_CHAR = 0,
+    KEY_SPECIAL = 1,
+    KEY_JOYBUTTON = 2,
+    KEY_CONTROL = 3,
+    KEY_FUNCTION = 4,
+};
+
+// Special-key codes delivered with KEY_SPECIAL.
+enum {
+    KEYCODE_LEFT = 31488,
+    KEYCODE_RIGHT = 31744,
+    KEYCODE_DOWN = 32000,
+    KEYCODE_UP = 32256,
+    KEYCODE_SHIFT_UP = 50000,
+    KEYCODE_SHIFT_LEFT = 50001,
+    KEYCODE_SHIFT_DOWN = 50002,
+    KEYCODE_SHIFT_RIGHT = 50003,
+    KEYCODE_TAB = 12288,
+    KEYCODE_ENTER = 9216,
+};
+
+// Zoom commands that the character keys hand to handle_pan_zoom.
+enum {
+    PANZOOM_ZOOM_IN = 31745,
+    PANZOOM_ZOOM_OUT = 31746,
+    PANZOOM_ZOOM_IN_FAST = 50004,
+    PANZOOM_ZOOM_OUT_FAST = 50005,
+};
+
+// Menu command codes the game answers.
+enum {
+    MENU_ABOUT = 0,
+    MENU_OPEN_SHIP = 300,
+    MENU_SHIP_EDITOR = 301,
+    MENU_SAVE_SHIP = 302,
+    MENU_SAVE_SHIP_AS = 303,
+    MENU_OPEN_REGION = 305,
+    MENU_RAND_REGION_FIRST = 307,
+    MENU_RAND_REGION_LAST = 312,
+    MENU_RESTART = 314,
+    MENU_QUIT = 316,
+    MENU_DATA_OUTPUT = 600,
+    MENU_COMBAT_SETUP = 602,
+    MENU_JOYSTICK = 604,
+    MENU_RENDERING = 605,
+    MENU_SOUND = 606,
+    MENU_MOVIE = 607,
+    MENU_VIEW_FIRST = 900,
+    MENU_VIEW_LAST = 914,
+    MENU_VIEW_ACTION_IN = 916,
+    MENU_VIEW_ACTION_OUT = 917,
+    MENU_SCREENSHOT = 1200,
+};
+
+// View codes the keys request.
+enum {
+    VIEW_FORWARD = 900,
+    VIEW_BACK = 907,
+    VIEW_CHASE = 909,
+    VIEW_ORBIT = 910,
+    VIEW_ORBIT2 = 911,
+    VIEW_SPOT = 912,
+    VIEW_PACE = 913,
+    VIEW_NET_INTERNAL = 914,
+};

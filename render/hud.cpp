@@ -1,0 +1,500 @@
+// hud.cpp -- the heads-up display of the player's ship: outlines, markers, plan, engines, gauges, readouts
+//
+// [SECTION] frame and helpers
+// [SECTION] progressive failures and the engine picture's scale
+// [SECTION] 3-D outlines
+// [SECTION] markers and readout boxes
+// [SECTION] neighbourhood plan
+// [SECTION] engine picture
+// [SECTION] gauges, lists, G-meter, flight readouts
+// [SECTION] plot_HUD
+#include "render/hud.h"
+
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_mnw.h"
+#include "render/hl_graph.h"
+#include "render/plot.h"
+#include "render/ren.h"
+#include "render/world.h"
+#include "sim/frames.h"
+#include "sim/sim_random.h"
+
+#include <GL/gl.h>
+#include <cmath>
+
+namespace {
+
+constexpr float hud_alpha = 0.25f;   // gauges and the engine picture
+constexpr float max_range = 10000.0f;   // radius of the neighbourhood plan (m)
+constexpr int HUD_FONT = FONT_MONO6;
+
+constexpr int COL_WHITE = 0;
+constexpr int COL_WHITE2 = 44;
+constexpr int COL_ORANGE = 49;
+constexpr int COL_GREEN = 51;
+constexpr int COL_LRED = 52;
+constexpr int COL_YELLOW = 59;
+constexpr int COL_GMETER = 96;
+
+const char* const sys_label[MAX_SYSTEMS] = {
+    "THRUSTER  1", "THRUSTER  2", "THRUSTER  3", "THRUSTER  4", "THRUSTER  5",
+    "THRUSTER  6", "THRUSTER  7", "THRUSTER  8", "THRUSTER  9", "THRUSTER 10",
+    "ENGINE    1", "ENGINE    2", "ENGINE    3", "ENGINE    4", "ENGINE    5",
+    "ENGINE    6", "ENGINE    7", "ENGINE    8", "ENGINE    9", "ENGINE   10",
+    "LIFE SUPPORT", "INERTIAL TRACKING", "INERTIAL NAVIGATION", "AUXILIARY POWER UNIT",
+    "BATTERY SYSTEM ", "GENERATOR SYSTEM", "ATTITUDE GYROS", "ORBITAL COMPUTER",
+    "STANDBY COMPUTER", "RADIO COMMUNICATIONS", "PRIMARY ELEC SYSTEM", "SECONDARY ELEC SYSTEM",
+};
+
+// Thrusters and trios only: direction codes 14 and 15 are the main engines.
+bool is_pictured_thruster(int e)
+{
+    return veh[0].engn_type[e] != 0 && veh[0].engn_dir[e] >= 0 && veh[0].engn_dir[e] <= 13;
+}
+
+bool target_exists()
+{
+    const int i = flt[0].targ_index;
+    if (flt[0].targ_type == 0) return i >= 0 && i < MAX_OBJS && obj[i].type != OBJ_EMPTY;
+    if (flt[0].targ_type == 1) return i >= 0 && i < MAX_SHIPS && flt[i].in_play != 0;
+    return false;
+}
+
+}  // namespace
+
+// [SECTION] frame and helpers -------------------------------------------------
+
+// The frame hugs the drawable extent. On a screen wider or taller than the
+// logical 1024 x 768 the extent reaches past it (x_off, y_off), and the
+// centre of the 3-D view sits at the centre of that extent, which is where
+// the markers must be measured from.
+void HUD_set_frame()
+{
+    veh[0].HUD_x1 = mnw.x1_pix + 10.0f;
+    veh[0].HUD_y1 = mnw.y1_pix + 10.0f;
+    veh[0].HUD_x2 = mnw.x2_pix - 10.0f;
+    veh[0].HUD_y2 = mnw.y2_pix - 10.0f;
+    veh[0].HUD_del_x = veh[0].HUD_x2 - veh[0].HUD_x1;
+    veh[0].HUD_del_y = veh[0].HUD_y2 - veh[0].HUD_y1;
+    veh[0].HUD_ctr_x = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
+    veh[0].HUD_ctr_y = (mnw.y1_pix + mnw.y2_pix) * 0.5f;
+}
+
+hud_marker HUD_marker(float beta, float alpha)
+{
+    const veh_struct& v = veh[0];
+    hud_marker m;
+    m.x = fltlim(v.HUD_ctr_x - vv_pix_os(beta), v.HUD_x1 + 10.0f, v.HUD_x2 - 10.0f);
+    m.y = fltlim(v.HUD_ctr_y - vv_pix_os(alpha), v.HUD_y1 + 10.0f, v.HUD_y2 - 10.0f);
+    m.inside = flt_box(m.x, m.y, v.HUD_x1 + 11.0f, v.HUD_y1 + 11.0f, v.HUD_x2 - 11.0f, v.HUD_y2 - 11.0f);
+    return m;
+}
+
+// Points far ahead (negative z) shrink and rise, those behind grow and sink.
+float iso_x(float x, float z)
+{
+    const float s = 1.0f + z / 20000.0f;
+    return 512.0f + 0.015f * s * x;
+}
+
+float iso_y(float y, float z)
+{
+    const float s = 1.0f + z / 20000.0f;
+    return veh[0].HUD_y1 + 120.0f + 0.015f * (y * s - 0.5f * z);
+}
+
+void plot_iso_line(int color, float alpha, float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    OGL_line(color, alpha, iso_x(x1, z1), iso_y(y1, z1), iso_x(x2, z2), iso_y(y2, z2));
+}
+
+void plot_iso_rect(int color, float alpha, float x, float y, float z)
+{
+    OGL_fillrect(color, alpha, iso_x(x, z) - 2.0f, iso_y(y, z) - 2.0f, 4.0f, 4.0f);
+}
+
+// [SECTION] progressive failures and the engine picture's scale ------------------
+
+int HUD_failures_wanted()
+{
+    // A design without integrity cannot be damaged into failures.
+    if (!(veh[0].integrity > 0.0f)) return 0;
+    return intround((1.0f - flt[0].integrity / veh[0].integrity) * 31.0f);
+}
+
+int HUD_fail_step(int pick)
+{
+    int failed = 0;
+    for (int i = 0; i < MAX_SYSTEMS; i++)
+        if (flt[0].sys_failed[i]) failed++;
+    if (failed >= HUD_failures_wanted()) return 0;
+    if (pick < 0 || pick >= MAX_SYSTEMS) return 0;
+    // The pick may already be down: then nothing new fails this frame.
+    const int is_new = !flt[0].sys_failed[pick];
+    flt[0].sys_failed[pick] = 1;
+    return is_new;
+}
+
+void HUD_thrust_range()
+{
+    float minz = -1.0f, maxz = 1.0f;
+    for (int e = 0; e < MAX_ENGINES; e++) {
+        if (!is_pictured_thruster(e)) continue;
+        minz = std::fmin(minz, veh[0].engn_xyz[e][2]);
+        maxz = std::fmax(maxz, veh[0].engn_xyz[e][2]);
+    }
+    set.plot_thrust_zref = (minz + maxz) * 0.5f;
+    set.plot_thrust_scale = 1.0f / (maxz - minz);
+}
+
+// [SECTION] 3-D outlines --------------------------------------------------------
+
+namespace {
+
+// The scene's camera, so the outlines sit exactly on the hoops and targets.
+void camera_transform()
+{
+    glRotatef(ren.cock_the, -1.0f, 0.0f, 0.0f);
+    glRotatef(ren.cock_psi, 0.0f, 1.0f, 0.0f);
+    glRotatef(ren.cock_phi, 0.0f, 0.0f, 1.0f);
+    if (ren.vert1) glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
+    if (ren.vert2) glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    glRotatef(ren.basic_phi, 0.0f, 0.0f, 1.0f);
+    glRotatef(ren.basic_the, -1.0f, 0.0f, 0.0f);
+    glRotatef(ren.basic_psi, 0.0f, 1.0f, 0.0f);
+    glTranslatef(-ren.view_xyz[0], -ren.view_xyz[1], -ren.view_xyz[2]);
+}
+
+void outline_rect(float dx, float dy, float z)
+{
+    glBegin(GL_LINE_LOOP);
+    glVertex3f(-dx, -dy, z);
+    glVertex3f(dx, -dy, z);
+    glVertex3f(dx, dy, z);
+    glVertex3f(-dx, dy, z);
+    glEnd();
+}
+
+void plot_outlines()
+{
+    const veh_struct& v = veh[0];
+    OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix,
+                 mnw.y2_pix, near_clip, far_clip, ren.zoom_act);
+    camera_transform();
+    OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
+    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+
+    for (int g = 0; g < reg.num_objs && g < MAX_OBJS; g++) {
+        const obj_struct& o = obj[g];
+        if (o.type != OBJ_HOOP && o.type != OBJ_TARGET) continue;
+        glPushMatrix();
+        glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
+        glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
+        glRotatef(o.the, 1.0f, 0.0f, 0.0f);
+        glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
+        if (o.type == OBJ_HOOP) {
+            OGL_setcolorRGBA(0.0f, 1.0f, 0.0f, 0.5f, 0);
+            outline_rect(o.dxyz[0], o.dxyz[1], 0.0f);
+        } else {
+            OGL_setcolorRGBA(1.0f, 0.0f, 0.0f, 1.0f, 0);
+            outline_rect(o.dxyz[0], o.dxyz[1], o.dxyz[2]);
+            outline_rect(o.dxyz[0], o.dxyz[1], -o.dxyz[2]);
+            glBegin(GL_LINES);
+            for (int c = 0; c < 4; c++) {
+                const float x = (c == 0 || c == 3) ? -o.dxyz[0] : o.dxyz[0];
+                const float y = c < 2 ? -o.dxyz[1] : o.dxyz[1];
+                glVertex3f(x, y, o.dxyz[2]);
+                glVertex3f(x, y, -o.dxyz[2]);
+            }
+            glEnd();
+        }
+        glPopMatrix();
+    }
+
+    if (!ren.view_is_external) OGL_rain();
+    OGL_scissors_end();
+}
+
+// [SECTION] markers and readout boxes ---------------------------------------------
+
+void marker_frame(const hud_marker& m, int color)
+{
+    OGL_framerect(color, 0.6f, m.x - 5.0f, m.y - 5.0f, 10.0f, 10.0f);
+}
+
+// Throttle that stops the ship at the target with the engines whose
+// fore-aft use points one way (reverse: +z use, forward: -z use).
+float braking_throttle(bool reverse)
+{
+    float thrust = 0.0f;
+    for (int e = 0; e < MAX_ENGINES; e++) {
+        if (veh[0].engn_type[e] == 0) continue;
+        const float use = veh[0].engn_diruse[e][2];
+        if (reverse ? use > 0.5f : use < -0.5f) thrust += veh[0].engn_thrust[e];
+    }
+    const float v = flt[0].vxyz_spa[2];
+    const float decel = v * v / (2.0f * std::fmax(0.01f, flt[0].targ_dist));
+    return decel * veh[0].total_mass_now / std::fmax(0.01f, thrust);
+}
+
+void braking_line(float x, float y, bool reverse, int color)
+{
+    const float thro = braking_throttle(reverse);
+    if (thro > 1.0f) {
+        OGL_string(color, x, y, reverse ? "REVERSE  ENGINE OVERSHOOT" : "FORWARDS ENGINE OVERSHOOT", 9999, HUD_FONT);
+    } else {
+        OGL_string(color, x, y, reverse ? "REVERSE  THROTTLE:" : "FORWARDS THROTTLE:", 9999, HUD_FONT);
+        OGL_number(color, x + 114.0f, y, thro, 3, 2, HUD_FONT);
+    }
+}
+
+void plot_markers()
+{
+    const flt_struct& f = flt[0];
+    const hud_marker pro = HUD_marker(f.fwd_beta, f.fwd_alph);
+    const hud_marker retro = HUD_marker(f.rev_beta, f.rev_alph);
+    const hud_marker tfwd = HUD_marker(f.targ_fwd_beta, f.targ_fwd_alph);
+    const hud_marker trev = HUD_marker(f.targ_rev_beta, f.targ_rev_alph);
+    const bool moving = f.V_msc > 1.0f;
+    const bool have_targ = target_exists();
+
+    if (moving) {
+        marker_frame(pro, COL_GREEN);
+        marker_frame(retro, COL_LRED);
+    }
+    if (have_targ) {
+        marker_frame(tfwd, COL_YELLOW);
+        marker_frame(trev, COL_ORANGE);
+    }
+
+    if (moving && (pro.inside || retro.inside)) {
+        const hud_marker& m = pro.inside ? pro : retro;
+        const int col = pro.inside ? COL_GREEN : COL_LRED;
+        OGL_grayrect(m.x - 32.0f, m.y - 20.0f, m.x + 32.0f, m.y + 20.0f, hud_alpha);
+        OGL_string(col, m.x - 30.0f, m.y - 18.0f, "v=        m/s", 9999, HUD_FONT);
+        OGL_number(col, m.x - 18.0f, m.y - 18.0f, f.V_msc, 5, 0, HUD_FONT);
+    }
+
+    if (have_targ && set.show_targ_info && (tfwd.inside || trev.inside)) {
+        const hud_marker& m = trev.inside ? trev : tfwd;
+        const int col = trev.inside ? COL_ORANGE : COL_YELLOW;
+        const float x = m.x, y = m.y;
+        OGL_grayrect(x - 145.0f, y - 20.0f, x + 145.0f, y + 20.0f, hud_alpha);
+        OGL_string(col, x - 144.0f, y + 2.0f, "  TORPEDO RANGE:", 9999, HUD_FONT);
+        OGL_number(col, x - 42.0f, y + 2.0f, f.best_torp_range, 5, 0, HUD_FONT);
+        OGL_string(col, x - 144.0f, y - 8.0f, "TARGET DISTANCE:", 9999, HUD_FONT);
+        OGL_number(col, x - 42.0f, y - 8.0f, f.targ_dist, 5, 0, HUD_FONT);
+        if (f.targ_dist < f.best_torp_range) OGL_string(col, x - 144.0f, y - 18.0f, "  IN TORP RANGE", 9999, HUD_FONT);
+        if (f.targ_dist < f.best_lase_range) OGL_string(col, x, y - 18.0f, " IN LASER RANGE", 9999, HUD_FONT);
+        braking_line(x + 12.0f, y + 2.0f, true, col);
+        braking_line(x + 12.0f, y - 8.0f, false, col);
+    }
+}
+
+// [SECTION] neighbourhood plan ---------------------------------------------------
+
+void plot_plan()
+{
+    for (int i = -10; i <= 10; i++) {
+        const float k = 1000.0f * (float)i;
+        plot_iso_line(COL_WHITE2, 0.15f, k, 0.0f, -max_range, k, 0.0f, max_range);
+        plot_iso_line(COL_WHITE2, 0.15f, -max_range, 0.0f, k, max_range, 0.0f, k);
+    }
+    for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
+        if (!flt[s].in_play) continue;
+        float x, y, z;
+        wrl_to_veh(flt[s].x - flt[0].x, flt[s].y - flt[0].y, flt[s].z - flt[0].z, &x, &y, &z, 0);
+        const float d = pythag(x, y, z);
+        if (d > max_range) {
+            const float k = max_range / d;
+            x *= k;
+            y *= k;
+            z *= k;
+        }
+        plot_iso_line(COL_WHITE2, 0.5f, x, 0.0f, z - 1000.0f, x, 0.0f, z + 1000.0f);
+        plot_iso_line(COL_WHITE2, 0.5f, x - 1000.0f, 0.0f, z, x + 1000.0f, 0.0f, z);
+        plot_iso_line(COL_WHITE2, 0.5f, x, 0.0f, z, x, y, z);
+        plot_iso_rect(COL_YELLOW, 0.5f, x, y, z);
+    }
+}
+
+}  // namespace
+
+// [SECTION] engine picture --------------------------------------------------------
+
+void plot_HUD_thruster(int dir, int e, float rat)
+{
+    const float k = set.plot_thrust_scale;
+    const float xo = 100.0f * k * veh[0].engn_xyz[e][0];
+    const float X = 512.0f + xo;
+    const float Y = veh[0].HUD_y2 - 75.0f + 100.0f * k * veh[0].engn_xyz[e][1] -
+                    50.0f * k * (veh[0].engn_xyz[e][2] - set.plot_thrust_zref);
+
+    float ang = 0.0f;   // clockwise, degrees
+    switch (dir) {
+    case 10: ang = 90.0f; break;
+    case 11: ang = -90.0f; break;
+    case 12: ang = 0.0f; break;
+    case 13: ang = 180.0f; break;
+    case 14: ang = xo < 0.0f ? 120.0f : (xo == 0.0f ? 90.0f : 60.0f); break;
+    case 15: ang = xo < 0.0f ? -60.0f : (xo == 0.0f ? -90.0f : -120.0f); break;
+    default: break;
+    }
+    const float c = std::cos(ang * 0.01745329252f), s = std::sin(ang * 0.01745329252f);
+    auto corner = [&](float px, float py, float scale, float* ox, float* oy) {
+        px *= scale;
+        py *= scale;
+        *ox = X + mnw.win_x + px * c + py * s;
+        *oy = Y + mnw.win_y - px * s + py * c;
+    };
+
+    const bool failed = flt[0].sys_failed[e] != 0;
+    const float fill = failed ? 1.0f : fltlim(rat, 0.0f, 1.0f);
+    float ax, ay, bx, by;
+    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    if (fill > 0.0f) {
+        OGL_setcolorINDEX(failed ? COL_LRED : COL_GREEN, failed ? 1.0f : hud_alpha);
+        corner(20.0f, 5.0f, fill, &ax, &ay);
+        corner(20.0f, -5.0f, fill, &bx, &by);
+        glBegin(GL_TRIANGLES);
+        glVertex2f(X + mnw.win_x, Y + mnw.win_y);
+        glVertex2f(ax, ay);
+        glVertex2f(bx, by);
+        glEnd();
+    }
+    OGL_setcolorINDEX(COL_WHITE2, hud_alpha);
+    corner(20.0f, 5.0f, 1.0f, &ax, &ay);
+    corner(20.0f, -5.0f, 1.0f, &bx, &by);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(X + mnw.win_x, Y + mnw.win_y);
+    glVertex2f(ax, ay);
+    glVertex2f(bx, by);
+    glEnd();
+}
+
+namespace {
+
+void plot_engine_picture()
+{
+    HUD_thrust_range();
+    for (int e = 0; e < MAX_ENGINES; e++) {
+        if (!is_pictured_thruster(e)) continue;
+        const float max_t = veh[0].engn_thrust[e];
+        for (int axis = 0; axis < 3; axis++) {
+            const float use = veh[0].engn_diruse[e][axis];
+            if (std::fabs(use) <= 0.5f) continue;
+            const float rat = max_t > 0.0f ? std::fabs(flt[0].engn_thrust[e][axis]) / max_t : 0.0f;
+            static const int dir_neg[3] = {12, 11, 14};
+            static const int dir_pos[3] = {13, 10, 15};
+            plot_HUD_thruster(use < 0.0f ? dir_neg[axis] : dir_pos[axis], e, rat);
+        }
+    }
+}
+
+// [SECTION] gauges, lists, G-meter, flight readouts ----------------------------------
+
+void plot_gauges()
+{
+    const float x1 = veh[0].HUD_x1 + 5.0f;
+    const float x2 = veh[0].HUD_x2 - 113.0f;
+    const float y = veh[0].HUD_y1 + 5.0f;
+    const flt_struct& f = flt[0];
+
+    // Fuel
+    for (int t = 0; t < MAX_TANKS; t++) {
+        if (veh[0].fuel_type[t] == 0) continue;
+        const float full = veh[0].fuel_mass_max[t];
+        const float rat = full > 0.0f ? fltlim(veh[0].fuel_mass_now[t] / full, 0.0f, 1.0f) : 0.0f;
+        const float x = 285.0f + 15.0f * (float)t;
+        if (rat > 0.0f) OGL_fillrect(COL_GREEN, hud_alpha, x, y, 10.0f, 35.0f * rat);
+        OGL_framerect(COL_WHITE2, hud_alpha, x, y, 10.0f, 35.0f);
+    }
+
+    // Weapons
+    for (int w = 0; w < MAX_WEAPONS; w++) {
+        if (veh[0].wpn_type[w] == 0) continue;
+        const char* name = veh[0].wpn_type[w] == 1 ? " LASER " : (veh[0].wpn_type[w] == 2 ? "TORPEDO" : "       ");
+        OGL_string(COL_GREEN, x2 + 30.0f, y + 550.0f - 10.0f * (float)w, name, 9999, HUD_FONT);
+        if (w == f.weapon_sel) OGL_framerect(COL_GREEN, 1.0f, x2 + 25.0f, y + 548.0f - 10.0f * (float)w, 52.0f, 10.0f);
+    }
+    OGL_string(COL_GREEN, x2 + 30.0f, y + 560.0f, "TORPEDOS:", 9999, HUD_FONT);
+    OGL_number(COL_GREEN, x2 + 90.0f, y + 560.0f, (float)f.torp_num, 2, 0, HUD_FONT);
+
+    // The torpedo in flight
+    for (int t = 0; t < MAX_TORPS; t++) {
+        if (f.torp_mode[t] != 1 && f.torp_mode[t] != 2) continue;
+        const float dis = pythag(f.torp_targ_dxyz[t][0], f.torp_targ_dxyz[t][1], f.torp_targ_dxyz[t][2]);
+        OGL_string(COL_GREEN, x2, y + 10.0f, "torp dis =          m", 9999, HUD_FONT);
+        OGL_number(COL_GREEN, x2 + 55.0f, y + 10.0f, dis, 5, 0, HUD_FONT);
+        OGL_string(COL_GREEN, x2, y, "torp time=         sec", 9999, HUD_FONT);
+        OGL_number(COL_GREEN, x2 + 55.0f, y, f.torp_dur[t], 5, 2, HUD_FONT);
+        break;
+    }
+
+    // Failures: the hull's damage takes systems down one at a time.
+    HUD_fail_step(int_rand(0, MAX_SYSTEMS - 1));
+    for (int i = 0; i < MAX_SYSTEMS; i++)
+        if (f.sys_failed[i]) OGL_string(COL_LRED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i], 9999, HUD_FONT);
+
+    // G-meter
+    const float G = con.g > 0.0f ? pythag(f.axyz_wrl[0], f.axyz_wrl[1], f.axyz_wrl[2]) / con.g : 0.0f;
+    OGL_assigncolor(COL_GMETER, fltlim(G / 10.0f, 0.0f, 1.0f), fltlim(1.0f - G / 10.0f, 0.0f, 1.0f), 0.0f);
+    const float bar = fltlim(50.0f * G, 0.0f, 500.0f);
+    if (bar > 0.0f) OGL_fillrect(COL_GMETER, hud_alpha, x1, y + 100.0f, 20.0f, bar);
+    OGL_framerect(COL_WHITE2, hud_alpha, x1, y + 100.0f, 20.0f, 500.0f);
+    OGL_number(COL_GMETER, x1 + 2.0f, y + 100.0f + bar + 2.0f, G, 3, 1, HUD_FONT);
+    for (int n = 0; n <= 10; n++) {
+        const float ny = y + 100.0f + 50.0f * (float)n - 3.0f;
+        OGL_number(COL_WHITE2, x1 + 25.0f, ny, (float)n, 2, 0, HUD_FONT);
+        OGL_string(COL_WHITE2, x1 + 37.0f, ny, "G", 9999, HUD_FONT);
+    }
+
+    // Flight readouts
+    const float xn = x1 + 78.0f;
+    OGL_string(COL_GREEN, x1, y + 70.0f, "LIGHT-RATIO:            (v/c)", 9999, HUD_FONT);
+    OGL_number(COL_GREEN, xn, y + 70.0f, f.c_rat, 6, 5, HUD_FONT);
+    OGL_string(COL_GREEN, x1, y + 60.0f, " MASS-RATIO:            (rel)", 9999, HUD_FONT);
+    OGL_number(COL_GREEN, xn, y + 60.0f, f.mass_rat, 6, 5, HUD_FONT);
+    if (reg.planet_here) {
+        OGL_string(COL_GREEN, x1, y + 50.0f, "   ALTITUDE:             m", 9999, HUD_FONT);
+        OGL_number(COL_GREEN, xn, y + 50.0f, f.altitude, 6, 0, HUD_FONT);
+        OGL_string(COL_GREEN, x1, y + 40.0f, " VERTICAL V:            m/s", 9999, HUD_FONT);
+        OGL_number(COL_GREEN, xn, y + 40.0f, f.vert_v, 5, 0, HUD_FONT);
+        OGL_string(COL_GREEN, x1, y + 30.0f, "  ORBITAL V:            m/s", 9999, HUD_FONT);
+        OGL_number(COL_GREEN, xn, y + 30.0f, f.orbital_v, 5, 0, HUD_FONT);
+    }
+    const veh_struct& v = veh[0];
+    if (v.P_con > 0.0f || v.Q_con > 0.0f || v.R_con > 0.0f || v.vx_con > 0.0f || v.vy_con > 0.0f ||
+        v.vz_con > 0.0f)
+        OGL_string(COL_GREEN, x1, y + 20.0f, f.stab_aug_on ? "ARTIFICIAL STABILITY ON" : "ARTIFICIAL STABILITY OFF!",
+                   9999, HUD_FONT);
+    OGL_string(COL_GREEN, x1, y + 10.0f, "   THROTTLE:", 9999, HUD_FONT);
+    OGL_number(COL_GREEN, xn, y + 10.0f, f.FC_thro, 3, 2, HUD_FONT);
+    if (f.in_reverse) OGL_string(COL_GREEN, x1 + 96.0f, y + 10.0f, "(REVERSE)", 9999, HUD_FONT);
+}
+
+}  // namespace
+
+// [SECTION] plot_HUD --------------------------------------------------------------
+
+void plot_HUD()
+{
+    HUD_set_frame();
+    const veh_struct& v = veh[0];
+
+    plot_outlines();
+
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+    OGL_framerect(COL_WHITE, 0.25f, v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
+    OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
+
+    plot_markers();
+    plot_plan();
+    plot_engine_picture();
+    plot_gauges();
+
+    OGL_scissors_end();
+    OGL_line(COL_WHITE2, 0.5f, v.HUD_ctr_x - 10.0f, v.HUD_ctr_y, v.HUD_ctr_x + 10.0f, v.HUD_ctr_y);
+    OGL_line(COL_WHITE2, 0.5f, v.HUD_ctr_x, v.HUD_ctr_y - 10.0f, v.HUD_ctr_x, v.HUD_ctr_y + 10.0f);
+}

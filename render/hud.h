@@ -1,0 +1,33 @@
+// hud.h -- the heads-up display of the player's ship (plot_HUD) and its pure helpers
+#pragma once
+
+// Draws the display over the 3-D scene (called by the scene composer in view 900).
+void plot_HUD();
+// Thrust triangle of engine slot e pointing in direction dir (10..15) at fraction rat.
+void plot_HUD_thruster(int dir, int e, float rat);
+
+// Oblique projection of a point in ship 0's axes (metres) to logical units.
+float iso_x(float x, float z);
+float iso_y(float y, float z);
+void plot_iso_line(int color, float alpha, float x1, float y1, float z1, float x2, float y2, float z2);
+void plot_iso_rect(int color, float alpha, float x, float y, float z);
+
+// A marker on the display: where it is drawn and whether it is truly inside
+// (a marker pinned to the edge by the clamp is not).
+struct hud_marker {
+    float x, y;
+    bool inside;
+};
+hud_marker HUD_marker(float beta, float alpha);
+
+// Sets the display frame fields of veh[0] for the current screen.
+void HUD_set_frame();
+
+// Progressive failure: how many systems should have failed at this integrity.
+int HUD_failures_wanted();
+// Adds at most one failure this frame; `pick` is the random system 0..31.
+// Answers 1 when a new flag was raised.
+int HUD_fail_step(int pick);
+
+// Engine picture scale: sets set.plot_thrust_zref and set.plot_thrust_scale.
+void HUD_thrust_range();
