@@ -1,0 +1,563 @@
+// hl_graph.cpp -- the 2-D drawing layer: GL state switch, colours, primitives, text, numbers, screenshots
+#include "render/hl_graph.h"
+
+#include "app/hl_util.h"
+#include "framework/hl_alert.h"
+#include "framework/hl_mnw.h"
+#include "render/hl_bitmap.h"
+#include "render/ren.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#ifndef GL_TEXTURE0_ARB
+#define GL_TEXTURE0_ARB 0x84C0
+#endif
+
+// [SECTION] globals
+// [SECTION] state switch and binding
+// [SECTION] viewport, colours, scissors
+// [SECTION] primitives
+// [SECTION] text
+// [SECTION] numbers
+// [SECTION] background and screenshot
+
+// ---------------------------------------------------------------------------
+// [SECTION] globals
+
+// The start-up code owns and fills the colour table; this weak copy only lets
+// the drawing layer link on its own (tests, tools).
+__attribute__((weak)) float col_rgb[NUM_COLORS][3];
+
+int o_tex[4] = {-1, -1, -1, -1};
+int num_texes = 0;
+int shot = 0;
+
+namespace {
+
+// Nearest whole number, halves away from zero (pen positions snap to pixels so
+// glyphs are not smeared across two texel columns).
+float nearest(float v) { return v >= 0 ? std::floor(v + 0.5f) : -std::floor(-v + 0.5f); }
+
+void active_unit(int u) { glActiveTextureARB(GL_TEXTURE0_ARB + u); }
+
+// Units the card offers; a card without the multitexture extension still has
+// the one unit every OpenGL 1.1 implementation provides.
+int card_units() { return ren.num_tex_units > 1 ? (ren.num_tex_units < 4 ? ren.num_tex_units : 4) : 1; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// [SECTION] state switch and binding
+
+// The switch asks OpenGL rather than keeping a shadow copy, so that a GL call
+// made elsewhere can never leave the two out of step; it only touches the
+// switches that differ, since every primitive calls it with its full state.
+void OGL_setstate(int fog, int tex, int lit, int al, int deR, int deW)
+{
+    const int cur_fog_off = glIsEnabled(GL_FOG) ? 0 : 1;
+    const int cur_tex = glIsEnabled(GL_TEXTURE_2D) ? num_texes : 0;
+    const int cur_lit = glIsEnabled(GL_LIGHTING) ? 2 : 3;
+    const int cur_deR = glIsEnabled(GL_DEPTH_TEST) ? 8 : 9;
+    const bool cur_blend = glIsEnabled(GL_BLEND);
+    const bool cur_atest = glIsEnabled(GL_ALPHA_TEST);
+
+    if (cur_fog_off != fog) {
+        if (fog == 0) glEnable(GL_FOG);
+        else glDisable(GL_FOG);
+    }
+    if (cur_tex != tex) {
+        if (tex < 1) glDisable(GL_TEXTURE_2D);
+        else glEnable(GL_TEXTURE_2D);
+    }
+    if (cur_lit != lit) {
+        if (lit == 2) {
+            glEnable(GL_LIGHTING);
+            glEnable(GL_LIGHT0);
+        } else {
+            glDisable(GL_LIGHTING);
+            glDisable(GL_LIGHT0);
+        }
+    }
+    if (cur_deR != deR) {
+        if (deR == 8) glEnable(GL_DEPTH_TEST);
+        else glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(deW == 10 ? GL_TRUE : GL_FALSE);
+
+    if (al >= 4 && al <= 7) {
+        const bool want_blend = (al == 5 || al == 7);
+        const bool want_atest = (al == 6 || al == 7);
+        if (want_blend != cur_blend) {
+            if (want_blend) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+        }
+        if (want_atest != cur_atest) {
+            if (want_atest) glEnable(GL_ALPHA_TEST);
+            else glDisable(GL_ALPHA_TEST);
+        }
+    }
+
+    if (cur_tex != tex) {
+        const int old = num_texes;
+        const int units = card_units();
+        int n = tex < 0 ? 0 : tex;
+        if (n > units) n = units;
+        num_texes = n;
+        if (!(old < 2 && tex < 2)) {
+            for (int u = 0; u < 4 && u < units; u++) {
+                if (u < tex) {
+                    active_unit(u);
+                    glEnable(GL_TEXTURE_2D);
+                } else if (u < old) {
+                    active_unit(u);
+                    glDisable(GL_TEXTURE_2D);
+                }
+            }
+            active_unit(0);
+        }
+    }
+    OGL_setcolorINDEX(44, 1.0f);
+}
+
+void OGL_bind(int tex, int unit)
+{
+    if (unit < 0 || unit > 3) return;
+    if (o_tex[unit] == tex) return;
+    o_tex[unit] = tex;
+    const bool switch_unit = unit > 0 && num_texes != 1;
+    if (switch_unit) active_unit(unit);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)tex);
+    if (switch_unit) active_unit(0);
+}
+
+void OGL_bind_reset()
+{
+    for (int& t : o_tex) t = -1;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] viewport, colours, scissors
+
+void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
+                  float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom)
+{
+    if (zoom == 0) zoom = 1;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    if (dims == 2) {
+        glOrtho(mnw.x1_pix / zoom, mnw.x2_pix / zoom, mnw.y1_pix / zoom, mnw.y2_pix / zoom, -1.0, 1.0);
+        glViewport(0, 0, mnw.x_res_now, mnw.y_res_now);
+    } else {
+        const float x1 = (pix_x1 + mnw.x_off) * mnw.xy_scale;
+        const float y1 = pix_y1 * mnw.xy_scale;
+        const float x2 = (pix_x2 + mnw.x_off) * mnw.xy_scale;
+        const float y2 = pix_y2 * mnw.xy_scale;
+        const float pdx = x2 - x1;
+        const float pdy = y2 - y1;
+        const float aspect = pdx != 0 ? pdy / pdx : 1.0f;
+        glFrustum(rat_x1 * near_clip / zoom, rat_x2 * near_clip / zoom, rat_y1 * near_clip * aspect / zoom,
+                  rat_y2 * near_clip * aspect / zoom, near_clip, far_clip);
+        glViewport((GLint)x1, (GLint)y1, (GLsizei)pdx, (GLsizei)pdy);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void OGL_assigncolor(int index, float r, float g, float b)
+{
+    if (index < 0 || index >= NUM_COLORS) return;
+    col_rgb[index][0] = r;
+    col_rgb[index][1] = g;
+    col_rgb[index][2] = b;
+}
+
+void OGL_setcolorINDEX(int index, float a)
+{
+    if (index < 0 || index >= NUM_COLORS) index = 44;
+    if (a > 0.99f) glColor3f(col_rgb[index][0], col_rgb[index][1], col_rgb[index][2]);
+    else glColor4f(col_rgb[index][0], col_rgb[index][1], col_rgb[index][2], a);
+}
+
+void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light)
+{
+    glColor4f(r, g, b, a);
+    if (is_light) {
+        // Lit surfaces take their ambient and diffuse from the colour (colour
+        // material); the emission makes a light's own glow independent of it.
+        const GLfloat c[4] = {r, g, b, a};
+        glMaterialfv(GL_FRONT, GL_EMISSION, c);
+    }
+}
+
+void OGL_scissors(float x, float y, float dx, float dy)
+{
+    const float s = mnw.xy_scale;
+    const int x1 = (int)((mnw.x_off + mnw.win_x + x) * s);
+    const int y1 = (int)((mnw.win_y + y) * s);
+    const int x2 = (int)((mnw.x_off + mnw.win_x + x + dx) * s);
+    const int y2 = (int)((mnw.win_y + y + dy) * s);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x1, y1, x2 - x1, y2 - y1);
+}
+
+void OGL_scissors_end() { glDisable(GL_SCISSOR_TEST); }
+
+// ---------------------------------------------------------------------------
+// [SECTION] primitives
+
+void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2)
+{
+    OGL_setstate(1, 0, 3, alpha >= 0.99f ? 4 : 5, 9, 11);
+    OGL_setcolorINDEX(color, alpha);
+    const float ox = mnw.win_x + 0.5f, oy = mnw.win_y + 0.5f;
+    glBegin(GL_LINES);
+    glVertex2f(x1 + ox, y1 + oy);
+    glVertex2f(x2 + ox, y2 + oy);
+    glEnd();
+}
+
+void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy)
+{
+    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setcolorINDEX(color, alpha);
+    x += mnw.win_x;
+    y += mnw.win_y;
+    glBegin(GL_QUADS);
+    glVertex2f(x, y);
+    glVertex2f(x + dx, y);
+    glVertex2f(x + dx, y + dy);
+    glVertex2f(x, y + dy);
+    glEnd();
+}
+
+void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
+{
+    OGL_setstate(1, 0, 3, alpha >= 0.99f ? 4 : 5, 9, 11);
+    OGL_setcolorINDEX(color, alpha);
+    x += mnw.win_x + 0.5f;
+    y += mnw.win_y + 0.5f;
+    glBegin(GL_LINE_STRIP);
+    glVertex2f(x, y);
+    glVertex2f(x + dx, y);
+    glVertex2f(x + dx, y + dy);
+    glVertex2f(x, y + dy);
+    glVertex2f(x, y);
+    glEnd();
+}
+
+void OGL_grayrect(float x1, float y1, float x2, float y2, float rat)
+{
+    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setcolorINDEX(15, rat);
+    x1 += mnw.win_x;
+    x2 += mnw.win_x;
+    y1 += mnw.win_y;
+    y2 += mnw.win_y;
+    glBegin(GL_QUADS);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y1);
+    glVertex2f(x2, y2);
+    glVertex2f(x1, y2);
+    glEnd();
+}
+
+void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2, float s2,
+                float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4, int num_tex,
+                int alB)
+{
+    OGL_setstate(1, num_tex, 3, alB, 9, 11);
+    if (tex > 0) OGL_bind(tex, 0);
+    OGL_setcolorINDEX(col, alp);
+    const float ox = mnw.win_x, oy = mnw.win_y;
+    glBegin(GL_QUADS);
+    glTexCoord2f(s1, t1);
+    glVertex2f(x1 + ox, y1 + oy);
+    glTexCoord2f(s2, t2);
+    glVertex2f(x2 + ox, y2 + oy);
+    glTexCoord2f(s3, t3);
+    glVertex2f(x3 + ox, y3 + oy);
+    glTexCoord2f(s4, t4);
+    glVertex2f(x4 + ox, y4 + oy);
+    glEnd();
+}
+
+void find_normal_vects(const float* a, const float* b, float* n)
+{
+    const float x = a[1] * b[2] - a[2] * b[1];
+    const float y = a[2] * b[0] - a[0] * b[2];
+    const float z = a[0] * b[1] - a[1] * b[0];
+    const float len = std::sqrt(x * x + y * y + z * z);
+    if (len <= 0) {
+        n[0] = 0;
+        n[1] = 1;
+        n[2] = 0;
+        return;
+    }
+    n[0] = x / len;
+    n[1] = y / len;
+    n[2] = z / len;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] text
+
+int chr_dx(int c)
+{
+    switch (c & 0xFF) {
+    case ',': case '.':
+        return 2;
+    case '!': case '\'': case ':': case ';': case 'I': case '`': case 'i': case 'l':
+        return 3;
+    case ' ': case '(': case ')': case '*': case '[': case ']': case 'f': case 'r': case 't': case '|':
+        return 4;
+    case '$': case '/': case '?': case 'E': case 'F': case 'J': case 'L': case 'S': case 'c': case 'j': case 'k':
+    case 's':
+        return 5;
+    case '+': case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+    case '9': case '=': case 'B': case 'K': case 'P': case 'R': case 'Z': case '\\': case '^': case '_': case 'a':
+    case 'b': case 'd': case 'e': case 'g': case 'h': case 'n': case 'o': case 'p': case 'q': case 'u': case 'v':
+    case 'x': case 'y': case 'z':
+        return 6;
+    case '<': case '>': case 'A': case 'C': case 'D': case 'G': case 'H': case 'N': case 'T': case 'U': case 'V':
+    case 'X': case 'Y':
+        return 7;
+    case '#': case '%': case '&': case 'O': case 'Q': case 'm': case 'w':
+        return 8;
+    case '@': case 'M': case 'W':
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+int str_dx(const char* text)
+{
+    int w = 0;
+    if (!text) return 0;
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++) w += chr_dx(*p);
+    return w;
+}
+
+int OGL_glyph_cell(int c)
+{
+    c &= 0xFF;
+    if (c == ' ') return 0;
+    if (c >= '0' && c <= '9') return 1 + (c - '0');
+    if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
+    if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
+    static const char punct[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
+    const char* p = std::strchr(punct, c);
+    if (c != 0 && p) return 63 + (int)(p - punct);
+    return -1;
+}
+
+float OGL_strtex(int charset, int color, float* s1_pix, float* t1_pix, float* ds_pix, float* dt_pix)
+{
+    OGL_setstate(1, 1, 3, 5, 9, 11);
+    OGL_setcolorINDEX(color, 1.0f);
+    switch (charset) {
+    case 100:
+        OGL_bind(TEX_INTERFACE, 0);
+        *s1_pix = 0, *t1_pix = 0, *ds_pix = 8, *dt_pix = 11;
+        return 0;
+    case 101:
+        OGL_bind(TEX_INTERFACE, 0);
+        *s1_pix = 168, *t1_pix = 0, *ds_pix = 8, *dt_pix = 11;
+        return 6;
+    case 102:
+        OGL_bind(TEX_INTERFACE, 0);
+        *s1_pix = 168, *t1_pix = 0, *ds_pix = 8, *dt_pix = 11;
+        return 10;
+    case 103:
+        OGL_bind(TEX_DOUBLE_FONT, 0);
+        *s1_pix = 0, *t1_pix = 0, *ds_pix = 13, *dt_pix = 13;
+        return 0;
+    default:
+        __MACIBM_alert(0, "String proc with bad charset!", "", "", "", ALERT_FATAL, "HL_GRAPH", __LINE__);
+        *s1_pix = 0, *t1_pix = 0, *ds_pix = 8, *dt_pix = 11;
+        return 0;
+    }
+}
+
+// One glyph quad inside an open GL_QUADS batch. The pen is already absolute.
+void OGL_char(float x, float y, float s_pix, float t_pix, float ds_pix, float dt_pix, int n, int charset)
+{
+    if (n < 0) return;
+    const int per_row = charset == 103 ? 40 : 21;
+    const float s = (float)(n % per_row) * ds_pix + s_pix;
+    const float t = (float)(n / per_row) * dt_pix + t_pix;
+    const float k = 1.0f / 512.0f;
+    glTexCoord2f(s * k, t * k);
+    glVertex2f(x, y);
+    glTexCoord2f((s + ds_pix) * k, t * k);
+    glVertex2f(x + ds_pix, y);
+    glTexCoord2f((s + ds_pix) * k, (t + dt_pix) * k);
+    glVertex2f(x + ds_pix, y + dt_pix);
+    glTexCoord2f(s * k, (t + dt_pix) * k);
+    glVertex2f(x, y + dt_pix);
+}
+
+namespace {
+bool word_break(unsigned char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; }
+} // namespace
+
+void OGL_string(int color, float x, float y, const char* input, float dx, int charset)
+{
+    if (charset < 100 || charset > 103) {
+        __MACIBM_alert(0, "String proc with bad charset!", "", "", "", ALERT_FATAL, "HL_GRAPH", __LINE__);
+        return;
+    }
+    if (!input) return;
+    float s1, t1, ds, dt;
+    const float pitch = OGL_strtex(charset, color, &s1, &t1, &ds, &dt);
+    float px = nearest(x + mnw.win_x);
+    float py = nearest(y + mnw.win_y) - 2;
+    const float x1 = px;
+    const bool wrap = dx < 9999;
+    const bool dbl = charset == 103;
+
+    const unsigned char* p = (const unsigned char*)input;
+    glBegin(GL_QUADS);
+    while (*p) {
+        const unsigned char c = *p;
+        int step = 1;
+        if (c != '\r' && c != '\n' && c != '\t') {
+            int cell;
+            if (dbl) {
+                const unsigned char c2 = p[1];
+                cell = c2 ? (c - 1) * 127 + (c2 - 1) : -1;
+                if (c < 1 || c > 127 || c2 < 1 || c2 > 127) cell = -1;
+            } else {
+                cell = OGL_glyph_cell(c);
+            }
+            OGL_char(px, py, s1, t1, ds, dt, cell, charset);
+            px += pitch > 0 ? pitch : (float)chr_dx(c);
+            if (dbl && p[1]) step = 2;
+        }
+        p += step;
+        if (wrap) {
+            int word = 0;
+            for (const unsigned char* q = p; *q && !word_break(*q); q++) word += 6;
+            if (word_break(p[-1]) && x1 + dx < px + word) {
+                px = x1;
+                py -= 10;
+            }
+            if (*p == '\n') {
+                px = x1;
+                py -= 10;
+            }
+        }
+    }
+    glEnd();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] numbers
+
+// Every digit sits in a fixed cell so that a column of changing values never
+// jitters; the point and the separators are drawn between cells.
+void OGL_number(int color, float x, float y, float input, int dig, int dec, int charset)
+{
+    if (charset != 101 && charset != 102) {
+        __MACIBM_alert(0, "Numbers must be mono-spaced!",
+                       "This is because we increment by a constant step size for each digit.", "", "", ALERT_FATAL,
+                       "HL_GRAPH", __LINE__);
+        return;
+    }
+    float s1, t1, ds, dt;
+    const float p = OGL_strtex(charset, color, &s1, &t1, &ds, &dt);
+    const float x0 = nearest(x + mnw.win_x);
+    const float y0 = nearest(y + mnw.win_y) - 2;
+    const bool neg = input < 0;
+    double v = std::fabs((double)input);
+    if (dec < 0) dec = 0;
+    const double scaled = v * std::pow(10.0, dec);
+
+    int need = 1;
+    static const double limits[9] = {9, 99, 999, 9999, 99999, 999999, 9999999, 100000000, 1000000000};
+    for (double lim : limits)
+        if (scaled > lim) need++;
+
+    const int cell_minus = OGL_glyph_cell('-');
+    const int cell_point = OGL_glyph_cell('.');
+    const int cell_comma = OGL_glyph_cell(',');
+    const float c = x0 - p;
+
+    glBegin(GL_QUADS);
+    if (neg && scaled > 0.1) OGL_char(x0 - p + 1, y0, s1, t1, ds, dt, cell_minus, charset);
+
+    if (dig < need) {
+        int exponent = 2;
+        while (v >= 999) {
+            v /= 10;
+            exponent++;
+        }
+        const int m = (int)nearest((float)v);
+        OGL_char(c + 1.5f * p + 2, y0 - 1, s1, t1, ds, dt, cell_point, charset);
+        OGL_char(c + 1 * p, y0, s1, t1, ds, dt, 1 + (m / 100) % 10, charset);
+        OGL_char(c + 2 * p, y0, s1, t1, ds, dt, 1 + (m / 10) % 10, charset);
+        OGL_char(c + 3 * p, y0, s1, t1, ds, dt, 1 + m % 10, charset);
+        OGL_char(c + 4 * p, y0, s1, t1, ds, dt, OGL_glyph_cell('x'), charset);
+        OGL_char(c + 5 * p, y0, s1, t1, ds, dt, 1 + exponent % 10, charset);
+    } else {
+        const double r = scaled + 0.5;
+        if (dec > 0) OGL_char(c + p * ((float)(dig - dec) + 0.5f), y0, s1, t1, ds, dt, cell_point, charset);
+        for (int sep : {3, 6, 9})
+            if (sep < dig - dec) OGL_char(c + p * ((float)(dig - dec - sep) + 0.5f), y0, s1, t1, ds, dt, cell_comma, charset);
+        int cell = 1;
+        for (int k = 10; k >= 0; k--) {
+            if (dig > k) {
+                const int d = (int)std::fmod(std::floor(r / std::pow(10.0, k)), 10.0);
+                OGL_char(c + (float)cell * p, y0, s1, t1, ds, dt, 1 + d, charset);
+                cell++;
+            }
+        }
+    }
+    glEnd();
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] background and screenshot
+
+void OGL_plot_background()
+{
+    if ((mnw.x_off > 0.5f || mnw.y_off > 0.5f) && mnw.top_win != 0) {
+        OGL_setstate(1, 0, 3, 4, 9, 11);
+        OGL_setcolorINDEX(30, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex2f(mnw.x1_pix, mnw.y1_pix);
+        glVertex2f(mnw.x2_pix, mnw.y1_pix);
+        glVertex2f(mnw.x2_pix, mnw.y2_pix);
+        glVertex2f(mnw.x1_pix, mnw.y2_pix);
+        glEnd();
+    }
+    OGL_setstate(1, 1, 3, ren.current_alpha <= 0.99f ? 5 : 6, 9, 11);
+    OGL_bind(TEX_BACKGROUND, 0);
+    OGL_setcolorINDEX(0, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(1024, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(1024, 1024);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, 1024);
+    glEnd();
+}
+
+void OGL_screenshot()
+{
+    shot++;
+    char path[600];
+    std::snprintf(path, sizeof path, "%sscreenshot_%d.bmp", app_path, shot);
+    int rows = mnw.y_res_now < 1024 ? mnw.y_res_now : 1024;
+    if (rows < 1) rows = 1;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, rows, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
+    OGL_make_bmp(path, 1024, rows);
+}

@@ -1,0 +1,78 @@
+// hl_graph.h -- the 2-D drawing layer: GL state switch, colours, primitives, text, numbers, screenshots
+//
+// Every call sets the full OpenGL state it needs through OGL_setstate, so
+// callers never have to know what was drawn before them. 2-D coordinates are
+// logical units (1024 x 768, origin bottom left) relative to the window on
+// top (mnw.win_x, mnw.win_y); only the background is absolute.
+#pragma once
+
+// Colour index table, filled at start-up (fixed values, the window colours
+// 30..42 sampled from the interface image, the pulsing colours 70..73).
+constexpr int NUM_COLORS = 98;
+extern float col_rgb[NUM_COLORS][3];
+
+// State-switch codes (one code space for all six arguments of OGL_setstate).
+enum {
+    OGL_FOG_ON = 0, OGL_FOG_OFF = 1,
+    OGL_LIT_ON = 2, OGL_LIT_OFF = 3,
+    OGL_AL_NONE = 4, OGL_AL_BLEND = 5, OGL_AL_TEST = 6, OGL_AL_BOTH = 7,
+    OGL_DEPTH_ON = 8, OGL_DEPTH_OFF = 9,
+    OGL_DWRITE_ON = 10, OGL_DWRITE_OFF = 11,
+};
+
+// Fonts (the `charset` argument of the text calls).
+enum { FONT_PROP = 100, FONT_MONO6 = 101, FONT_MONO10 = 102, FONT_DOUBLE = 103 };
+
+// Texture slots of the interface.
+constexpr int TEX_INTERFACE = 466;
+constexpr int TEX_DOUBLE_FONT = 467;
+constexpr int TEX_BLANK = 476;
+constexpr int TEX_BACKGROUND = 478;
+
+// Extra pieces of the interface image that the game places itself (texel
+// centres, rows counted from the bottom; all are drawn with BTN_util_element
+// or OGL_2dquad). Sizes are full widths and heights in texels.
+constexpr int ART_ZAP_S = 20, ART_ZAP_T = 110, ART_ZAP_D = 14;          // window close box
+constexpr int ART_ZAP_PRESSED_S = 40, ART_ZAP_PRESSED_T = 110;          // close box, pressed
+constexpr int ART_MENU_ARROW_S = 60, ART_MENU_ARROW_T = 110, ART_MENU_ARROW_D = 9;  // sub-menu arrow
+// File icons for the dialog list, 10 x 10, one per file kind:
+// centre s = ART_ICON_S0 + 12 * art_icon_index(kind), t = ART_ICON_T.
+constexpr int ART_ICON_S0 = 346, ART_ICON_T = 70, ART_ICON_D = 10;
+int art_icon_index(int file_type);   // 0 folder, 1 ship, 2 region, 3 image, 4 text, 5 other
+
+// Texture binding cache and state.
+extern int o_tex[4];
+extern int num_texes;
+extern int shot;
+
+void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
+                  float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom);
+void OGL_setstate(int fog, int tex, int lit, int al, int deR, int deW);
+void OGL_bind(int tex, int unit);
+void OGL_bind_reset();   // forget the cache (after textures were deleted or the context changed)
+void OGL_assigncolor(int index, float r, float g, float b);
+void OGL_setcolorINDEX(int index, float a);
+void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light);
+void OGL_scissors(float x, float y, float dx, float dy);
+void OGL_scissors_end();
+void OGL_sbuf();
+
+void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2);
+void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy);
+void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy);
+void OGL_grayrect(float x1, float y1, float x2, float y2, float rat);
+void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float t1, float x2, float y2, float s2,
+                float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4, int num_tex,
+                int alB);
+
+void OGL_string(int color, float x, float y, const char* input, float dx, int charset);
+void OGL_char(float x, float y, float s_pix, float t_pix, float ds_pix, float dt_pix, int n, int charset);
+void OGL_number(int color, float x, float y, float input, int dig, int dec, int charset);
+float OGL_strtex(int charset, int color, float* s1_pix, float* t1_pix, float* ds_pix, float* dt_pix);
+int chr_dx(int c);
+int str_dx(const char* text);
+int OGL_glyph_cell(int c);   // cell of a font 100..102 character, -1 when it has none
+
+void OGL_plot_background();
+void OGL_screenshot();
+void find_normal_vects(const float* a, const float* b, float* n);
