@@ -1,0 +1,77 @@
+// start_reset.cpp -- the star field and the start of an engagement
+#include "region/region_gen.h"
+
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_mnw.h"
+#include "sim/trajectory.h"
+
+#include <algorithm>
+#include <cmath>
+
+start_reset_fn g_on_start_reset = nullptr;
+
+void init_star_field()
+{
+    for (int i = 0; i < MAX_STARS; i++)
+        for (int k = 0; k < 3; k++) reg.star_xyz[i][k] = flt_rand(-10000000.0f, 10000000.0f);
+}
+
+void init_trajectories()
+{
+    const int n = intlim(set.num_ships, 0, MAX_SHIPS);
+    const float g = con.g > 0.0f ? con.g : 9.79828f;
+    for (int s = 0; s < n; s++) {
+        flt_struct& f = flt[s];
+        veh_struct& v = veh[s];
+
+        f.YK_ptch = f.YK_roll = f.YK_hdng = f.YK_thro = f.YK_xdir = f.YK_ydir = f.YK_zdir = 0.0f;
+        f.AS_ptch = f.AS_roll = f.AS_hdng = f.AS_thro = f.AS_xdir = f.AS_ydir = f.AS_zdir = 0.0f;
+        f.FC_ptch = f.FC_roll = f.FC_hdng = f.FC_thro = f.FC_xdir = f.FC_ydir = f.FC_zdir = 0.0f;
+        f.rocket_mode = 0;
+        f.rocket_timeout = 0.0f;
+
+        f.x = f.y = f.z = 0.0f;
+        f.vx = f.vy = f.vz = 0.0f;
+        f.the = f.psi = f.phi = 0.0f;
+        f.Prad = f.Qrad = f.Rrad = 0.0f;
+        init_quaternion(0.0f, 0.0f, 0.0f, f.q);
+        f.sin_psi = f.sin_the = f.sin_phi = 0.0f;
+        f.cos_psi = f.cos_the = f.cos_phi = 1.0f;
+        // Values of the last flight that later steps read before writing.
+        f.V_msc = 0.0f;
+        f.vxyz_spa[0] = f.vxyz_spa[1] = f.vxyz_spa[2] = 0.0f;
+
+        v.payload_mass_now = v.payload_mass_max;
+        v.integrity = v.size_tot;
+        f.integrity = v.size_tot;
+        for (int t = 0; t < MAX_TANKS; t++) v.fuel_mass_now[t] = v.fuel_mass_max[t];
+        f.torp_num = std::clamp(v.torp_num, 0, MAX_TORPS);
+        for (int t = 0; t < MAX_TORPS; t++) f.torp_mode[t] = TORP_UNUSED;
+        for (int e = 0; e < MAX_ENGINES; e++) f.SRB_lit[e] = 0;
+        for (int k = 0; k < MAX_SYSTEMS; k++) f.sys_failed[k] = 0;
+        for (int e = 0; e < MAX_WEAPONS; e++) f.laser_is_firing[e] = 0;
+        f.stab_aug_on = 1;
+        f.in_reverse = 0;
+        f.is_tweaked = 0;
+        f.in_play = 1;
+
+        for (int p = 0; p < MAX_PARTS; p++)
+            if (v.prt_type[p] == 10) f.ring_rad = v.prt_len[p] + 1.15f * v.prt_biorad[p];
+        f.ring_omega_rad = std::sqrt(g / std::max(f.ring_rad, 100.0f));
+        f.ring_hang_ang = 90.0f;
+        f.ring_phi = 0.0f;
+
+        if (s != 0) {
+            f.x = flt_rand(-set.ship_scatter, set.ship_scatter);
+            f.y = flt_rand(-set.ship_scatter, set.ship_scatter);
+            f.z = flt_rand(-set.ship_scatter, set.ship_scatter);
+        }
+    }
+
+    for (int b = 0; b < MAX_BLASTS; b++) blo[b].type = 0;
+    weapons_reset_fire_edge();
+    mnw.miss_time = 0.0f;
+    mnw.first_miss_cycle = 1;
+    if (g_on_start_reset) g_on_start_reset();
+}

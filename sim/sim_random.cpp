@@ -1,0 +1,49 @@
+// sim_random.cpp -- 15-bit linear-congruential random source and its helpers
+#include "sim/sim_random.h"
+
+#include <chrono>
+
+float randrat[RANDRAT_SIZE];
+
+namespace {
+// The classic portable generator: its output is exactly 15 bits wide on every
+// platform, unlike the C library's rand().
+unsigned long g_next = 1;
+} // namespace
+
+void sim_srand(unsigned seed) { g_next = seed; }
+
+int sim_rand()
+{
+    g_next = (g_next * 1103515245UL + 12345UL) & 0xffffffffUL;
+    return (int)((g_next / 65536UL) % 32768UL);
+}
+
+unsigned sim_seed_from_clock()
+{
+    const auto t = std::chrono::system_clock::now().time_since_epoch();
+    const unsigned seed = (unsigned)(std::chrono::duration_cast<std::chrono::microseconds>(t).count() & 0xffffffffu);
+    sim_srand(seed);
+    return seed;
+}
+
+float flt_rand(float min, float max) { return min + (float)sim_rand() * (max - min) / (float)SIM_RAND_MAX; }
+
+int int_rand(int min, int max) { return min + (sim_rand() * (max - min + 1)) / (SIM_RAND_MAX + 1); }
+
+float flt_seedrand(float min, float max, int seed)
+{
+    if (seed < 0) seed = -seed;
+    return min + (max - min) * randrat[seed % RANDRAT_SIZE];
+}
+
+float fallout(float in, float lo, float hi)
+{
+    if (in < lo || in > hi) return in;
+    return in < (lo + hi) * 0.5f ? lo : hi;
+}
+
+void init_randrat()
+{
+    for (int i = 0; i < RANDRAT_SIZE; i++) randrat[i] = flt_rand(0.0f, 0.9999f);
+}

@@ -1,0 +1,22 @@
+// sim_random.h -- the game's own 15-bit random source and the helpers built on it
+//
+// Every draw in the simulation and the region recipes goes through sim_rand,
+// so a test that seeds it gets the same world every run. The values span
+// exactly 0..32767, which flt_rand and int_rand rely on.
+#pragma once
+
+constexpr int SIM_RAND_MAX = 32767;
+constexpr int RANDRAT_SIZE = 10000;
+
+void sim_srand(unsigned seed);
+int sim_rand();                      // next value, 0..32767
+unsigned sim_seed_from_clock();      // seeds from the wall clock, returns the seed
+
+float flt_rand(float min, float max);
+int int_rand(int min, int max);
+float flt_seedrand(float min, float max, int seed);
+float fallout(float in, float lo, float hi);
+
+// Filled once per run (init_randrat) with flt_rand(0.0, 0.9999).
+extern float randrat[RANDRAT_SIZE];
+void init_randrat();

@@ -1,0 +1,73 @@
+// trajectory.h -- the ship simulation: specifications, flight step, control,
+// weapons and damage, enemy autopilot, region objects in motion
+//
+// The renderer, the HUD and the windows only read what these functions write
+// into veh, flt, obj, reg and blo. Nothing here draws or touches a device;
+// the few calls out to other subsystems go through the hook pointers below.
+#pragma once
+
+#include "sim/frames.h"
+#include "sim/sim_random.h"
+
+// --- ship specifications (ship_specs.cpp) -----------------------------------
+void update_ship_specs(int s);
+float get_fuel(int s);
+
+// --- flight step (flight.cpp) -------------------------------------------------
+void manage_ship_physics(int s);
+void update_quaternion(float P_rad, float Q_rad, float R_rad, float* psi_deg, float* the_deg, float* phi_deg,
+                       float* q);
+void init_quaternion(float psi_deg, float the_deg, float phi_deg, float* q);
+void mul_quat(float* q1, float* q2, float* q);
+
+// --- flight control (control.cpp) ---------------------------------------------
+void update_rocket(int s, int mode, float duration);
+// Thruster pulse, stability augmentation and final commands (flight step 7).
+void control_shape_commands(int s);
+// The request (-1..1 per body axis) for engine e from the final commands.
+void control_engine_request(int s, int e, float* rx, float* ry, float* rz);
+
+// --- weapons and damage (weapons.cpp) -----------------------------------------
+constexpr int WPN_NONE = 0;
+constexpr int WPN_LASER = 1;
+constexpr int WPN_TORP = 2;
+constexpr int TORP_UNUSED = 0;
+constexpr int TORP_RUNNING = 1;
+constexpr int TORP_CLOSING = 2;
+constexpr int TORP_SPENT = 3;
+
+void get_weapons_specs(int s, int e, float* dx, float* dy, float* dz, float len);
+float get_laser_range(int s, int e);
+float get_torp_fire_v(int s, int e);
+float get_torp_range(int s, int e);
+float get_laser_damage(int s, int e, float range);
+void get_targ_dvxyz(int targ_type, int targ_index, float* dxyz, float* dvxyz, float* dist, float x, float y, float z,
+                    float* vxyz);
+void fire_torp(int s, int e);
+int hit_targ(int s, int e, float* targ_xyz, float* targ_dxyz, float sin_psi, float cos_psi, float sin_the,
+             float cos_the, float sin_phi, float cos_phi, float targ_size);
+void start_explosion(int type, float x, float y, float z, float vx, float vy, float vz);
+
+// The weapon steps of the flight step, in the order it runs them.
+void weapons_best_ranges(int s);     // step 1
+void weapons_player_fire(int s);     // step 4, ship 0
+void weapons_target_geometry(int s); // step 6
+void weapons_destruction(int s);     // step 14 (on the 20 Hz tick)
+void weapons_lasers(int s);          // step 16
+void weapons_torpedoes(int s);       // step 17
+// Forgets the fire key's last state so the next press launches (start reset).
+void weapons_reset_fire_edge();
+
+// Index of the next explosion record start_explosion writes.
+extern int blast_index;
+
+// --- enemy autopilot and the region in motion (autopilot.cpp) ----------------
+void enemy_autopilot(int s);
+void manage_space();
+
+// --- hooks into other subsystems ---------------------------------------------
+// The joystick reader (JOY_get): axis[1..4] pitch, roll, heading, throttle;
+// assigned[] flags the slots written this step. Left null without a joystick
+// subsystem, and then the keyboard values stand.
+typedef void (*sim_joy_get_fn)(float* axis, int* assigned, int full_dat);
+extern sim_joy_get_fn g_sim_joy_get;
