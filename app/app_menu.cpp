@@ -6,30 +6,26 @@
 #include "framework/hl_mnw.h"
 #include "render/ren.h"
 
-// TODO(integration): include region/ship_files.h (load_save_ship, load_space_region),
-// region/region_gen.h (init_trajectories, rand_space_region), framework/hl_dialog.h
+#include "region/ship_files.h"
+#include "render/hl_graph.h"
+
+// TODO(integration): include region/region_gen.h (init_trajectories, rand_space_region), framework/hl_dialog.h
 // (dialog_opensave), framework/hl_alert_window.h (MACIBM_nuke_alert),
-// framework/hl_event.h (MACIBM_startwind), render/hl_graph.h (OGL_screenshot)
-// and the movie module (MOV_toggle) once they are in the tree.
+// framework/hl_event.h (MACIBM_startwind) and the movie module (MOV_toggle) once they are in the tree.
 
 namespace {
 
-constexpr int SPA_LOAD = 998;
-constexpr int SPA_SAVE = 999;
 constexpr int FILE_KIND_SHIP = 13;
 constexpr int FILE_KIND_REGION = 14;
 
 int save_ship0()
 {
-    // TODO(integration): return load_save_ship(SPA_SAVE, 0);
-    (void)SPA_SAVE;
-    return 0;
+    return load_save_ship(FILE_SAVE, 0);
 }
 
 void load_ship0()
 {
-    // TODO(integration): load_save_ship(SPA_LOAD, 0);
-    (void)SPA_LOAD;
+    load_save_ship(FILE_OPEN, 0);
 }
 
 void restart_engagement()
@@ -56,6 +52,12 @@ void open_window(int n)
 
 }  // namespace
 
+void APPLICATION_start_reset()
+{
+    // TODO(integration): refresh the data output parameters once that module lands.
+    APPLICATION_handlemenu(VIEW_FORWARD);
+}
+
 bool valid_slot(int s, int e)
 {
     if (s < 0 || s >= MAX_SHIPS) return false;
@@ -78,18 +80,18 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_ABOUT)
         __MACIBM_alert(0, about_lines[0], about_lines[1], about_lines[2], "", ALERT_ABOUT, "SPACE_MAIN", __LINE__);
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
-        if (file_dialog(SPA_LOAD, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
+        if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
             restart_engagement();
         }
     }
     if (item == MENU_SAVE_SHIP) save_ship0();
     if (item == MENU_SAVE_SHIP_AS) {
-        if (file_dialog(SPA_SAVE, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) save_ship0();
+        if (file_dialog(FILE_SAVE, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) save_ship0();
     }
     if (item == MENU_OPEN_REGION) {
-        if (file_dialog(SPA_LOAD, FILE_KIND_REGION, set.reg_file, set.reg_path)) {
-            // TODO(integration): load_space_region();
+        if (file_dialog(FILE_OPEN, FILE_KIND_REGION, set.reg_file, set.reg_path)) {
+            load_space_region();
             restart_engagement();
         }
     }
@@ -109,6 +111,7 @@ void APPLICATION_handlemenu(int item)
     if (item >= MENU_VIEW_FIRST && item <= MENU_VIEW_LAST) ren.view_menu_TYPE = item;
     if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) ren.view_menu_ACTION = item;
     if (item == MENU_SCREENSHOT) {
-        // TODO(integration): OGL_screenshot(); MOV_toggle();
+        OGL_screenshot();
+        // TODO(integration): MOV_toggle();
     }
 }

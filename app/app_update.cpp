@@ -5,9 +5,11 @@
 #include "framework/hl_mnw.h"
 #include "render/ren.h"
 
+#include "region/ship_files.h"
+#include "render/hl_graph.h"
+
 // TODO(integration): include sim/trajectory.h (manage_ship_physics, manage_space),
-// region/region_gen.h (init_trajectories), region/ship_files.h (load_save_ship),
-// render/plot.h (manage_scene), render/hl_graph.h (OGL_plot_background) and the
+// region/region_gen.h (init_trajectories), render/plot.h (manage_scene) and the
 // window modules (manage_spa, manage_dat, manage_com, manage_joy, manage_ren,
 // manage_snd, manage_mov) once they are in the tree.
 
@@ -19,8 +21,8 @@ void reload_flagged_ships()
 {
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
         if (!set.spa_flag[s]) continue;
-        // TODO(integration): load_save_ship(998, s);  (the load clears the flag)
-        set.spa_flag[s] = 0;
+        load_save_ship(FILE_OPEN, s);
+        set.spa_flag[s] = 0;   // the load clears it too; a failed load must not loop
         // TODO(integration): init_trajectories();
     }
 }
@@ -55,7 +57,7 @@ void fly()
 // Application windows; those not built yet leave the background alone.
 void run_window(int win)
 {
-    // TODO(integration): OGL_plot_background();
+    OGL_plot_background();
     switch (win) {
     case 1: break;   // TODO(integration): manage_spa();
     case 2: break;   // TODO(integration): manage_dat();

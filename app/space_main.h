@@ -10,6 +10,10 @@ void APPLICATION_handlekey(int use_code, int int_key);
 // A menu command code (also used internally for view requests).
 void APPLICATION_handlemenu(int item);
 
+// Run at the end of every engagement restart (init_trajectories): the view
+// goes back to the cockpit looking forward.
+void APPLICATION_start_reset();
+
 // Save-changes guard for ship 0: 1 = go ahead, 0 = abandon the command.
 int check_spa_save();
 // True when weapon slot e of ship s exists and has a weapon fitted.

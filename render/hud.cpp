@@ -225,7 +225,9 @@ void marker_frame(const hud_marker& m, int color)
 
 // Throttle that stops the ship at the target with the engines whose
 // fore-aft use points one way (reverse: +z use, forward: -z use).
-float braking_throttle(bool reverse)
+}  // namespace
+
+float HUD_braking_throttle(bool reverse)
 {
     float thrust = 0.0f;
     for (int e = 0; e < MAX_ENGINES; e++) {
@@ -238,9 +240,11 @@ float braking_throttle(bool reverse)
     return decel * veh[0].total_mass_now / std::fmax(0.01f, thrust);
 }
 
+namespace {
+
 void braking_line(float x, float y, bool reverse, int color)
 {
-    const float thro = braking_throttle(reverse);
+    const float thro = HUD_braking_throttle(reverse);
     if (thro > 1.0f) {
         OGL_string(color, x, y, reverse ? "REVERSE  ENGINE OVERSHOOT" : "FORWARDS ENGINE OVERSHOOT", 9999, HUD_FONT);
     } else {
@@ -292,7 +296,23 @@ void plot_markers()
     }
 }
 
+}  // namespace
+
 // [SECTION] neighbourhood plan ---------------------------------------------------
+
+void HUD_plan_point(int s, float* x, float* y, float* z)
+{
+    wrl_to_veh(flt[s].x - flt[0].x, flt[s].y - flt[0].y, flt[s].z - flt[0].z, x, y, z, 0);
+    const float d = pythag(*x, *y, *z);
+    if (d > max_range) {
+        const float k = max_range / d;
+        *x *= k;
+        *y *= k;
+        *z *= k;
+    }
+}
+
+namespace {
 
 void plot_plan()
 {
@@ -304,14 +324,7 @@ void plot_plan()
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
         if (!flt[s].in_play) continue;
         float x, y, z;
-        wrl_to_veh(flt[s].x - flt[0].x, flt[s].y - flt[0].y, flt[s].z - flt[0].z, &x, &y, &z, 0);
-        const float d = pythag(x, y, z);
-        if (d > max_range) {
-            const float k = max_range / d;
-            x *= k;
-            y *= k;
-            z *= k;
-        }
+        HUD_plan_point(s, &x, &y, &z);
         plot_iso_line(COL_WHITE2, 0.5f, x, 0.0f, z - 1000.0f, x, 0.0f, z + 1000.0f);
         plot_iso_line(COL_WHITE2, 0.5f, x - 1000.0f, 0.0f, z, x + 1000.0f, 0.0f, z);
         plot_iso_line(COL_WHITE2, 0.5f, x, 0.0f, z, x, y, z);

@@ -29,5 +29,12 @@ int HUD_failures_wanted();
 // Answers 1 when a new flag was raised.
 int HUD_fail_step(int pick);
 
+// Ship s on the neighbourhood plan: its offset from ship 0 in ship 0's axes,
+// pulled in onto the 10 km sphere when it lies farther out.
+void HUD_plan_point(int s, float* x, float* y, float* z);
+// Throttle that would stop ship 0 at its target with the reverse engines
+// (reverse true) or the forward engines; above 1 the engines cannot do it.
+float HUD_braking_throttle(bool reverse);
+
 // Engine picture scale: sets set.plot_thrust_zref and set.plot_thrust_scale.
 void HUD_thrust_range();
