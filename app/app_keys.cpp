@@ -7,8 +7,10 @@
 
 #include <cmath>
 
-// TODO(integration): include render/world.h (handle_pan_zoom), sim/trajectory.h
-// (update_rocket) and the movie module (MOV_toggle) once they are in the tree.
+#include "sim/trajectory.h"
+
+// TODO(integration): include render/world.h (handle_pan_zoom) and the movie
+// module (MOV_toggle) once they are in the tree.
 
 namespace {
 
@@ -22,9 +24,7 @@ void pan_zoom(int code)
 // A thruster pulse lasts a tenth of a second; key auto-repeat keeps it alive.
 void rocket_pulse(int mode)
 {
-    // TODO(integration): update_rocket(0, mode, 0.1f);
-    flt[0].rocket_mode = mode;
-    flt[0].rocket_timeout = mnw.totl_time + 0.1f;
+    update_rocket(0, mode, 0.1f);
 }
 
 void movie_toggle()

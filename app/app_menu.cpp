@@ -6,10 +6,11 @@
 #include "framework/hl_mnw.h"
 #include "render/ren.h"
 
+#include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 
-// TODO(integration): include region/region_gen.h (init_trajectories, rand_space_region), framework/hl_dialog.h
+// TODO(integration): include framework/hl_dialog.h
 // (dialog_opensave), framework/hl_alert_window.h (MACIBM_nuke_alert),
 // framework/hl_event.h (MACIBM_startwind) and the movie module (MOV_toggle) once they are in the tree.
 
@@ -30,7 +31,7 @@ void load_ship0()
 
 void restart_engagement()
 {
-    // TODO(integration): init_trajectories();
+    init_trajectories();
 }
 
 // Open (998) or save (999) dialog; true when the player chose a file.
@@ -57,6 +58,9 @@ void APPLICATION_start_reset()
     // TODO(integration): refresh the data output parameters once that module lands.
     APPLICATION_handlemenu(VIEW_FORWARD);
 }
+
+// Every engagement restart ends by handing the view back to the cockpit.
+[[maybe_unused]] static const bool start_reset_hooked = (g_on_start_reset = APPLICATION_start_reset, true);
 
 bool valid_slot(int s, int e)
 {
@@ -96,7 +100,7 @@ void APPLICATION_handlemenu(int item)
         }
     }
     if (item >= MENU_RAND_REGION_FIRST && item <= MENU_RAND_REGION_LAST) {
-        // TODO(integration): rand_space_region(item);
+        rand_space_region(item);
         restart_engagement();
     }
     if (item == MENU_RESTART) restart_engagement();

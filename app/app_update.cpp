@@ -5,11 +5,12 @@
 #include "framework/hl_mnw.h"
 #include "render/ren.h"
 
+#include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "sim/trajectory.h"
 
-// TODO(integration): include sim/trajectory.h (manage_ship_physics, manage_space),
-// region/region_gen.h (init_trajectories), render/plot.h (manage_scene) and the
+// TODO(integration): include render/plot.h (manage_scene) and the
 // window modules (manage_spa, manage_dat, manage_com, manage_joy, manage_ren,
 // manage_snd, manage_mov) once they are in the tree.
 
@@ -23,7 +24,7 @@ void reload_flagged_ships()
         if (!set.spa_flag[s]) continue;
         load_save_ship(FILE_OPEN, s);
         set.spa_flag[s] = 0;   // the load clears it too; a failed load must not loop
-        // TODO(integration): init_trajectories();
+        init_trajectories();
     }
 }
 
@@ -36,8 +37,7 @@ void handle_player_destroyed()
     if (flt[0].tweak_time + blast_dur[BLAST_SHIP_FATAL] < mnw.totl_time) {
         __MACIBM_alert(0, "Your ship destroyed!", "It is cold in space.", "Very cold.", "", ALERT_WARNING,
                        "SPACE_MAIN", __LINE__);
-        // TODO(integration): init_trajectories();
-        flt[0].is_tweaked = 0;
+        init_trajectories();
     }
 }
 
@@ -46,9 +46,9 @@ void fly()
     if (!mnw.paused) {
         for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
             if (!flt[s].in_play) continue;
-            // TODO(integration): manage_ship_physics(s);
+            manage_ship_physics(s);
         }
-        // TODO(integration): manage_space();
+        manage_space();
     }
     // TODO(integration): manage_scene();
     handle_player_destroyed();
