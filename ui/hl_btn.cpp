@@ -1,0 +1,192 @@
+// hl_btn.cpp -- windows, panels, tabs, push buttons, switches and the digit-by-digit number fields
+//
+// Every widget has the same shape: split the label, test this frame's mouse
+// against the box (never while a menu is open), change the caller's value,
+// draw, return 1 when the player acted.
+#include "ui/hl_btn.h"
+
+#include "app/hl_util.h"
+#include "framework/hl_mnw.h"
+#include "render/hl_graph.h"
+
+#include <cmath>
+#include <cstring>
+
+int slider_grabbed = 0;
+int vslider_grabbed = 0;
+int active_popup_code = 0;
+int select_popup_code = 0;
+int popup_menu_select = 0;
+
+namespace {
+
+struct labels {
+    char l1[500], l2[500], help[500];
+    explicit labels(const char* label0) { label0to12h(label0, l1, l2, help); }
+};
+
+bool clickable() { return mnw.menu_up == -1; }
+
+void show_help(const char* help)
+{
+    if (help[0]) {
+        std::strncpy(mnw.help_message, help, 499);
+        mnw.help_message[499] = 0;
+    }
+}
+
+} // namespace
+
+// --- windows and panels ---------------------------------------------------------
+
+void BTN_fillwin(int bar, int fill_type)
+{
+    BTN_frame2(bar ? 11 : 12, 0, 0, mnw.win_dx, mnw.win_dy, mnw.win_name);
+    if (fill_type == 1) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, 44);
+    else if (fill_type != 18) BTN_frame2(fill_type, 10, 10, mnw.win_dx - 20, mnw.win_dy - 40, "");
+}
+
+void BTN_subwin(float tab_dy, int win_type, float x, float y, float dx, float dy, const char* str, float* x2,
+                float* y2)
+{
+    if (x < 0) x = 10;
+    if (y < 0) y = 10;
+    if (dx < 0) dx = mnw.win_dx - 10 - x;
+    if (dy < 0) dy = mnw.win_dy - 28 - y - tab_dy;
+    BTN_frame2(win_type, x, y, dx, dy, str);
+    if (x2) *x2 = x + dx + 10;
+    if (y2) *y2 = y + dy + 10;
+}
+
+int BTN_tab(int tab_this, int row, int* tab_variable, const char* label)
+{
+    const float x = 62.0f + 88.0f * tab_this, y = mnw.win_dy - 38.0f - 30.0f * row;
+    int acted = 0;
+    if (clickable() && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x - 50, y - 13, x + 40, y + 13)) {
+        *tab_variable = tab_this;
+        acted = 1;
+    }
+    const bool sel = *tab_variable == tab_this;
+    BTN_util_element(x - 5, y, 253, sel ? 499 : 472, 49, 13, 44);
+    labels L(label);
+    OGL_string(sel ? 37 : 38, x - 35, y - 4, L.l1, 9999, FONT_PROP);
+    return acted;
+}
+
+// --- buttons and switches -----------------------------------------------------------
+
+int BTN_action(float x_center, float y_center, int pressed, int show_press, const char* label0)
+{
+    labels L(label0);
+    const float lw = (float)str_dx(L.l1);
+    const float w = lw + 21.0f;
+    auto draw = [&](bool down) {
+        BTN_frame1(2, x_center, y_center, w, 44);
+        if (down) BTN_frame1(3, x_center, y_center, w, 44);
+        OGL_string(down ? 37 : 39, x_center - lw * 0.5f, y_center - 4 - (down ? 1 : 0), L.l1, 9999, FONT_PROP);
+    };
+    draw(pressed != 0);
+    const bool over = flt_box(mnw.mx, mnw.my, x_center - w * 0.5f, y_center - 10, x_center + w * 0.5f, y_center + 10);
+    if (!clickable()) return 0;
+    if (over) show_help(L.help);
+    if (!(mnw.mouse_clicked && over)) return 0;
+    if (!pressed && show_press) {
+        // Show the press before the action runs: the action may take a while.
+        draw(true);
+        OGL_sbuf();
+    }
+    return 1;
+}
+
+int BTN_bool(float x, float y, int* var, const char* label0, int is_radio)
+{
+    labels L(label0);
+    int acted = 0;
+    if (clickable() && flt_box(mnw.mx, mnw.my, x - 8, y - 4, x + 8, y + 12)) {
+        show_help(L.help);
+        if (mnw.mouse_clicked) {
+            *var = *var ? 0 : 1;
+            acted = 1;
+        }
+    }
+    const float s = is_radio ? 92.0f : 148.0f;
+    const float t_off = is_radio ? 132.0f : 187.0f, t_on = is_radio ? 151.0f : 206.0f;
+    BTN_util_element(x, y + 4, s, *var ? t_on : t_off, 9, 9, 44);
+    BTN_util_draw_label(x - 12, y, 0, L.l1);
+    BTN_util_draw_label(x + 12, y, 2, L.l2);
+    return acted;
+}
+
+int BTN_is_int(float x, float y, int* var, int target, const char* label0)
+{
+    int on = *var == target;
+    if (BTN_bool(x, y, &on, label0, 1)) {
+        *var = target; // clicking the selected one leaves it selected
+        return 1;
+    }
+    return 0;
+}
+
+// --- numbers ----------------------------------------------------------------------
+
+float BTN_max_for_digits(int dig, int dec)
+{
+    if (dig < 1) dig = 1;
+    if (dig > 10) dig = 10;
+    double nines = 0, unit = 1;
+    for (int i = 0; i < dig; i++) {
+        nines += 9 * unit;
+        unit /= 10;
+    }
+    return (float)(std::pow(10.0, dig - 1 - dec) * nines);
+}
+
+int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, float hi, const char* label0)
+{
+    labels L(label0);
+    int acted = 0;
+    const float x2 = x + 10.0f * dig;
+    if (clickable() && flt_box(mnw.mx, mnw.my, x, y - 18, x2, y + 24)) {
+        if (flt_box(mnw.mx, mnw.my, x, y - 2, x2, y + 8)) show_help(L.help);
+        if (mnw.mouse_clicked) {
+            for (int k = 0; k < dig; k++) {
+                // Edges belong to both neighbouring cells.
+                if (!fltrange(mnw.mx, x + 10.0f * k, x + 10.0f * (k + 1))) continue;
+                const float step = (float)std::pow(10.0, dig - 1 - dec - k);
+                *var += mnw.my < y + 3 ? -step : step;
+                acted = 1;
+            }
+        }
+    }
+    *var = fltlim(*var, lo, hi);
+
+    BTN_frame1(9, x + 5.0f * dig - 1, y + 3, 10.0f * dig + 15, 44);
+    for (int i = 0; i < dig; i++) {
+        BTN_util_element(x + 10.0f * i + 8, y + 3 + 15, 83, 197, 7, 9, 44);
+        BTN_util_element(x + 10.0f * i + 8, y + 3 - 13, 83, 178, 7, 9, 44);
+    }
+    BTN_util_draw_label(x - 12, y, 0, L.l1);
+    BTN_util_draw_label(x2 + 12, y, 2, L.l2);
+    OGL_number(40, x + 4, y, *var, dig, dec, FONT_MONO10);
+    return acted;
+}
+
+int BTN_flt(float x, float y, float* var, int dig, int dec, int sign, const char* label0)
+{
+    const float hi = BTN_max_for_digits(dig, dec);
+    return BTN_flt_range(x, y, var, dig, dec, sign ? -hi : 0.0f, hi, label0);
+}
+
+int BTN_int_range(float x, float y, int* var, int dig, int lo, int hi, const char* label0)
+{
+    float v = (float)*var;
+    int r = BTN_flt_range(x, y, &v, dig, 0, (float)lo, (float)hi, label0);
+    *var = (int)v;
+    return r;
+}
+
+// --- small utilities --------------------------------------------------------------
+
+float fltnear(float v, float step) { return step == 0 ? v : std::round(v / step) * step; }
+int intnear(int v, int step) { return step == 0 ? v : intround((float)v / (float)step) * step; }
+int intmax2(int a, int b) { return a > b ? a : b; }

@@ -1,0 +1,71 @@
+// hl_btn.h -- the immediate-mode widget toolkit every window of the game is built from
+//
+// Each widget is one call per frame: it draws itself from the caller's value,
+// tests this frame's mouse state in mnw (mx, my, mouse_clicked, now_dragging,
+// menu_up) against its box, writes the value through the pointer when the
+// player acted and returns 1 then (0 otherwise). Coordinates are logical
+// units relative to the window on top. The only state that outlives a frame
+// is below: the open pop-up list, the grabbed slider and the active text
+// field (mnw.entry_field with the typed line g_cs_input).
+#pragma once
+
+// --- cross-frame state --------------------------------------------------------
+extern int slider_grabbed;       // a horizontal slider is being dragged
+extern int vslider_grabbed;      // a vertical scroll bar is being dragged
+// The pop-up list whose pop-up menu (menu 1519) is open, and the list and item
+// the menu code reported as chosen. Codes are 1024 y + x of the list.
+extern int active_popup_code;
+extern int select_popup_code;
+extern int popup_menu_select;
+
+// --- labels -------------------------------------------------------------------
+// "label|second label{ help": splits into three 500-character buffers.
+void label0to12h(const char* label0, char* label1, char* label2, char* help);
+// side 0 right-aligned ending at x, 1 left-aligned never split, 2 left-aligned.
+void BTN_util_draw_label(float x, float y, int side, const char* label);
+// Where a long label breaks (index of the break character), -1 for none.
+int BTN_label_split_pos(const char* label);
+
+// --- skin pieces --------------------------------------------------------------
+void BTN_util_element(float xc, float yc, float sc, float tc, float sdx, float sdy, int color);
+void BTN_frame0(int type, float x_center, float y_center, float dy_control);
+void BTN_frame1(int type, float x_center, float y_center, float dx_control, int color);
+void BTN_frame2(int type, float x, float y, float dx, float dy, const char* label0);
+
+// --- windows and panels -------------------------------------------------------
+void BTN_fillwin(int bar, int fill_type);
+void BTN_subwin(float tab_dy, int win_type, float x, float y, float dx, float dy, const char* str, float* x2,
+                float* y2);
+void BTN_zap_boxes(int pressed);
+int BTN_tab(int tab_this, int row, int* tab_variable, const char* label);
+
+// --- buttons and switches -----------------------------------------------------
+int BTN_action(float x_center, float y_center, int pressed, int show_press, const char* label0);
+int BTN_bool(float x, float y, int* var, const char* label0, int is_radio);
+int BTN_is_int(float x, float y, int* var, int target, const char* label0);
+
+// --- numbers --------------------------------------------------------------------
+int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, float hi, const char* label0);
+int BTN_flt(float x, float y, float* var, int dig, int dec, int sign, const char* label0);
+int BTN_int_range(float x, float y, int* var, int dig, int lo, int hi, const char* label0);
+// Largest value dig digits with dec decimals can show (dig 1..10).
+float BTN_max_for_digits(int dig, int dec);
+
+// --- lists and text -----------------------------------------------------------
+int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* label0);
+// win_type 995/998/999: the dialog's scanned file table; 993/994: name and
+// identifier tables set with BTN_set_name_tables.
+int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2);
+void BTN_set_name_tables(const char (*names)[40], const char (*ids)[40], int count);
+int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0);
+int BTN_select_file(float x, float y, char* C_file, char* C_path, int file_type, int open_save, const char* label0);
+
+// --- sliders ------------------------------------------------------------------
+int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float data2, float* data, int allow_change,
+                    const char* label0, const char* overwrite);
+int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_ind, int* center_index);
+
+// --- small utilities ----------------------------------------------------------
+float fltnear(float v, float step);
+int intnear(int v, int step);
+int intmax2(int a, int b);

@@ -1,0 +1,200 @@
+// hl_btn_lists.cpp -- pop-up lists, the scrolling name list, text fields and the file chooser
+#include "ui/hl_btn.h"
+
+#include "app/hl_util.h"
+#include "framework/hl_alert.h"
+#include "framework/hl_dialog.h"
+#include "framework/hl_mnw.h"
+#include "framework/io_utils.h"
+#include "render/hl_graph.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const char (*name_table)[40] = nullptr;
+const char (*id_table)[40] = nullptr;
+int name_table_count = 0;
+
+void show_help(const char* help)
+{
+    if (help[0]) {
+        std::strncpy(mnw.help_message, help, 499);
+        mnw.help_message[499] = 0;
+    }
+}
+
+constexpr int MAX_LIST_ITEMS = 100;
+
+} // namespace
+
+void BTN_set_name_tables(const char (*names)[40], const char (*ids)[40], int count)
+{
+    name_table = names;
+    id_table = ids;
+    name_table_count = count;
+}
+
+int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* label0)
+{
+    char l1[500], l2[500], help[500];
+    label0to12h(label0, l1, l2, help);
+
+    const char* list = C_list ? C_list : "";
+    if (std::strchr(list, '|')) {
+        __MACIBM_alert(0, "Found | char in text string!", "", "", list, ALERT_FATAL, "HL_BTN", __LINE__);
+        return 0;
+    }
+    static char items[MAX_LIST_ITEMS][500];
+    int n = 0;
+    if (std::strlen(list) > 499) {
+        __MACIBM_alert(0, "BTN_text_list overflow!", "", "", "", ALERT_FATAL, "HL_BTN", __LINE__);
+        return 0;
+    }
+    for (const char* p = list;;) {
+        const char* e = std::strchr(p, '-');
+        size_t len = e ? (size_t)(e - p) : std::strlen(p);
+        if (n >= MAX_LIST_ITEMS) {
+            __MACIBM_alert(0, "BTN_text_list overflow!", "", "", "", ALERT_FATAL, "HL_BTN", __LINE__);
+            return 0;
+        }
+        std::memcpy(items[n], p, len);
+        items[n][len] = 0;
+        n++;
+        if (!e) break;
+        p = e + 1;
+    }
+
+    *sel = intlim(*sel, 0, n - 1);
+    float w = 0;
+    for (int i = 0; i < n; i++) w = std::fmax(w, (float)str_dx(items[i]));
+
+    BTN_frame1(10, x + 10, y + 5, w + 28, 44);
+    BTN_util_draw_label(x - w * 0.5f - 5, y, 0, l1);
+    BTN_util_draw_label(x + w * 0.5f + 25, y, 2, l2);
+
+    const int code = (int)(1024.0f * y + x);
+    const bool over = flt_box(mnw.mx, mnw.my, x - w * 0.5f - 5, y - 2, x + w * 0.5f + 25, y + 8);
+    if (mnw.menu_up == -1 && mnw.mouse_clicked && over) active_popup_code = code;
+
+    if (select_popup_code == code && code != 0) {
+        *sel = intlim(popup_menu_select, 0, n - 1);
+        select_popup_code = 0;
+        return 1;
+    }
+
+    if (active_popup_code == code) {
+        // Describe the pop-up menu for the menu code to draw and track; the
+        // current item sits on the list's own line.
+        const int m = POPUP_MENU;
+        mnw.menu_up = m;
+        mnw.menu_prnt[m] = -1;
+        mnw.menu_name[m][0] = 0;
+        const float x1 = x - w * 0.5f - 3, x2 = x1 + w + 8;
+        for (int v = 0; v < MNW_ITEMS; v++) {
+            if (v >= n) {
+                mnw.item_name[m][v][0] = 0;
+                continue;
+            }
+            C_to_C_n(items[v][0] ? items[v] : " ", mnw.item_name[m][v], MNW_ITEM_LEN);
+            mnw.item_code[m][v] = v;
+            mnw.is_korean[m][v] = 0;
+            mnw.itemx1[m][v] = x1;
+            mnw.itemx2[m][v] = x2;
+            mnw.itemy1[m][v] = y - 12.0f * (v - *sel);
+            mnw.itemy2[m][v] = mnw.itemy1[m][v] + 12.0f;
+        }
+    } else {
+        OGL_string(34, x - str_dx(items[*sel]) * 0.5f, y, items[*sel], 9999, FONT_PROP);
+        if (over && mnw.menu_up == -1) show_help(help);
+    }
+    return 0;
+}
+
+int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2)
+{
+    BTN_frame2(16, x, y - 110, 280, 220, "");
+    if (ind2 < ind1) return 0;
+    const bool files = win_type == 995 || win_type == 998 || win_type == 999;
+    const bool names = win_type == 993 || win_type == 994;
+    if (!files && !names) {
+        __MACIBM_alert(0, "Bad BTN_big_name_list type!", "", "", "", ALERT_FATAL, "HL_BTN", __LINE__);
+        return 0;
+    }
+
+    int acted = 0;
+    if (ind2 > ind1) acted |= BTN_vert_slider(x + 296, y - 110, y + 110, ind1, ind2, center_index);
+    if (mnw.menu_up == -1 && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x, y - 110, x + 280, y + 110)) {
+        *center_index -= (int)((mnw.my - y - 5) / 10.0f); // truncated toward zero
+        acted = 1;
+    }
+    *center_index = intlim(*center_index, ind1, ind2);
+
+    for (int c = -10; c <= 10; c++) {
+        const int idx = *center_index + c;
+        if (idx < ind1 || idx > ind2) continue;
+        const float ry = y - 10.0f * c - 3;
+        if (files) {
+            if (idx < 0 || idx >= IO_LIST_MAX) continue;
+            const float h = ART_ICON_D * 0.5f;
+            BTN_util_element(x + 11, ry + 4, ART_ICON_S0 + 12.0f * art_icon_index(g_file_type[idx]), ART_ICON_T,
+                             h, h, 44);
+            OGL_string(40, x + 20, ry, g_file[idx], 9999, FONT_PROP);
+        } else if (name_table && idx >= 0 && idx < name_table_count) {
+            OGL_string(40, x + 20, ry, name_table[idx], 9999, FONT_PROP);
+            if (id_table) OGL_string(40, x + 242, ry, id_table[idx], 9999, FONT_PROP);
+        }
+    }
+    OGL_framerect(40, 1.0f, x + 14, y - 5, 262, 12);
+    return acted;
+}
+
+int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0)
+{
+    char l1[500], l2[500], help[500];
+    label0to12h(label0, l1, l2, help);
+    if (dim < 2) dim = 2;
+    if (dim > 500) dim = 500;
+
+    int acted = 0;
+    const bool over = flt_box(mnw.mx, mnw.my, x, y, x + 6.0f * dim, y + 8);
+    if (mnw.menu_up == -1 && over) show_help(help);
+    if (mnw.menu_up == -1 && mnw.mouse_clicked && over && mnw.entry_field != this_field) {
+        mnw.entry_field = this_field;
+        C_to_C_n(string, g_cs_input, 500);
+        acted = 1;
+    }
+    const bool active = mnw.entry_field == this_field;
+    if (active) {
+        g_cs_input[dim - 1] = 0;
+        C_to_C_n(g_cs_input, string, dim);
+    }
+
+    BTN_frame1(9, x + 3.0f * dim - 2, y + 3, 6.0f * dim + 10, 44);
+    BTN_util_draw_label(x + 6.0f * dim + 6, y, 2, l1[0] ? l1 : l2);
+    OGL_string(40, x, y, string, 9999, FONT_PROP);
+    if (active) {
+        const float cx = x + 1 + (float)str_dx(string);
+        OGL_line(40, 0.5f + 0.4f * std::sin(10.0f * mnw.REAL_time), cx, y - 1, cx, y + 6);
+    }
+    return acted;
+}
+
+int BTN_select_file(float x, float y, char* C_file, char* C_path, int file_type, int open_save, const char* label0)
+{
+    char l1[500], l2[500], help[500];
+    label0to12h(label0, l1, l2, help);
+    BTN_frame1(9, x + 142, y + 3, 300, 44);
+    OGL_string(40, x, y, C_file, 9999, FONT_PROP);
+    BTN_util_element(x - 17, y + 3, 221, 146, 13, 13, 44);
+    BTN_util_draw_label(x - 28, y, 0, l1);
+    BTN_util_draw_label(x + 300, y, 2, l2);
+
+    const bool over = flt_box(mnw.mx, mnw.my, x - 28, y - 8, x - 6, y + 12);
+    if (mnw.menu_up != -1 || !over) return 0;
+    show_help(help);
+    if (!mnw.mouse_clicked) return 0;
+    // A cancelled dialog leaves the file as it was: nothing to report.
+    return dialog_opensave(open_save, file_type, C_file, C_path) ? 1 : 0;
+}
