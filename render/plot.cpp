@@ -1,0 +1,608 @@
+// plot.cpp -- the 3-D space scene: camera and view modes, the world drawing order, sprites
+#include "render/plot.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_mnw.h"
+#include "render/hl_graph.h"
+#include "render/hud.h"
+#include "render/plot_ship.h"
+#include "render/ren.h"
+#include "render/world.h"
+#include "sim/frames.h"
+#include "sim/sim_random.h"
+
+
+const float near_clip = 10.0f;
+const float far_clip = 11000000.0f;
+const float fog_near = 1000000.0f;
+const float fog_far = 9000000.0f;
+const float HUD_alpha = 0.25f;
+
+float view_free_psi = 0.0f;
+float view_free_the = 0.0f;
+float circle_dist = 4.0f;
+
+static const float DEG = 57.2957795f;
+
+// [SECTION] small pure helpers ------------------------------------------------------
+
+bool VIEW_is_external(int view) { return view >= VIEW_CODE_CHASE && view <= VIEW_CODE_PACE; }
+
+bool VIEW_draws_own_ship_in_world(int view)
+{
+    return !((view >= VIEW_CODE_FWD && view <= VIEW_CODE_LOOK_BACK) || view == VIEW_CODE_NET);
+}
+
+float VIEW_look_psi_offset(int view)
+{
+    static const float off[7] = {-45, 45, -90, 90, -135, 135, 180};
+    if (view >= 901 && view <= 907) return off[view - 901];
+    return 0.0f;
+}
+
+int VIEW_turn_left(int view)
+{
+    switch (view) {
+    case 901: return 903;
+    case 903: return 905;
+    case 905: return 907;
+    case 907: return 906;
+    case 906: return 904;
+    case 904: return 902;
+    case 902: return 900;
+    default: return 901;
+    }
+}
+
+int VIEW_turn_right(int view)
+{
+    switch (view) {
+    case 902: return 904;
+    case 904: return 906;
+    case 906: return 907;
+    case 907: return 905;
+    case 905: return 903;
+    case 903: return 901;
+    case 901: return 900;
+    default: return 902;
+    }
+}
+
+float VIEW_flyby_fraction(float prd, float zoom) { return fltlim(4.0f * prd * zoom, 0.0f, 1.0f - prd); }
+
+float torp_size_factor(float d2) { return std::max(std::pow(d2 * 0.00001f, 0.25f), 1.0f); }
+
+int blast_puff_count(float dur) { return intround(10.0f * dur); }
+
+float blast_puff_start(int b, int n, float dur) { return n > 1 ? b * (dur - 0.5f) / (float)(n - 1) : 0.0f; }
+
+float VIEW_cntr_x_now() { return 0.5f * (mnw.x1_pix + mnw.x2_pix); }
+float VIEW_cntr_y_now() { return 0.5f * (mnw.y1_pix + mnw.y2_pix); }
+
+float vv_pix_os(float angle)
+{
+    return std::tan(fltlim(angle, -89.0f, 89.0f) / DEG) * (mnw.x_off + 512.0f) * ren.zoom_act;
+}
+
+// Unit vector a ship or camera at heading psi, pitch the (deg) looks along.
+static void fwd_dir(float psi, float the, float* d)
+{
+    const float p = psi / DEG, t = the / DEG;
+    d[0] = std::sin(p) * std::cos(t);
+    d[1] = std::sin(t);
+    d[2] = -std::cos(p) * std::cos(t);
+}
+
+static float wrap180(float a) { return fltwrap(a, -180.0f, 180.0f); }
+
+// [SECTION] camera ------------------------------------------------------------------
+
+static void view_new_type(int type)
+{
+    const flt_struct& f = flt[0];
+    ren.zoom_req = ren.zoom_act = 1.0f;
+    ren.view_is_external = VIEW_is_external(type) ? 1 : 0;
+    if (type == VIEW_CODE_CHASE) {
+        ren.circ_psi_rad = 0.0f;
+        ren.circ_the_rad = 0.0f;
+    }
+    if (type == VIEW_CODE_FLYBY || type == VIEW_CODE_PACE) {
+        const float k = std::max(0.05f * f.V_msc, 1.5f * veh[0].size_x);
+        const float lead = type == VIEW_CODE_FLYBY ? 4.0f : 0.5f;
+        ren.spot_x = f.x + k + lead * f.vx;
+        ren.spot_y = f.y + k + lead * f.vy;
+        ren.spot_z = f.z + k + lead * f.vz;
+        if (type == VIEW_CODE_PACE) {
+            ren.spot_vx = f.vx;
+            ren.spot_vy = f.vy;
+            ren.spot_vz = f.vz;
+            ren.view_xyz[0] = ren.spot_x;
+            ren.view_xyz[1] = ren.spot_y;
+            ren.view_xyz[2] = ren.spot_z;
+        }
+    }
+    ren.view_type_act = type;
+}
+
+void WORLD_view_per_frame()
+{
+    const flt_struct& f = flt[0];
+    const float dt = mnw.prd_FM;
+
+    if (ren.view_menu_TYPE >= VIEW_CODE_FWD && ren.view_menu_TYPE <= VIEW_CODE_NET) view_new_type(ren.view_menu_TYPE);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(PAN_ZOOM_IN);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(PAN_ZOOM_OUT);
+    // TODO(network): while the camera link of the network is active, force view 914 (or 900) here.
+
+    const int view = ren.view_type_act;
+    const bool external = VIEW_is_external(view);
+    ren.view_is_external = external ? 1 : 0;
+
+    // Free orbit angles and the camera distance ease towards their commands.
+    const float min_dist = 1.5f * pythag(veh[0].size_x, veh[0].size_z);
+    if (ren.circ_dist < min_dist) ren.circ_dist = min_dist;
+    view_free_psi += wrap180((ren.circ_psi_rad - view_free_psi) * DEG) / DEG * fltlim(4.0f * dt, 0.0f, 1.0f);
+    view_free_the += (ren.circ_the_rad - view_free_the) * fltlim(4.0f * dt, 0.0f, 1.0f);
+    circle_dist += (ren.circ_dist - circle_dist) * fltlim(dt, 0.0f, 1.0f);
+    if (circle_dist < min_dist) circle_dist = min_dist;
+
+    if (!external) {
+        float ex, ey, ez;
+        veh_to_wrl(veh[0].pe_xyz[0], veh[0].pe_xyz[1], veh[0].pe_xyz[2], &ex, &ey, &ez, 0);
+        ren.view_xyz[0] = f.x + ex;
+        ren.view_xyz[1] = f.y + ey;
+        ren.view_xyz[2] = f.z + ez;
+        ren.basic_the = f.the;
+        ren.basic_psi = f.psi;
+        ren.basic_phi = f.phi;
+    } else {
+        float d[3];
+        if (view == VIEW_CODE_CHASE) {
+            const float w = interp(10.0f, 0.0f, 20.0f, 1.0f, f.V_msc, 0);
+            const float dpsi = f.psi + wrap180(f.h_path - f.psi) * w;
+            const float dthe = f.the + wrap180(f.v_path - f.the) * w;
+            fwd_dir(dpsi + view_free_psi * DEG, dthe - view_free_the * DEG, d);
+            ren.view_xyz[0] = f.x - circle_dist * d[0];
+            ren.view_xyz[1] = f.y - circle_dist * d[1];
+            ren.view_xyz[2] = f.z - circle_dist * d[2];
+        } else if (view == VIEW_CODE_ORBIT || view == VIEW_CODE_ORBIT2) {
+            fwd_dir(view_free_psi * DEG, -view_free_the * DEG, d);
+            ren.view_xyz[0] = f.x - circle_dist * d[0];
+            ren.view_xyz[1] = f.y - circle_dist * d[1];
+            ren.view_xyz[2] = f.z - circle_dist * d[2];
+        } else if (view == VIEW_CODE_FLYBY) {
+            const float k = VIEW_flyby_fraction(dt, ren.zoom_act);
+            ren.view_xyz[0] += (ren.spot_x - ren.view_xyz[0]) * k;
+            ren.view_xyz[1] += (ren.spot_y - ren.view_xyz[1]) * k;
+            ren.view_xyz[2] += (ren.spot_z - ren.view_xyz[2]) * k;
+        } else if (view == VIEW_CODE_PACE) {
+            ren.view_xyz[0] += ren.spot_vx * dt;
+            ren.view_xyz[1] += ren.spot_vy * dt;
+            ren.view_xyz[2] += ren.spot_vz * dt;
+        }
+
+        // Turn the camera towards the ship.
+        const float dx = ren.view_xyz[0] - f.x, dy = ren.view_xyz[1] - f.y, dz = ren.view_xyz[2] - f.z;
+        const float want_the = -std::atan2(dy, pythag(dx, dz)) * DEG;
+        const float want_psi = -std::atan2(dx, dz) * DEG;
+        const float k = fltlim(6.0f * dt, 0.0f, 1.0f);
+        ren.basic_the += wrap180(want_the - ren.basic_the) * k;
+        ren.basic_psi += wrap180(want_psi - ren.basic_psi) * k;
+        ren.basic_phi += wrap180(0.0f - ren.basic_phi) * k;
+        if (ren.basic_the > 90.0f || ren.basic_the < -90.0f) {
+            ren.basic_the = (ren.basic_the > 0 ? 180.0f : -180.0f) - ren.basic_the;
+            ren.basic_psi += 180.0f;
+            ren.basic_phi = 180.0f - ren.basic_phi;
+        }
+        ren.basic_psi = fltwrap(ren.basic_psi, 0.0f, 360.0f);
+        ren.basic_phi = wrap180(ren.basic_phi);
+    }
+
+    // Look direction.
+    ren.cock_psi = ren.off_lat_deg + VIEW_look_psi_offset(view);
+    ren.cock_the = ren.off_vrt_deg + mnw.look_down_deg;
+    ren.cock_phi = ren.off_phi_deg;
+    ren.final_psi = fltwrap(ren.basic_psi + ren.cock_psi, 0.0f, 360.0f);
+    ren.final_the = ren.basic_the + ren.cock_the;
+    ren.final_phi = ren.basic_phi + ren.cock_phi;
+    ren.sin_final_psi = std::sin(ren.final_psi / DEG);
+    ren.cos_final_psi = std::cos(ren.final_psi / DEG);
+    ren.sin_final_the = std::sin(ren.final_the / DEG);
+    ren.cos_final_the = std::cos(ren.final_the / DEG);
+
+    // Zoom eases towards its request, never faster than 4 x per second.
+    if (mnw.miss_time < 0.5f) ren.zoom_req = ren.zoom_act = 1.0f;
+    ren.zoom_req = fltlim(ren.zoom_req, 1.0f, 5000.0f);
+    ren.zoom_act = fltlim(ren.zoom_act, 1.0f, 5000.0f);
+    const float step = 4.0f * ren.zoom_act * dt;
+    ren.zoom_act += fltlim(ren.zoom_req - ren.zoom_act, -step, step);
+    ren.zoom_act = fltlim(ren.zoom_act, 1.0f, 5000.0f);
+
+    // Frustum ratios: half width at the near plane is near x FOV/90.
+    const float fr = ren.FOV / 90.0f;
+    mnw.x1_rat = (ren.off_lat_rat - 1.0f) * fr;
+    mnw.x2_rat = (ren.off_lat_rat + 1.0f) * fr;
+    mnw.y1_rat = (ren.off_vrt_rat - 1.0f) * fr;
+    mnw.y2_rat = (ren.off_vrt_rat + 1.0f) * fr;
+
+    ren.view_menu_TYPE = -1;
+    ren.view_menu_ACTION = -1;
+}
+
+// [SECTION] drawing helpers -------------------------------------------------------
+
+// The view rotation of the frame (reference, look offsets, vertical, camera).
+static void scene_rotations()
+{
+    glRotatef(ren.elum_ref_the, -1.0f, 0.0f, 0.0f);
+    glRotatef(ren.elum_ref_psi, 0.0f, 1.0f, 0.0f);
+    glRotatef(ren.elum_ref_phi, 0.0f, 0.0f, 1.0f);
+    glRotatef(ren.cock_the, -1.0f, 0.0f, 0.0f);
+    glRotatef(ren.cock_psi, 0.0f, 1.0f, 0.0f);
+    glRotatef(ren.cock_phi, 0.0f, 0.0f, 1.0f);
+    if (ren.vert1 != 0.0f) glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
+    if (ren.vert2 != 0.0f) glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    glRotatef(ren.basic_phi, 0.0f, 0.0f, 1.0f);
+    glRotatef(ren.basic_the, -1.0f, 0.0f, 0.0f);
+    glRotatef(ren.basic_psi, 0.0f, 1.0f, 0.0f);
+}
+
+void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float phi)
+{
+    glPushMatrix();
+    glTranslatef(xyz[0], xyz[1], xyz[2]);
+    glRotatef(-ren.basic_psi, 0.0f, 1.0f, 0.0f);
+    glRotatef(-ren.basic_the, -1.0f, 0.0f, 0.0f);
+    glRotatef(-ren.basic_phi, 0.0f, 0.0f, 1.0f);
+    // The look offsets are part of the view too: undo them so that a sprite
+    // still faces the eye when the pilot looks sideways or back.
+    glRotatef(-ren.cock_phi, 0.0f, 0.0f, 1.0f);
+    glRotatef(-ren.cock_psi, 0.0f, 1.0f, 0.0f);
+    glRotatef(-ren.cock_the, -1.0f, 0.0f, 0.0f);
+    glRotatef(phi, 0.0f, 0.0f, 1.0f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s1, t1); glVertex3f(-dx, -dy, -dz);
+    glTexCoord2f(s1, t2); glVertex3f(-dx, dy, -dz);
+    glTexCoord2f(s2, t2); glVertex3f(dx, dy, dz);
+    glTexCoord2f(s2, t1); glVertex3f(dx, -dy, dz);
+    glEnd();
+    glPopMatrix();
+}
+
+void plot_asteroid(int g)
+{
+    const obj_struct& o = obj[g];
+    const int smax = intlim(o.ast_s_max, 1, AST_RINGS - 1);
+    const int rmax = intlim(o.ast_r_max, 3, AST_COLS - 1);
+    for (int s = 0; s < smax; s++) {
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int r = 0; r <= rmax; r++) {
+            glTexCoord2f((float)r, 1.0f);
+            glNormal3fv(o.ast_cyl_nrm[s + 1][r]);
+            glVertex3fv(o.ast_cyl_geo[s + 1][r]);
+            glTexCoord2f((float)r, 0.0f);
+            glNormal3fv(o.ast_cyl_nrm[s][r]);
+            glVertex3fv(o.ast_cyl_geo[s][r]);
+        }
+        glEnd();
+    }
+    glBegin(GL_TRIANGLE_FAN);
+    glTexCoord2fv(o.ast_end_st[0]);
+    glNormal3fv(o.ast_end_nrm[0]);
+    glVertex3fv(o.ast_end_geo[0]);
+    for (int r = rmax; r >= 0; r--) {
+        glTexCoord2fv(o.ast_cyl_st[0][r]);
+        glNormal3fv(o.ast_cyl_nrm[0][r]);
+        glVertex3fv(o.ast_cyl_geo[0][r]);
+    }
+    glEnd();
+    glBegin(GL_TRIANGLE_FAN);
+    glTexCoord2fv(o.ast_end_st[1]);
+    glNormal3fv(o.ast_end_nrm[1]);
+    glVertex3fv(o.ast_end_geo[1]);
+    for (int r = 0; r <= rmax; r++) {
+        glTexCoord2fv(o.ast_cyl_st[smax][r]);
+        glNormal3fv(o.ast_cyl_nrm[smax][r]);
+        glVertex3fv(o.ast_cyl_geo[smax][r]);
+    }
+    glEnd();
+}
+
+static void plot_comet_tail(const obj_struct& o)
+{
+    const float R = o.radius;
+    const float L = 1000.0f * R;
+    const float c = L / 500.0f;
+    const float cyc = std::trunc(mnw.totl_time / c);
+    const float f = mnw.totl_time / c - cyc;
+    const float sa = -f / 0.025f, sb = 1.0f - f / 0.025f;
+
+    glPushMatrix();
+    glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
+    glRotatef(-reg.lit_psi, 0.0f, 1.0f, 0.0f);
+    glRotatef(-reg.lit_the, -1.0f, 0.0f, 0.0f);
+    for (int j = 0; j < 40; j++) {
+        const float u1 = 0.025f * j, u2 = u1 + 0.025f;
+        const float r1 = 100.0f * R * u1, r2 = 100.0f * R * u2;
+        const float z1 = 10.0f * R - L * u1 * u1, z2 = 10.0f * R - L * u2 * u2;
+        const float a1 = (0.25f * (1.0f - u1 * u1)) * (0.25f * (1.0f - u1 * u1));
+        const float a2 = (0.25f * (1.0f - u2 * u2)) * (0.25f * (1.0f - u2 * u2));
+        const float s1 = (j & 1) ? sb : sa, s2 = (j & 1) ? sa : sb;
+        for (int kk = 1; kk <= 10; kk++) {
+            const float k = 0.1f * kk;
+            const float ph1 = 3.1415927f * 10.0f * (u1 - f - k), ph2 = 3.1415927f * 10.0f * (u2 - f - k);
+            const float o1x = 0.1f * R * std::sin(ph1), o1y = 0.1f * R * std::cos(ph1), o1z = o1y;
+            const float o2x = 0.1f * R * std::sin(ph2), o2y = 0.1f * R * std::cos(ph2), o2z = o2y;
+            glBegin(GL_QUAD_STRIP);
+            int n = 0;
+            for (int a = 0; a <= 360; a += 20, n++) {
+                const float t = (n & 1) ? 0.0f : 1.0f;
+                const float ca = lookup_cos[a], sn = lookup_sin[a];
+                OGL_setcolorRGBA(1, 1, 1, a1, 0);
+                glTexCoord2f(s1 + k, t);
+                glVertex3f(o1x + k * r1 * ca, o1y + k * r1 * sn, z1 + o1z);
+                OGL_setcolorRGBA(1, 1, 1, a2, 0);
+                glTexCoord2f(s2 + k, t);
+                glVertex3f(o2x + k * r2 * ca, o2y + k * r2 * sn, z2 + o2z);
+            }
+            glEnd();
+        }
+    }
+    glPopMatrix();
+}
+
+static void plot_planet(const obj_struct& o)
+{
+    glPushMatrix();
+    glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
+    for (int j = 0; j <= 178; j += 2) {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= 360; i += 2) {
+            glTexCoord2f(i / 360.0f, (j + 2) / 180.0f);
+            glNormal3fv(reg.planet_nrm[i][j + 2]);
+            glVertex3fv(reg.planet_xyz[i][j + 2]);
+            glTexCoord2f(i / 360.0f, j / 180.0f);
+            glNormal3fv(reg.planet_nrm[i][j]);
+            glVertex3fv(reg.planet_xyz[i][j]);
+        }
+        glEnd();
+    }
+    glPopMatrix();
+}
+
+static float dist2_from_camera(const float* p)
+{
+    const float dx = p[0] - ren.view_xyz[0], dy = p[1] - ren.view_xyz[1], dz = p[2] - ren.view_xyz[2];
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// Render-side flicker, kept apart from the simulation's random sequence.
+static unsigned scene_seed = 987654321u;
+static float scene_rand(float lo, float hi)
+{
+    scene_seed = scene_seed * 1103515245u + 12345u;
+    return lo + (hi - lo) * (float)((scene_seed >> 16) & 0x7fff) / 32767.0f;
+}
+
+static void blast_cell(int type, float* s1, float* t1, float* s2, float* t2)
+{
+    *s1 = 0.5f; *s2 = 1.0f; *t1 = 0.5f; *t2 = 1.0f;
+    if (type == 1) { *t1 = 0.0f; *t2 = 0.5f; }
+    if (type == 5) { *s1 = 0.0f; *s2 = 0.5f; }
+}
+
+static void plot_key_help()
+{
+    static const char* lines[13] = {
+        "tab    toggle instruction (keys) onscreen",
+        "p      toggle pause",
+        "t      toggle targeting info on/off",
+        "s      stability augmentation on/off",
+        ".      throttle controls reverse engines yes/no",
+        "arrows select weapon",
+        "space  fire selected weapon",
+        "enter  target closest line of sight",
+        "[ ]    target previous/next",
+        "i k    thrusters up/down",
+        "j l    thrusters left/right",
+        "r f    thrusters fore/aft",
+        "1..0   throttle",
+    };
+    OGL_fillrect(44, 0.5f, 352.0f, 285.0f, 300.0f, 270.0f);
+    OGL_fillrect(67, 0.5f, 352.0f, 285.0f, 300.0f, 270.0f);
+    float y = 540.0f;
+    for (int i = 0; i < 13; i++) {
+        const int n = i + 1;
+        if (n == 2 || n == 6 || n == 8 || n == 10) y -= 10.0f;
+        OGL_string(i == 0 ? 73 : 51, 362.0f, y, lines[i], 9999.0f, 101);
+        y -= 10.0f;
+    }
+}
+
+// [SECTION] the frame ------------------------------------------------------------
+
+void manage_scene()
+{
+    WORLD_view_per_frame();
+    const int view = ren.view_type_act;
+
+    // Fixed state of the scene: clockwise fronts, back faces culled, colours
+    // feeding the lit material, cut-out textures tested against half alpha.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+
+    // 1-2. Projection and view rotation.
+    OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix,
+                 near_clip, far_clip, ren.zoom_act);
+    scene_rotations();
+
+    // 3. Fog and clearing.
+    const GLfloat fog_col[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogfv(GL_FOG_COLOR, fog_col);
+    glFogf(GL_FOG_START, fog_near);
+    glFogf(GL_FOG_END, fog_far);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    // 4. Stars, before the translation so that they stay at infinity.
+    OGL_setstate(0, 0, 3, 5, 9, 11);
+    OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, 1.0f, 0);
+    glBegin(GL_POINTS);
+    for (int i = 0; i < MAX_STARS; i++) glVertex3fv(reg.star_xyz[i]);
+    glEnd();
+
+    // 5. Camera translation.
+    glTranslatef(-ren.view_xyz[0], -ren.view_xyz[1], -ren.view_xyz[2]);
+
+    // 6. The sun.
+    {
+        const float ps = reg.lit_psi / DEG, ts = reg.lit_the / DEG;
+        const GLfloat amb[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+        const GLfloat dif[4] = {0.9f, 0.9f, 0.9f, 1.0f};
+        const GLfloat dir[4] = {-std::cos(ts) * std::sin(ps), -std::sin(ts), std::cos(ts) * std::cos(ps), 0.0f};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, amb);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
+        glLightfv(GL_LIGHT0, GL_POSITION, dir);
+    }
+
+    const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
+
+    // 7. Asteroids and comets, skipped beyond 200 radii.
+    OGL_setstate(1, 1, 2, 4, 8, 10);
+    OGL_bind(TEX_ASTEROID, 0);
+    for (int g = 0; g < nobj; g++) {
+        const obj_struct& o = obj[g];
+        if (o.type != OBJ_ASTEROID && o.type != OBJ_COMET) continue;
+        const float lim = 200.0f * o.radius;
+        if (!(dist2_from_camera(o.xyz) < lim * lim)) continue;
+        glPushMatrix();
+        glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
+        glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
+        glRotatef(-o.the, -1.0f, 0.0f, 0.0f);
+        glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
+        plot_asteroid(g);
+        glPopMatrix();
+    }
+
+    // 8. Comet tails.
+    {
+        bool any = false;
+        for (int g = 0; g < nobj && !any; g++) any = obj[g].type == OBJ_COMET;
+        if (any) {
+            OGL_setstate(1, 1, 3, 5, 8, 11);
+            glDisable(GL_CULL_FACE);
+            OGL_bind(TEX_COMET_TAIL, 0);
+            for (int g = 0; g < nobj; g++)
+                if (obj[g].type == OBJ_COMET) plot_comet_tail(obj[g]);
+            glEnable(GL_CULL_FACE);
+        }
+    }
+
+    // 9. The planet.
+    for (int g = 0; g < nobj; g++) {
+        if (obj[g].type != OBJ_PLANET) continue;
+        OGL_setstate(1, 1, 2, 4, 8, 10);
+        OGL_bind(TEX_PLANET, 0);
+        plot_planet(obj[g]);
+    }
+
+    // 10. Ships (the own ship only when the view is outside it).
+    const int s1 = VIEW_draws_own_ship_in_world(view) ? 0 : 1;
+    const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
+    for (int s = s1; s < nships; s++) {
+        if (!flt[s].in_play) continue;
+        glPushMatrix();
+        glTranslatef(flt[s].x, flt[s].y, flt[s].z);
+        glRotatef(-flt[s].psi, 0.0f, 1.0f, 0.0f);
+        glRotatef(-flt[s].the, -1.0f, 0.0f, 0.0f);
+        glRotatef(-flt[s].phi, 0.0f, 0.0f, 1.0f);
+        plot_ship(s);
+        glPopMatrix();
+    }
+
+    // 11. Laser beams, bright at the muzzle and fading to nothing.
+    OGL_setstate(1, 0, 3, 5, 8, 10);
+    glBegin(GL_LINES);
+    for (int s = 0; s < nships; s++) {
+        for (int e = 0; e < MAX_WEAPONS; e++) {
+            if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != 1) continue;
+            OGL_setcolorINDEX(52, scene_rand(0.5f, 1.0f));
+            glVertex3fv(flt[s].laser_xyz_0[e]);
+            OGL_setcolorINDEX(52, 0.0f);
+            glVertex3fv(flt[s].laser_xyz_1[e]);
+        }
+    }
+    glEnd();
+
+    // 12. Torpedoes: a flickering glow that keeps a readable size far away.
+    OGL_setstate(1, 1, 3, 5, 8, 11);
+    OGL_bind(TEX_TORPEDO, 0);
+    for (int s = 0; s < nships; s++) {
+        for (int t = 0; t < MAX_TORPS; t++) {
+            const int mode = flt[s].torp_mode[t];
+            if (mode != 1 && mode != 2) continue;
+            const float dur = flt[s].torp_dur[t];
+            const float alpha = 0.5f + 0.5f * std::fabs(std::sin(t + 10.45f * dur) * std::cos(t + 50.23f * dur));
+            const float m = torp_size_factor(dist2_from_camera(flt[s].torp_xyz[t]));
+            OGL_setcolorINDEX(50, alpha);
+            plot_sprite(10.0f * m, 10.0f * m, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, flt[s].torp_xyz[t], flt[s].torp_phi[t]);
+        }
+    }
+
+    // 13. Explosions: overlapping puffs that swell and fade.
+    for (int i = 0; i < MAX_BLASTS; i++) {
+        const blo_struct& b = blo[i];
+        if (b.type < 1 || b.type > 5) continue;
+        const float dur = blast_dur[b.type], rad = blast_rad[b.type];
+        const int n = blast_puff_count(dur);
+        float s1c, t1c, s2c, t2c;
+        blast_cell(b.type, &s1c, &t1c, &s2c, &t2c);
+        for (int k = 0; k < n; k++) {
+            const float start = blast_puff_start(k, n, dur);
+            const float p = (b.age - start) / 0.5f;
+            if (p < 0.0f || p > 1.0f) continue;
+            const float half = std::sqrt(p) * rad * 0.70710678f;
+            const float ang = flt_seedrand(0.0f, 2.0f * 3.1415927f, i + k) * DEG;
+            float xyz[3] = {b.xyz[0], b.xyz[1], b.xyz[2]};
+            OGL_setcolorINDEX(50, (1.0f - p) * 0.2f);
+            plot_sprite(half, half, 0.0f, s1c, t1c, s2c, t2c, xyz, ang);
+        }
+    }
+
+    // 14. The own ship from inside, over the world with its own depth range.
+    if (view >= VIEW_CODE_FWD && view <= VIEW_CODE_LOOK_BACK && flt[0].in_play) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix,
+                     mnw.y2_pix, 1.0f, 10000.0f, ren.zoom_act);
+        glRotatef(ren.cock_the, -1.0f, 0.0f, 0.0f);
+        glRotatef(ren.cock_psi, 0.0f, 1.0f, 0.0f);
+        glTranslatef(-veh[0].pe_xyz[0], -veh[0].pe_xyz[1], -veh[0].pe_xyz[2]);
+        plot_ship(0);
+    }
+
+    // 15. HUD.
+    if (view == VIEW_CODE_FWD) plot_HUD();
+
+    // 16. Key help over the whole window.
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
+    if (mnw.keylist_up) plot_key_help();
+
+    // 17. Overlay.
+    WORLD_scene_2d_overlay();
+}

@@ -1,0 +1,68 @@
+// plot.h -- the 3-D space scene: camera and view modes, world drawing order, sprites
+#pragma once
+
+// Clip and fog distances of the world pass (metres); the HUD uses the same
+// clip planes for its 3-D outlines.
+extern const float near_clip;
+extern const float far_clip;
+extern const float fog_near;
+extern const float fog_far;
+extern const float HUD_alpha;
+
+// View codes (ren.view_type_act, menu commands 900..914).
+enum {
+    VIEW_CODE_FWD = 900,       // 901..907: cockpit looking round, 907 straight back
+    VIEW_CODE_LOOK_BACK = 907,
+    VIEW_CODE_EXT_SHIP = 908,  // internal in name, but the own ship is drawn in the world pass
+    VIEW_CODE_CHASE = 909,
+    VIEW_CODE_ORBIT = 910,
+    VIEW_CODE_ORBIT2 = 911,
+    VIEW_CODE_FLYBY = 912,
+    VIEW_CODE_PACE = 913,
+    VIEW_CODE_NET = 914,
+    VIEW_ACTION_ZOOM_IN = 916,
+    VIEW_ACTION_ZOOM_OUT = 917,
+};
+
+// Draws one frame of the space world, the HUD, the key help and the overlay.
+void manage_scene();
+
+// Applies the pending view command (consumed) and places the camera:
+// ren.view_xyz, basic_*, cock_*, zoom and the frustum ratios in mnw.
+void WORLD_view_per_frame();
+
+// Asteroid mesh of object g in the object's own frame.
+void plot_asteroid(int g);
+
+// Camera-facing quad centred at xyz, rolled by phi degrees.
+void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, float t2, float* xyz, float phi);
+
+// Half the drawable width and height of the screen (logical units).
+float VIEW_cntr_x_now();
+float VIEW_cntr_y_now();
+// Screen offset of a direction `angle` degrees off the view axis.
+float vv_pix_os(float angle);
+
+// The cockpit look codes that q and e step through (45 degrees a press):
+// q: 901->903->905->907->906->904->902->900, anything else -> 901;
+// e: 902->904->906->907->905->903->901->900, anything else -> 902.
+int VIEW_turn_left(int view);
+int VIEW_turn_right(int view);
+
+// Helpers of the camera, exposed for the tests and the HUD.
+bool VIEW_is_external(int view);            // 909..913
+bool VIEW_draws_own_ship_in_world(int view); // false for 900..907 and 914
+float VIEW_look_psi_offset(int view);       // cockpit look offset of 901..907 (deg)
+// Fraction the fly-by camera closes on its spot point in one frame.
+float VIEW_flyby_fraction(float prd, float zoom);
+// Torpedo sprite scale at squared camera distance d2 (1 within ~316 m).
+float torp_size_factor(float d2);
+// Puff count and start time of puff b of an explosion lasting dur seconds.
+int blast_puff_count(float dur);
+float blast_puff_start(int b, int n, float dur);
+
+// Camera state that lives across frames: the free orbit angles (radians)
+// following ren.circ_psi_rad / circ_the_rad, and the eased camera distance.
+extern float view_free_psi;
+extern float view_free_the;
+extern float circle_dist;

@@ -1,0 +1,49 @@
+// plot_ship.h -- procedural ship geometry: a design's parts, tanks and engines as GL primitives
+//
+// Everything draws in the current model-view frame, centred on the origin
+// with its long axis along z; t1..t4 are texture slots and slen is always a
+// half length (metres).
+#pragma once
+
+// Draws ship s's design in the current frame (the caller has applied the
+// ship's position and attitude). Writes flt[s].ring_rad and may start
+// pulse-drive explosions.
+void plot_ship(int s);
+
+void long_girder(float x1, float y1, float z1, float x2, float y2, float z2, float sep, float rad);
+void quad_girders(float x, float y, float z, float sep, float rad);
+void single_girder(float slen, float rad);
+void full_girder(float slen, float sep, float rad, int has_tunnel, int plot_solid_part);
+void octo_body(float sdx, float sdy, float sdz, float lr, float tr, int is_dock, int t1);
+void simple_cylinder(float slen, float rad, int endcap, int t1, int t2, int t3);
+void tap_cylinder(float slen, float rad, float lr, float tr, int clear_sides, int t1, int t2, int t3, int t4);
+void semi_sphere(float rad, int t1);
+void bridge(float slen, float rad, float lr, float tr);
+void wing(float dx, float dy, float dz, int t1);
+void bio_dome(float rad, int plot_solid_part);
+void OGL_tree(float x, float y, float z, int t, int has_shadows);
+void plot_nozzle(float R);
+void plot_flame(float R, float k);
+void plot_pulse_drive(int s, int e, float k);
+
+// Pure helpers of the geometry, exposed for the tests.
+// Cross frames of a full girder: count of gaps n and their spacing.
+int girder_frame_count(float slen, float sep);
+float girder_frame_spacing(float slen, float sep);
+// Nozzle radius for a maximum thrust (N).
+float nozzle_radius(float max_thrust);
+// Rotation (degrees, about axis 0 x / 1 y) that turns a nozzle built along
+// +z against the thrust of axis `axis` with direction sign `dir`.
+void nozzle_turn(int axis, float dir, float* deg, int* about);
+// Spoke count and step (deg) of a habitat ring part.
+int ring_spoke_count(int spokes);
+int ring_spoke_step(int spokes);
+// Orchard of a biodome of radius rad: foot position and kind of tree t.
+void biodome_tree(float rad, int t, float* x, float* z, int* kind);
+// Pulse-drive plate offset along the nozzle axis at thrust fraction k and
+// phase w, and whether a bomb goes off between phases w_old and w_new.
+float pulse_plate_z(float k, float w);
+bool pulse_detonates(float w_old, float w_new, float k);
+
+// Previous pulse phase per ship and engine (for the detonation edge).
+extern float pulse_w_prev[10][20];

@@ -1,0 +1,73 @@
+// world.h -- world frame services: start-up of the world, per-frame world update,
+// 2-D overlay, space dust, camera pan and zoom
+#pragma once
+
+// Texture slots of the scene and the ships.
+enum {
+    TEX_FLAME = 208,
+    TEX_TREE = 377,
+    TEX_PLANET = 384,
+    TEX_BODY_SIDE = 398,
+    TEX_BODY_END = 399,
+    TEX_BRIDGE = 400,
+    TEX_GIRDER = 401,
+    TEX_TUNNEL = 402,
+    TEX_BIODOME = 403,
+    TEX_BIOFLOOR = 404,
+    TEX_FUELTANK = 405,
+    TEX_NOZZLE = 406,
+    TEX_ASTEROID = 407,
+    TEX_COMET_TAIL = 408,
+    TEX_TORPEDO = 414,
+};
+
+// Pan and zoom command codes of handle_pan_zoom.
+enum {
+    PAN_LEFT = 31488,
+    PAN_RIGHT = 31744,
+    PAN_UP = 32256,
+    PAN_DOWN = 32000,
+    PAN_ZOOM_IN = 31745,
+    PAN_ZOOM_OUT = 31746,
+    PAN_FAST_UP = 50000,
+    PAN_FAST_LEFT = 50001,
+    PAN_FAST_DOWN = 50002,
+    PAN_FAST_RIGHT = 50003,
+};
+
+// 0 defaults then the general preferences, 1 the star field, 2 the texture
+// set (every frame; reloads only when the texture resolution changed).
+void init_world_rendering(int init_type);
+
+// The per-frame world update run by the event loop before APPLICATION_update.
+void WORLD_math_per_frame();
+
+// Stick marker, on-screen data rows and the load-factor tint.
+void WORLD_scene_2d_overlay();
+
+// Space dust streaming past the eye (called by the HUD).
+void OGL_rain();
+
+// One pan or zoom command for the external cameras.
+void handle_pan_zoom(int z_type);
+
+// Orbit-camera turn rate (rad/s) at camera distance dist, fast commands x10.
+float pan_turn_rate(float dist, bool fast);
+
+// True when a "DATA" datagram is due this frame (advances the send clock).
+bool WORLD_datagram_due();
+
+// Load-factor tint state (persists across frames), exposed for the tests.
+extern float g_redout;
+extern float g_blackout;
+// Works out the tint for this frame from flt[0].g_nrml; returns the alpha
+// and the colour through r, g, b.
+float WORLD_g_tint(float* r, float* g, float* b);
+
+// Dust offsets (m), each kept within -1000..1000.
+extern float vec_os_x, vec_os_y, vec_os_z;
+// Advances the dust offsets by the velocity over one frame period.
+void rain_advance(float vx, float vy, float vz, float prd);
+
+// Texture resolution the scene textures were last loaded at (-1 = never).
+extern int world_tex_res_loaded;
