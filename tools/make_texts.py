@@ -1,0 +1,849 @@
+#!/usr/bin/env python3
+"""make_texts.py -- writes the menu and text files of every language, and the Korean glyph image.
+
+Output, under "Orbrix Resources":
+  menus/<lang>/Orbrix.txt   the menu bar (one file per language)
+  text/<lang>/Orbrix.txt    the localized strings by index
+  menus/korean/korean_text.bmp   the Korean glyphs (font 103: 13 x 13 cells, 40 a row)
+
+The game's bitmap font has ASCII only, so the European texts are written
+without accents. Korean menus are written as glyph numbers into the image.
+
+Run: python3 tools/make_texts.py   (needs python3-pil and fonts-noto-cjk)
+"""
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Orbrix Resources")
+LANG_FOLDERS = {"en": "english", "fr": "french", "de": "german", "it": "italian", "es": "spanish",
+                "ko": "korean", "pt": "portugese"}
+
+# --------------------------------------------------------------------------
+# Menus. Each menu: (code, title, [(code, text), ...]). Code 0 puts a title in
+# the bar; a sub-menu's code is 300 x parent menu + parent item. Items that
+# only open a sub-menu carry code 1, which no command uses.
+# --------------------------------------------------------------------------
+MENU_CODES = [
+    (0, "file", [(300, "open_ship"), (302, "save_ship"), (303, "save_ship_as"), (0, "-"),
+                 (305, "open_region"), (0, "-"), (316, "quit")]),
+    (0, "ships", [(301, "editor"), (602, "combat"), (0, "-"), (1, "random"), (0, "-"), (314, "restart")]),
+    (0, "windows", [(600, "dataout"), (604, "joystick"), (605, "rendering"), (606, "sound"), (607, "movie")]),
+    (0, "views", [(900, "v900"), (901, "v901"), (903, "v903"), (905, "v905"), (902, "v902"), (904, "v904"),
+                  (906, "v906"), (907, "v907"), (0, "-"), (909, "v909"), (910, "v910"), (911, "v911"),
+                  (912, "v912"), (913, "v913"), (914, "v914"), (0, "-"), (916, "zoom_in"), (917, "zoom_out")]),
+    (0, "screenshot", [(1200, "shot")]),
+    (0, "about", [(0, "about_item")]),
+    (300 * 1 + 3, "random", [(307, "r307"), (308, "r308"), (309, "r309"), (310, "r310"), (311, "r311"),
+                             (312, "r312")]),
+]
+
+MENU_WORDS = {
+    "en": {
+        "file": "File", "ships": "Ships and regions", "windows": "Windows", "views": "Views",
+        "screenshot": "Screenshot", "about": "About",
+        "open_ship": "Open ship...", "save_ship": "Save ship", "save_ship_as": "Save ship as...",
+        "open_region": "Open region...", "quit": "Quit",
+        "editor": "Ship editor", "combat": "Combat setup", "random": "Random region",
+        "restart": "Restart the engagement",
+        "dataout": "Data output", "joystick": "Joystick", "rendering": "Rendering", "sound": "Sound",
+        "movie": "Movie recording",
+        "v900": "Cockpit: forward [w]", "v901": "Cockpit: 45 left", "v903": "Cockpit: 90 left",
+        "v905": "Cockpit: 135 left", "v902": "Cockpit: 45 right", "v904": "Cockpit: 90 right",
+        "v906": "Cockpit: 135 right", "v907": "Cockpit: back",
+        "v909": "Chase: flight path [a]", "v910": "Orbit: by arrows [|]", "v911": "Orbit: free [\\]",
+        "v912": "Spot view [@]", "v913": "Fly-by [c]", "v914": "Remote cockpit [+]",
+        "zoom_in": "Zoom in [=]", "zoom_out": "Zoom out [-]",
+        "shot": "Take a screenshot [Ctrl .]", "about_item": "About Orbrix...",
+        "r307": "Comet chase", "r308": "Asteroid field course", "r309": "Target course",
+        "r310": "Long course", "r311": "Ringed rock", "r312": "Planet orbit",
+    },
+    "fr": {
+        "file": "Fichier", "ships": "Vaisseaux et zones", "windows": "Fenetres", "views": "Vues",
+        "screenshot": "Capture", "about": "A propos",
+        "open_ship": "Ouvrir un vaisseau...", "save_ship": "Enregistrer le vaisseau",
+        "save_ship_as": "Enregistrer sous...", "open_region": "Ouvrir une zone...", "quit": "Quitter",
+        "editor": "Editeur de vaisseau", "combat": "Preparer le combat", "random": "Zone au hasard",
+        "restart": "Recommencer le combat",
+        "dataout": "Sortie des donnees", "joystick": "Manette", "rendering": "Affichage", "sound": "Son",
+        "movie": "Enregistrer un film",
+        "v900": "Cockpit: devant [w]", "v901": "Cockpit: 45 a gauche", "v903": "Cockpit: 90 a gauche",
+        "v905": "Cockpit: 135 a gauche", "v902": "Cockpit: 45 a droite", "v904": "Cockpit: 90 a droite",
+        "v906": "Cockpit: 135 a droite", "v907": "Cockpit: arriere",
+        "v909": "Poursuite [a]", "v910": "Orbite: fleches [|]", "v911": "Orbite libre [\\]",
+        "v912": "Point fixe [@]", "v913": "Passage [c]", "v914": "Cockpit distant [+]",
+        "zoom_in": "Zoom avant [=]", "zoom_out": "Zoom arriere [-]",
+        "shot": "Prendre une capture [Ctrl .]", "about_item": "A propos d'Orbrix...",
+        "r307": "Chasse a la comete", "r308": "Parcours d'asteroides", "r309": "Parcours de cibles",
+        "r310": "Long parcours", "r311": "Rocher a anneaux", "r312": "Orbite planetaire",
+    },
+    "de": {
+        "file": "Datei", "ships": "Schiffe und Gebiete", "windows": "Fenster", "views": "Ansichten",
+        "screenshot": "Bildschirmfoto", "about": "Info",
+        "open_ship": "Schiff oeffnen...", "save_ship": "Schiff speichern",
+        "save_ship_as": "Schiff speichern unter...", "open_region": "Gebiet oeffnen...", "quit": "Beenden",
+        "editor": "Schiffseditor", "combat": "Kampf einrichten", "random": "Zufallsgebiet",
+        "restart": "Gefecht neu starten",
+        "dataout": "Datenausgabe", "joystick": "Joystick", "rendering": "Darstellung", "sound": "Ton",
+        "movie": "Filmaufnahme",
+        "v900": "Cockpit: vorn [w]", "v901": "Cockpit: 45 links", "v903": "Cockpit: 90 links",
+        "v905": "Cockpit: 135 links", "v902": "Cockpit: 45 rechts", "v904": "Cockpit: 90 rechts",
+        "v906": "Cockpit: 135 rechts", "v907": "Cockpit: hinten",
+        "v909": "Verfolgung [a]", "v910": "Umkreisen: Pfeile [|]", "v911": "Umkreisen: frei [\\]",
+        "v912": "Fester Punkt [@]", "v913": "Vorbeiflug [c]", "v914": "Fern-Cockpit [+]",
+        "zoom_in": "Naeher [=]", "zoom_out": "Weiter weg [-]",
+        "shot": "Bildschirmfoto [Strg .]", "about_item": "Ueber Orbrix...",
+        "r307": "Kometenjagd", "r308": "Asteroidenparcours", "r309": "Zielparcours",
+        "r310": "Langer Parcours", "r311": "Fels mit Ring", "r312": "Planetenumlaufbahn",
+    },
+    "it": {
+        "file": "File", "ships": "Navi e zone", "windows": "Finestre", "views": "Viste",
+        "screenshot": "Schermata", "about": "Info",
+        "open_ship": "Apri nave...", "save_ship": "Salva nave", "save_ship_as": "Salva nave con nome...",
+        "open_region": "Apri zona...", "quit": "Esci",
+        "editor": "Editor di navi", "combat": "Prepara il combattimento", "random": "Zona a caso",
+        "restart": "Ricomincia lo scontro",
+        "dataout": "Uscita dati", "joystick": "Joystick", "rendering": "Grafica", "sound": "Audio",
+        "movie": "Registra un filmato",
+        "v900": "Cabina: avanti [w]", "v901": "Cabina: 45 sinistra", "v903": "Cabina: 90 sinistra",
+        "v905": "Cabina: 135 sinistra", "v902": "Cabina: 45 destra", "v904": "Cabina: 90 destra",
+        "v906": "Cabina: 135 destra", "v907": "Cabina: dietro",
+        "v909": "Inseguimento [a]", "v910": "Orbita: frecce [|]", "v911": "Orbita libera [\\]",
+        "v912": "Punto fisso [@]", "v913": "Passaggio [c]", "v914": "Cabina remota [+]",
+        "zoom_in": "Avvicina [=]", "zoom_out": "Allontana [-]",
+        "shot": "Cattura schermata [Ctrl .]", "about_item": "Informazioni su Orbrix...",
+        "r307": "Caccia alla cometa", "r308": "Percorso di asteroidi", "r309": "Percorso di bersagli",
+        "r310": "Percorso lungo", "r311": "Roccia con anelli", "r312": "Orbita planetaria",
+    },
+    "es": {
+        "file": "Archivo", "ships": "Naves y zonas", "windows": "Ventanas", "views": "Vistas",
+        "screenshot": "Captura", "about": "Acerca de",
+        "open_ship": "Abrir nave...", "save_ship": "Guardar nave", "save_ship_as": "Guardar nave como...",
+        "open_region": "Abrir zona...", "quit": "Salir",
+        "editor": "Editor de naves", "combat": "Preparar el combate", "random": "Zona al azar",
+        "restart": "Reiniciar el combate",
+        "dataout": "Salida de datos", "joystick": "Palanca", "rendering": "Graficos", "sound": "Sonido",
+        "movie": "Grabar video",
+        "v900": "Cabina: adelante [w]", "v901": "Cabina: 45 izquierda", "v903": "Cabina: 90 izquierda",
+        "v905": "Cabina: 135 izquierda", "v902": "Cabina: 45 derecha", "v904": "Cabina: 90 derecha",
+        "v906": "Cabina: 135 derecha", "v907": "Cabina: atras",
+        "v909": "Persecucion [a]", "v910": "Orbita: flechas [|]", "v911": "Orbita libre [\\]",
+        "v912": "Punto fijo [@]", "v913": "Pasada [c]", "v914": "Cabina remota [+]",
+        "zoom_in": "Acercar [=]", "zoom_out": "Alejar [-]",
+        "shot": "Tomar una captura [Ctrl .]", "about_item": "Acerca de Orbrix...",
+        "r307": "Caza del cometa", "r308": "Recorrido de asteroides", "r309": "Recorrido de blancos",
+        "r310": "Recorrido largo", "r311": "Roca con anillos", "r312": "Orbita planetaria",
+    },
+    "pt": {
+        "file": "Arquivo", "ships": "Naves e zonas", "windows": "Janelas", "views": "Vistas",
+        "screenshot": "Captura", "about": "Sobre",
+        "open_ship": "Abrir nave...", "save_ship": "Salvar nave", "save_ship_as": "Salvar nave como...",
+        "open_region": "Abrir zona...", "quit": "Sair",
+        "editor": "Editor de naves", "combat": "Preparar o combate", "random": "Zona ao acaso",
+        "restart": "Recomecar o combate",
+        "dataout": "Saida de dados", "joystick": "Joystick", "rendering": "Graficos", "sound": "Som",
+        "movie": "Gravar filme",
+        "v900": "Cabine: frente [w]", "v901": "Cabine: 45 esquerda", "v903": "Cabine: 90 esquerda",
+        "v905": "Cabine: 135 esquerda", "v902": "Cabine: 45 direita", "v904": "Cabine: 90 direita",
+        "v906": "Cabine: 135 direita", "v907": "Cabine: tras",
+        "v909": "Perseguicao [a]", "v910": "Orbita: setas [|]", "v911": "Orbita livre [\\]",
+        "v912": "Ponto fixo [@]", "v913": "Passagem [c]", "v914": "Cabine remota [+]",
+        "zoom_in": "Aproximar [=]", "zoom_out": "Afastar [-]",
+        "shot": "Capturar a tela [Ctrl .]", "about_item": "Sobre o Orbrix...",
+        "r307": "Caca ao cometa", "r308": "Percurso de asteroides", "r309": "Percurso de alvos",
+        "r310": "Percurso longo", "r311": "Rocha com aneis", "r312": "Orbita planetaria",
+    },
+    "ko": {
+        "file": "파일", "ships": "우주선과 지역", "windows": "창", "views": "보기",
+        "screenshot": "화면 캡처", "about": "정보",
+        "open_ship": "우주선 열기...", "save_ship": "우주선 저장", "save_ship_as": "다른 이름으로 저장...",
+        "open_region": "지역 열기...", "quit": "끝내기",
+        "editor": "우주선 편집기", "combat": "전투 설정", "random": "무작위 지역",
+        "restart": "전투 다시 시작",
+        "dataout": "데이터 출력", "joystick": "조이스틱", "rendering": "그래픽", "sound": "소리",
+        "movie": "동영상 녹화",
+        "v900": "조종석: 앞 [w]", "v901": "조종석: 왼쪽 45", "v903": "조종석: 왼쪽 90",
+        "v905": "조종석: 왼쪽 135", "v902": "조종석: 오른쪽 45", "v904": "조종석: 오른쪽 90",
+        "v906": "조종석: 오른쪽 135", "v907": "조종석: 뒤",
+        "v909": "추적 [a]", "v910": "궤도: 화살표 [|]", "v911": "궤도: 자유 [\\]",
+        "v912": "고정 지점 [@]", "v913": "스쳐 지나가기 [c]", "v914": "원격 조종석 [+]",
+        "zoom_in": "확대 [=]", "zoom_out": "축소 [-]",
+        "shot": "화면 캡처 [Ctrl .]", "about_item": "Orbrix 정보...",
+        "r307": "혜성 추격", "r308": "소행성 코스", "r309": "표적 코스",
+        "r310": "긴 코스", "r311": "고리 달린 바위", "r312": "행성 궤도",
+    },
+}
+
+# --------------------------------------------------------------------------
+# Texts by index. Labels of widgets use "|" before the second label (the
+# unit) and "{" before the help; pop-up lists separate their items with "-".
+# --------------------------------------------------------------------------
+AXIS_FUNCS_EN = ["none", "pitch", "roll", "yaw", "throttle"]
+SPARE = {"en": "spare", "fr": "libre", "de": "frei", "it": "libero", "es": "libre", "pt": "livre"}
+
+
+def axis_list(lang, names):
+    return "-".join(names + ["%s %d" % (SPARE[lang], i) for i in range(5, 27)])
+
+
+TEXTS = {}
+TEXTS["en"] = {
+    3: axis_list("en", ["none", "pitch", "roll", "yaw", "throttle"]),
+    6: "|reverse{ Tick this when the axis moves the wrong way",
+    116: "data rate|(sends per second)",
+    118: "1/32 size-1/16 size-1/8 size-1/4 size-half size-full size",
+    119: "texture size{ Smaller textures load faster and use less video memory",
+    120: "|switch the screen to this mode{ Takes effect the next time Orbrix starts",
+    121: "width|(pixels)",
+    122: "height|(pixels)",
+    123: "16 bit colour-32 bit colour",
+    126: "Screen mode changes take effect the next time Orbrix starts.",
+    137: "field of view|(deg){ How wide the cockpit view is, left edge to right edge",
+    138: "lowest frame rate|(per s){ Below this rate the flight model takes longer steps",
+    139: "look left/right|(deg)",
+    140: "shift left/right|(ratio)",
+    141: "look up/down|(deg)",
+    142: "shift up/down|(ratio)",
+    143: "Graphics card maker:",
+    144: "Graphics card:",
+    145: "Estimated video memory in use: %.1f MB",
+    146: "Object textures: %d slots (%d%%)",
+    147: "Terrain textures: %d slots (%d%%)",
+    148: "Border textures: %d slots (%d%%)",
+    153: "|motion seat",
+    155: "|radio control transmitter as joystick",
+    156: "|stereo glasses",
+    191: "|sound on",
+    192: "|headset{ Cockpit sounds only, as a pilot hears them",
+    214: "colour depth",
+    255: "Choose what each row of flight values goes to: network, file, graph or screen",
+    279: "Hold the stick still for a moment: each dead zone settles on the noise of its axis.",
+    280: "The frame rate is low, so the calibration follows the stick slowly. Hold the stick still for a few seconds.",
+    281: "vertical zoom",
+    282: "time",
+    374: "Axes and buttons",
+    375: "Calibration",
+    376: "Equipment",
+    400: "Screen",
+    401: "Region detail",
+    402: "View",
+    403: "Dead zones",
+    527: "frame rate|(per s)",
+    528: "width|(pixels)",
+    529: "height|(pixels)",
+    533: "-net",
+    534: "-file",
+    535: "-graph",
+    536: "-screen",
+    537: "|screen turned left",
+    538: "|screen turned right",
+    572: "|raw value",
+    583: "roll|(deg)",
+    589: "Reset calibration",
+    590: "Calibration reset.",
+    591: "Move every stick, slider and hat through its whole range,",
+    592: "so that Orbrix learns where each one ends.",
+    593: "Then give each axis and button its job on the first tab.",
+    599: "movie file",
+    600: "Orbrix",
+    601: "Orbrix files",
+    602: "OK",
+    603: "Open",
+    604: "Save",
+    605: "Cancel",
+    606: "|file name",
+    607: "Save",
+    608: "Don't save",
+    609: "Cancel",
+    610: "Save your changes to the ship ",
+    611: "before going on?",
+    612: "(nothing here)",
+    621: "outside renders|(0 off)",
+    622: "width|(pixels)",
+    623: "height|(pixels)",
+    624: "reference heading, pitch|(deg)",
+    625: "roll|(deg)",
+    628: "volume",
+    723: "Each take is saved beside the chosen file as take-1, take-2 and so on. Ctrl+Space starts and stops a take.",
+    724: "Movie recording is not available on this computer:",
+    725: "the video encoder could not be started.",
+    726: "Screenshots (Ctrl+.) still work.",
+    727: "Smaller movies record more smoothly.",
+    728: "The frame rate is that of the movie, not of the game.",
+    729: "Frames come faster than the movie needs? Extra ones are dropped.",
+    730: "Pause the game with p before a take to set up the shot.",
+    731: "Movies are written to the Output folder unless you choose another.",
+}
+TEXTS["fr"] = {
+    3: axis_list("fr", ["aucune", "tangage", "roulis", "lacet", "poussee"]),
+    6: "|inverser{ Cochez si l'axe agit a l'envers",
+    116: "debit|(envois par seconde)",
+    118: "taille 1/32-taille 1/16-taille 1/8-taille 1/4-demi taille-pleine taille",
+    119: "taille des textures{ Des textures plus petites chargent plus vite",
+    120: "|passer l'ecran dans ce mode{ Pris en compte au prochain lancement d'Orbrix",
+    121: "largeur|(pixels)",
+    122: "hauteur|(pixels)",
+    123: "16 bits-32 bits",
+    126: "Les changements de mode d'ecran comptent au prochain lancement d'Orbrix.",
+    137: "champ de vision|(deg){ Largeur de la vue du cockpit, d'un bord a l'autre",
+    138: "images par s minimum|(par s){ En dessous, le modele de vol fait de plus grands pas",
+    139: "regard gauche/droite|(deg)",
+    140: "decalage gauche/droite|(rapport)",
+    141: "regard haut/bas|(deg)",
+    142: "decalage haut/bas|(rapport)",
+    143: "Fabricant de la carte graphique:",
+    144: "Carte graphique:",
+    145: "Memoire video utilisee (estimation): %.1f Mo",
+    146: "Textures d'objets: %d places (%d%%)",
+    147: "Textures de terrain: %d places (%d%%)",
+    148: "Textures de bord: %d places (%d%%)",
+    153: "|siege mobile",
+    155: "|radiocommande comme manette",
+    156: "|lunettes stereo",
+    191: "|son actif",
+    192: "|casque{ Seulement les sons du cockpit, comme le pilote les entend",
+    214: "couleurs",
+    255: "Choisissez ou va chaque ligne de valeurs: reseau, fichier, courbe ou ecran",
+    279: "Tenez la manette immobile un instant: chaque zone morte se regle sur le bruit de son axe.",
+    280: "Peu d'images par seconde: le reglage suit lentement. Tenez la manette immobile quelques secondes.",
+    281: "zoom vertical",
+    282: "temps",
+    374: "Axes et boutons",
+    375: "Reglage",
+    376: "Equipement",
+    400: "Ecran",
+    401: "Detail de la zone",
+    402: "Vue",
+    403: "Zones mortes",
+    527: "images|(par s)",
+    528: "largeur|(pixels)",
+    529: "hauteur|(pixels)",
+    533: "-reseau",
+    534: "-fichier",
+    535: "-courbe",
+    536: "-ecran",
+    537: "|ecran tourne a gauche",
+    538: "|ecran tourne a droite",
+    572: "|valeur brute",
+    583: "roulis|(deg)",
+    589: "Refaire le reglage",
+    590: "Reglage remis a zero.",
+    591: "Bougez chaque manche, curseur et chapeau sur toute sa course,",
+    592: "pour qu'Orbrix apprenne ou chacun s'arrete.",
+    593: "Puis donnez a chaque axe et bouton son role dans le premier onglet.",
+    599: "fichier du film",
+    600: "Orbrix",
+    601: "Fichiers Orbrix",
+    602: "OK",
+    603: "Ouvrir",
+    604: "Enregistrer",
+    605: "Annuler",
+    606: "|nom du fichier",
+    607: "Enregistrer",
+    608: "Ne pas enregistrer",
+    609: "Annuler",
+    610: "Enregistrer les changements du vaisseau ",
+    611: "avant de continuer?",
+    612: "(rien ici)",
+    621: "rendus exterieurs|(0 aucun)",
+    622: "largeur|(pixels)",
+    623: "hauteur|(pixels)",
+    624: "cap, assiette de reference|(deg)",
+    625: "roulis|(deg)",
+    628: "volume",
+    723: "Chaque prise est enregistree pres du fichier choisi: take-1, take-2 et ainsi de suite. Ctrl+Espace lance et arrete une prise.",
+    724: "L'enregistrement de films n'est pas disponible ici:",
+    725: "l'encodeur video n'a pas pu demarrer.",
+    726: "Les captures d'ecran (Ctrl+.) marchent toujours.",
+    727: "Un petit film s'enregistre plus regulierement.",
+    728: "Le nombre d'images est celui du film, pas celui du jeu.",
+    729: "Les images en trop sont simplement laissees de cote.",
+    730: "Mettez le jeu en pause avec p avant une prise pour preparer le plan.",
+    731: "Les films vont dans le dossier Output sauf si vous en choisissez un autre.",
+}
+TEXTS["de"] = {
+    3: axis_list("de", ["keine", "Nicken", "Rollen", "Gieren", "Schub"]),
+    6: "|umkehren{ Ankreuzen, wenn die Achse falsch herum wirkt",
+    116: "Senderate|(pro Sekunde)",
+    118: "1/32 Groesse-1/16 Groesse-1/8 Groesse-1/4 Groesse-halbe Groesse-volle Groesse",
+    119: "Texturgroesse{ Kleinere Texturen laden schneller",
+    120: "|Bildschirm in diesen Modus schalten{ Gilt ab dem naechsten Start von Orbrix",
+    121: "Breite|(Pixel)",
+    122: "Hoehe|(Pixel)",
+    123: "16 Bit-32 Bit",
+    126: "Aenderungen am Bildschirmmodus gelten ab dem naechsten Start von Orbrix.",
+    137: "Sichtfeld|(Grad){ Wie breit die Cockpitsicht ist, von Rand zu Rand",
+    138: "kleinste Bildrate|(pro s){ Darunter rechnet das Flugmodell mit groesseren Schritten",
+    139: "Blick links/rechts|(Grad)",
+    140: "Versatz links/rechts|(Verh.)",
+    141: "Blick hoch/runter|(Grad)",
+    142: "Versatz hoch/runter|(Verh.)",
+    143: "Hersteller der Grafikkarte:",
+    144: "Grafikkarte:",
+    145: "Belegter Grafikspeicher (geschaetzt): %.1f MB",
+    146: "Objekttexturen: %d Plaetze (%d%%)",
+    147: "Gelaendetexturen: %d Plaetze (%d%%)",
+    148: "Randtexturen: %d Plaetze (%d%%)",
+    153: "|Bewegungssitz",
+    155: "|Fernsteuersender als Joystick",
+    156: "|Stereobrille",
+    191: "|Ton an",
+    192: "|Kopfhoerer{ Nur Cockpitgeraeusche, wie der Pilot sie hoert",
+    214: "Farbtiefe",
+    255: "Waehlen Sie das Ziel jeder Wertezeile: Netz, Datei, Kurve oder Bildschirm",
+    279: "Halten Sie den Knueppel kurz still: jede Totzone stellt sich auf das Rauschen ihrer Achse ein.",
+    280: "Die Bildrate ist niedrig, die Kalibrierung folgt langsam. Halten Sie den Knueppel einige Sekunden still.",
+    281: "vertikaler Zoom",
+    282: "Zeit",
+    374: "Achsen und Knoepfe",
+    375: "Kalibrierung",
+    376: "Ausruestung",
+    400: "Bildschirm",
+    401: "Gebietsdetail",
+    402: "Sicht",
+    403: "Totzonen",
+    527: "Bildrate|(pro s)",
+    528: "Breite|(Pixel)",
+    529: "Hoehe|(Pixel)",
+    533: "-Netz",
+    534: "-Datei",
+    535: "-Kurve",
+    536: "-Schirm",
+    537: "|Bildschirm nach links gedreht",
+    538: "|Bildschirm nach rechts gedreht",
+    572: "|Rohwert",
+    583: "Rollen|(Grad)",
+    589: "Kalibrierung neu",
+    590: "Kalibrierung zurueckgesetzt.",
+    591: "Bewegen Sie jeden Knueppel, Regler und Hut ueber den ganzen Weg,",
+    592: "damit Orbrix lernt, wo jeder endet.",
+    593: "Dann geben Sie jeder Achse und jedem Knopf auf dem ersten Reiter seine Aufgabe.",
+    599: "Filmdatei",
+    600: "Orbrix",
+    601: "Orbrix-Dateien",
+    602: "OK",
+    603: "Oeffnen",
+    604: "Speichern",
+    605: "Abbrechen",
+    606: "|Dateiname",
+    607: "Speichern",
+    608: "Nicht speichern",
+    609: "Abbrechen",
+    610: "Aenderungen am Schiff speichern: ",
+    611: "bevor es weitergeht?",
+    612: "(hier ist nichts)",
+    621: "Aussenansichten|(0 aus)",
+    622: "Breite|(Pixel)",
+    623: "Hoehe|(Pixel)",
+    624: "Bezugskurs, Neigung|(Grad)",
+    625: "Rollen|(Grad)",
+    628: "Lautstaerke",
+    723: "Jede Aufnahme liegt neben der gewaehlten Datei als take-1, take-2 und so weiter. Strg+Leertaste startet und stoppt eine Aufnahme.",
+    724: "Filmaufnahme ist auf diesem Rechner nicht moeglich:",
+    725: "der Videocodierer liess sich nicht starten.",
+    726: "Bildschirmfotos (Strg+.) gehen weiterhin.",
+    727: "Kleine Filme werden gleichmaessiger aufgenommen.",
+    728: "Die Bildrate ist die des Films, nicht die des Spiels.",
+    729: "Ueberzaehlige Bilder werden einfach weggelassen.",
+    730: "Halten Sie das Spiel vor einer Aufnahme mit p an, um die Szene einzurichten.",
+    731: "Filme landen im Ordner Output, wenn Sie keinen anderen waehlen.",
+}
+TEXTS["it"] = {
+    3: axis_list("it", ["nessuna", "beccheggio", "rollio", "imbardata", "spinta"]),
+    6: "|inverti{ Spunta se l'asse agisce al contrario",
+    116: "frequenza|(invii al secondo)",
+    118: "1/32 misura-1/16 misura-1/8 misura-1/4 misura-mezza misura-misura piena",
+    119: "dimensione texture{ Texture piu piccole si caricano prima",
+    120: "|porta lo schermo in questo modo{ Vale dal prossimo avvio di Orbrix",
+    121: "larghezza|(pixel)",
+    122: "altezza|(pixel)",
+    123: "16 bit-32 bit",
+    126: "I cambi di modo dello schermo valgono dal prossimo avvio di Orbrix.",
+    137: "campo visivo|(gradi){ Ampiezza della vista dalla cabina, da bordo a bordo",
+    138: "fotogrammi minimi|(al s){ Sotto questo valore il modello di volo fa passi piu lunghi",
+    139: "sguardo sinistra/destra|(gradi)",
+    140: "spostamento sinistra/destra|(rapporto)",
+    141: "sguardo su/giu|(gradi)",
+    142: "spostamento su/giu|(rapporto)",
+    143: "Produttore della scheda video:",
+    144: "Scheda video:",
+    145: "Memoria video usata (stima): %.1f MB",
+    146: "Texture di oggetti: %d posti (%d%%)",
+    147: "Texture di terreno: %d posti (%d%%)",
+    148: "Texture di bordo: %d posti (%d%%)",
+    153: "|sedile mobile",
+    155: "|radiocomando come joystick",
+    156: "|occhiali stereo",
+    191: "|audio attivo",
+    192: "|cuffie{ Solo i suoni della cabina, come li sente il pilota",
+    214: "profondita colore",
+    255: "Scegli dove va ogni riga di valori: rete, file, grafico o schermo",
+    279: "Tieni fermo il joystick per un momento: ogni zona morta si adatta al rumore del suo asse.",
+    280: "Pochi fotogrammi al secondo: la taratura segue lentamente. Tieni fermo il joystick per qualche secondo.",
+    281: "zoom verticale",
+    282: "tempo",
+    374: "Assi e pulsanti",
+    375: "Taratura",
+    376: "Dotazioni",
+    400: "Schermo",
+    401: "Dettaglio della zona",
+    402: "Vista",
+    403: "Zone morte",
+    527: "fotogrammi|(al s)",
+    528: "larghezza|(pixel)",
+    529: "altezza|(pixel)",
+    533: "-rete",
+    534: "-file",
+    535: "-grafico",
+    536: "-schermo",
+    537: "|schermo ruotato a sinistra",
+    538: "|schermo ruotato a destra",
+    572: "|valore grezzo",
+    583: "rollio|(gradi)",
+    589: "Rifai la taratura",
+    590: "Taratura azzerata.",
+    591: "Muovi ogni leva, cursore e cappellino per tutta la corsa,",
+    592: "cosi Orbrix impara dove finisce ognuno.",
+    593: "Poi assegna a ogni asse e pulsante il suo compito nella prima scheda.",
+    599: "file del filmato",
+    600: "Orbrix",
+    601: "File di Orbrix",
+    602: "OK",
+    603: "Apri",
+    604: "Salva",
+    605: "Annulla",
+    606: "|nome del file",
+    607: "Salva",
+    608: "Non salvare",
+    609: "Annulla",
+    610: "Salvare le modifiche alla nave ",
+    611: "prima di continuare?",
+    612: "(qui non c'e niente)",
+    621: "viste esterne|(0 spente)",
+    622: "larghezza|(pixel)",
+    623: "altezza|(pixel)",
+    624: "rotta, beccheggio di riferimento|(gradi)",
+    625: "rollio|(gradi)",
+    628: "volume",
+    723: "Ogni ripresa si salva accanto al file scelto come take-1, take-2 e cosi via. Ctrl+Spazio avvia e ferma una ripresa.",
+    724: "La registrazione di filmati non e disponibile qui:",
+    725: "il codificatore video non si e avviato.",
+    726: "Le schermate (Ctrl+.) funzionano comunque.",
+    727: "I filmati piccoli si registrano in modo piu regolare.",
+    728: "I fotogrammi al secondo sono quelli del filmato, non del gioco.",
+    729: "I fotogrammi in piu vengono semplicemente scartati.",
+    730: "Metti in pausa con p prima di una ripresa per preparare l'inquadratura.",
+    731: "I filmati vanno nella cartella Output, se non ne scegli un'altra.",
+}
+TEXTS["es"] = {
+    3: axis_list("es", ["ninguna", "cabeceo", "alabeo", "guinada", "empuje"]),
+    6: "|invertir{ Marcalo si el eje actua al reves",
+    116: "frecuencia|(envios por segundo)",
+    118: "tamano 1/32-tamano 1/16-tamano 1/8-tamano 1/4-medio tamano-tamano completo",
+    119: "tamano de texturas{ Las texturas pequenas cargan antes",
+    120: "|poner la pantalla en este modo{ Vale desde el proximo arranque de Orbrix",
+    121: "ancho|(pixeles)",
+    122: "alto|(pixeles)",
+    123: "16 bits-32 bits",
+    126: "Los cambios de modo de pantalla valen desde el proximo arranque de Orbrix.",
+    137: "campo de vision|(grados){ Anchura de la vista de cabina, de borde a borde",
+    138: "imagenes minimas|(por s){ Por debajo, el modelo de vuelo da pasos mas largos",
+    139: "mirar izquierda/derecha|(grados)",
+    140: "desplazar izquierda/derecha|(razon)",
+    141: "mirar arriba/abajo|(grados)",
+    142: "desplazar arriba/abajo|(razon)",
+    143: "Fabricante de la tarjeta grafica:",
+    144: "Tarjeta grafica:",
+    145: "Memoria de video en uso (estimada): %.1f MB",
+    146: "Texturas de objetos: %d huecos (%d%%)",
+    147: "Texturas de terreno: %d huecos (%d%%)",
+    148: "Texturas de borde: %d huecos (%d%%)",
+    153: "|asiento movil",
+    155: "|emisora de radiocontrol como palanca",
+    156: "|gafas estereo",
+    191: "|sonido activo",
+    192: "|auriculares{ Solo los sonidos de cabina, como los oye el piloto",
+    214: "profundidad de color",
+    255: "Elige adonde va cada fila de valores: red, archivo, grafica o pantalla",
+    279: "Deja la palanca quieta un momento: cada zona muerta se ajusta al ruido de su eje.",
+    280: "Hay pocas imagenes por segundo y el ajuste va despacio. Deja la palanca quieta unos segundos.",
+    281: "zoom vertical",
+    282: "tiempo",
+    374: "Ejes y botones",
+    375: "Calibracion",
+    376: "Equipo",
+    400: "Pantalla",
+    401: "Detalle de la zona",
+    402: "Vista",
+    403: "Zonas muertas",
+    527: "imagenes|(por s)",
+    528: "ancho|(pixeles)",
+    529: "alto|(pixeles)",
+    533: "-red",
+    534: "-archivo",
+    535: "-grafica",
+    536: "-pantalla",
+    537: "|pantalla girada a la izquierda",
+    538: "|pantalla girada a la derecha",
+    572: "|valor en bruto",
+    583: "alabeo|(grados)",
+    589: "Calibrar de nuevo",
+    590: "Calibracion borrada.",
+    591: "Mueve cada palanca, deslizador y seta por todo su recorrido,",
+    592: "para que Orbrix aprenda donde termina cada uno.",
+    593: "Luego da a cada eje y boton su funcion en la primera pestana.",
+    599: "archivo de video",
+    600: "Orbrix",
+    601: "Archivos de Orbrix",
+    602: "Aceptar",
+    603: "Abrir",
+    604: "Guardar",
+    605: "Cancelar",
+    606: "|nombre del archivo",
+    607: "Guardar",
+    608: "No guardar",
+    609: "Cancelar",
+    610: "Guardar los cambios de la nave ",
+    611: "antes de seguir?",
+    612: "(aqui no hay nada)",
+    621: "vistas exteriores|(0 apagadas)",
+    622: "ancho|(pixeles)",
+    623: "alto|(pixeles)",
+    624: "rumbo, cabeceo de referencia|(grados)",
+    625: "alabeo|(grados)",
+    628: "volumen",
+    723: "Cada toma se guarda junto al archivo elegido como take-1, take-2 y asi sucesivamente. Ctrl+Espacio empieza y termina una toma.",
+    724: "La grabacion de video no esta disponible aqui:",
+    725: "el codificador de video no pudo arrancar.",
+    726: "Las capturas de pantalla (Ctrl+.) siguen funcionando.",
+    727: "Los videos pequenos se graban con mas fluidez.",
+    728: "Las imagenes por segundo son las del video, no las del juego.",
+    729: "Las imagenes que sobran simplemente se descartan.",
+    730: "Pausa el juego con p antes de una toma para preparar el plano.",
+    731: "Los videos van a la carpeta Output si no eliges otra.",
+}
+TEXTS["pt"] = {
+    3: axis_list("pt", ["nenhuma", "arfagem", "rolagem", "guinada", "empuxo"]),
+    6: "|inverter{ Marque se o eixo age ao contrario",
+    116: "taxa|(envios por segundo)",
+    118: "tamanho 1/32-tamanho 1/16-tamanho 1/8-tamanho 1/4-meio tamanho-tamanho cheio",
+    119: "tamanho das texturas{ Texturas menores carregam mais depressa",
+    120: "|por a tela neste modo{ Vale a partir do proximo inicio do Orbrix",
+    121: "largura|(pixels)",
+    122: "altura|(pixels)",
+    123: "16 bits-32 bits",
+    126: "Mudancas no modo de tela valem a partir do proximo inicio do Orbrix.",
+    137: "campo de visao|(graus){ Largura da vista da cabine, de borda a borda",
+    138: "quadros minimos|(por s){ Abaixo disso o modelo de voo da passos maiores",
+    139: "olhar esquerda/direita|(graus)",
+    140: "deslocar esquerda/direita|(razao)",
+    141: "olhar cima/baixo|(graus)",
+    142: "deslocar cima/baixo|(razao)",
+    143: "Fabricante da placa de video:",
+    144: "Placa de video:",
+    145: "Memoria de video em uso (estimada): %.1f MB",
+    146: "Texturas de objetos: %d vagas (%d%%)",
+    147: "Texturas de terreno: %d vagas (%d%%)",
+    148: "Texturas de borda: %d vagas (%d%%)",
+    153: "|assento movel",
+    155: "|radiocontrole como joystick",
+    156: "|oculos estereo",
+    191: "|som ligado",
+    192: "|fones de ouvido{ So os sons da cabine, como o piloto os ouve",
+    214: "profundidade de cor",
+    255: "Escolha para onde vai cada linha de valores: rede, arquivo, grafico ou tela",
+    279: "Deixe o joystick parado um instante: cada zona morta se ajusta ao ruido do seu eixo.",
+    280: "Poucos quadros por segundo: a calibracao acompanha devagar. Deixe o joystick parado alguns segundos.",
+    281: "zoom vertical",
+    282: "tempo",
+    374: "Eixos e botoes",
+    375: "Calibracao",
+    376: "Equipamento",
+    400: "Tela",
+    401: "Detalhe da zona",
+    402: "Vista",
+    403: "Zonas mortas",
+    527: "quadros|(por s)",
+    528: "largura|(pixels)",
+    529: "altura|(pixels)",
+    533: "-rede",
+    534: "-arquivo",
+    535: "-grafico",
+    536: "-tela",
+    537: "|tela girada para a esquerda",
+    538: "|tela girada para a direita",
+    572: "|valor bruto",
+    583: "rolagem|(graus)",
+    589: "Calibrar de novo",
+    590: "Calibracao apagada.",
+    591: "Mova cada alavanca, cursor e chapeu por todo o seu curso,",
+    592: "para que o Orbrix aprenda onde cada um termina.",
+    593: "Depois de a cada eixo e botao a sua funcao na primeira aba.",
+    599: "arquivo do filme",
+    600: "Orbrix",
+    601: "Arquivos do Orbrix",
+    602: "OK",
+    603: "Abrir",
+    604: "Salvar",
+    605: "Cancelar",
+    606: "|nome do arquivo",
+    607: "Salvar",
+    608: "Nao salvar",
+    609: "Cancelar",
+    610: "Salvar as mudancas da nave ",
+    611: "antes de continuar?",
+    612: "(nada aqui)",
+    621: "vistas externas|(0 desligadas)",
+    622: "largura|(pixels)",
+    623: "altura|(pixels)",
+    624: "rumo, arfagem de referencia|(graus)",
+    625: "rolagem|(graus)",
+    628: "volume",
+    723: "Cada tomada fica ao lado do arquivo escolhido como take-1, take-2 e assim por diante. Ctrl+Espaco inicia e para uma tomada.",
+    724: "A gravacao de filmes nao esta disponivel aqui:",
+    725: "o codificador de video nao pode ser iniciado.",
+    726: "As capturas de tela (Ctrl+.) continuam funcionando.",
+    727: "Filmes menores gravam de forma mais regular.",
+    728: "Os quadros por segundo sao os do filme, nao os do jogo.",
+    729: "Quadros a mais sao simplesmente deixados de lado.",
+    730: "Pause o jogo com p antes de uma tomada para preparar a cena.",
+    731: "Os filmes vao para a pasta Output se voce nao escolher outra.",
+}
+# The game draws its texts with the ASCII font; nothing draws a text string
+# with the Korean glyphs, so the Korean text file carries the English words
+# (its menus are Korean).
+TEXTS["ko"] = dict(TEXTS["en"])
+
+# --------------------------------------------------------------------------
+# Writing
+# --------------------------------------------------------------------------
+FORBIDDEN = set('"}~')
+
+
+def check_ascii(lang, where, s):
+    for c in s:
+        if ord(c) < 32 or ord(c) > 124 or c in FORBIDDEN:
+            sys.exit("make_texts: %s %s: character %r has no glyph in the game's font" % (lang, where, c))
+
+
+class Glyphs:
+    """Numbers Korean characters as glyph cells. Column 39 of every row is
+    never used: 40 cells of 13 texels would run past a 512-texel image."""
+
+    def __init__(self):
+        self.cells = {}
+        self.next = 0
+
+    def number(self, ch):
+        if ch not in self.cells:
+            if self.next % 40 == 39:
+                self.next += 1
+            self.cells[ch] = self.next
+            self.next += 1
+        return self.cells[ch]
+
+    def encode(self, text):
+        return " ".join(str(self.number(c)) for c in text)
+
+
+def write_menus(lang, glyphs):
+    words = MENU_WORDS[lang]
+    out = ["I"]
+    for code, title_key, items in MENU_CODES:
+        title = words[title_key]
+        if lang == "ko":
+            title = glyphs.encode(title)
+        else:
+            check_ascii(lang, "menu " + title_key, title)
+        out.append("%d %s" % (code, title))
+        for icode, key in items:
+            if key == "-":
+                out.append("1 -")
+                continue
+            text = words[key]
+            if lang == "ko":
+                if len(text) * 2 > 39:
+                    sys.exit("make_texts: Korean item %s is too long" % key)
+                text = glyphs.encode(text)
+            else:
+                check_ascii(lang, "item " + key, text)
+                if len(text) > 39:
+                    sys.exit("make_texts: %s item %s is longer than 39 characters" % (lang, key))
+            out.append("%d %s" % (icode, text))
+        out.append("")
+    out.append("")
+    path = os.path.join(ROOT, "menus", LANG_FOLDERS[lang], "Orbrix.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(out))
+
+
+def write_texts(lang):
+    texts = TEXTS[lang]
+    missing = set(TEXTS["en"]) - set(texts)
+    if missing:
+        sys.exit("make_texts: %s lacks texts %s" % (lang, sorted(missing)))
+    out = ["I"]
+    for idx in sorted(texts):
+        s = texts[idx]
+        if not s.strip() or s == "-" or len(s) > 499:
+            sys.exit("make_texts: %s text %d is empty or too long" % (lang, idx))
+        check_ascii(lang, "text %d" % idx, s)
+        out.append("%d %s" % (idx, s))
+    out.append("-1")
+    path = os.path.join(ROOT, "text", LANG_FOLDERS[lang], "Orbrix.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def find_hangul_font():
+    for p in ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+              "/usr/share/fonts/opentype/noto/NotoSansCJK-Medium.ttc",
+              "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"):
+        if os.path.exists(p):
+            return p
+    sys.exit("make_texts: no Hangul font; apt-get install fonts-noto-cjk (or fonts-nanum)")
+
+
+def write_korean_image(glyphs):
+    from PIL import Image, ImageDraw, ImageFont
+    path = find_hangul_font()
+    font = None
+    if path.endswith(".ttc"):
+        for index in range(10):  # find the Korean face of the collection
+            try:
+                f = ImageFont.truetype(path, 12, index=index)
+            except OSError:
+                break
+            if "KR" in " ".join(f.getname()):
+                font = f
+                break
+    if font is None:
+        font = ImageFont.truetype(path, 12)
+    img = Image.new("RGB", (512, 512), (0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    for ch, n in glyphs.cells.items():
+        col, row = n % 40, n // 40
+        # Rows count from the bottom of the image, as the game stores it.
+        x0, y0 = col * 13, 512 - (row + 1) * 13
+        if ch == " ":
+            continue
+        box = draw.textbbox((0, 0), ch, font=font)
+        w, h = box[2] - box[0], box[3] - box[1]
+        draw.text((x0 + (13 - w) // 2 - box[0], y0 + (13 - h) // 2 - box[1]), ch, font=font, fill=(255, 255, 255))
+    out = os.path.join(ROOT, "menus", LANG_FOLDERS["ko"], "korean_text.bmp")
+    img.save(out)
+
+
+def main():
+    glyphs = Glyphs()
+    glyphs.number(" ")
+    for lang in LANG_FOLDERS:
+        write_menus(lang, glyphs)
+        write_texts(lang)
+    write_korean_image(glyphs)
+    print("make_texts: %d languages, %d Korean glyphs" % (len(LANG_FOLDERS), len(glyphs.cells)))
+
+
+if __name__ == "__main__":
+    main()
