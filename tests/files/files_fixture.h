@@ -94,8 +94,8 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
     std::string path(const std::string& rel) const { return (dir / rel).string(); }
-    std::string spa(const std::string& name) const { return (dir / "Orbrix Resources" / "spaceships" / name).string(); }
-    std::string reg(const std::string& name) const { return (dir / "Orbrix Resources" / "regions" / name).string(); }
+    std::string spaf(const std::string& name) const { return (dir / "Orbrix Resources" / "spaceships" / name).string(); }
+    std::string regf(const std::string& name) const { return (dir / "Orbrix Resources" / "regions" / name).string(); }
 };
 
 inline void set_path(char* dst, const std::string& s) { C_to_C_n(s.c_str(), dst, 500); }
