@@ -91,6 +91,10 @@ void enemy_autopilot(int s)
     bool want_torps = false;
     if (in_torp_range && in_torp_cone) want_torps = flt_rand(0.0f, 1.0f) < TORP_CHANCE && f.targ_dist > blast_rad[1];
 
+    // The beam follows this step's wish: a laser the pilot no longer wants
+    // goes dark instead of sweeping the sky until the ship dies.
+    for (int e = 0; e < MAX_WEAPONS; e++)
+        if (veh[s].wpn_type[e] == WPN_LASER) f.laser_is_firing[e] = 0;
     if (want_laser) {
         const int e = forward_slot(s, WPN_LASER);
         if (e >= 0) f.laser_is_firing[e] = 1;

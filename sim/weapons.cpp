@@ -210,6 +210,10 @@ void weapons_player_fire(int s)
     const int e = f.weapon_sel;
     if (!slot_ok(e)) return;
     const int type = veh[s].wpn_type[e];
+    // Only the selected weapon fires; a laser left behind by a change of
+    // selection stops.
+    for (int k = 0; k < MAX_WEAPONS; k++)
+        if (k != e) f.laser_is_firing[k] = 0;
     if (type == WPN_LASER) {
         f.laser_is_firing[e] = mnw.fire_key_is_down ? 1 : 0;
     } else if (type == WPN_TORP) {

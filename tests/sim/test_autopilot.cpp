@@ -77,6 +77,10 @@ TEST_F(Autopilot, FiresOnlyForwardWeaponsAndNeverTorpedoesInsideTheBlast)
     geometry(1000, 300);
     enemy_autopilot(1);
     EXPECT_EQ(flt[1].laser_is_firing[0], 1);
+    // Out of the cone the wish lapses and the beam goes dark.
+    flt[1].targ_fwd_beta = 30;
+    enemy_autopilot(1);
+    EXPECT_EQ(flt[1].laser_is_firing[0], 0);
 
     // Weapons turned 2 degrees off the nose never fire.
     flt[1].laser_is_firing[0] = 0;

@@ -156,6 +156,12 @@ TEST_F(Weapons, LaserFollowsTheFireKey)
     mnw.fire_key_is_down = 0;
     manage_ship_physics(0);
     EXPECT_EQ(flt[0].laser_is_firing[0], 0);
+    // Changing the selection while the beam burns switches it off.
+    mnw.fire_key_is_down = 1;
+    manage_ship_physics(0);
+    flt[0].weapon_sel = 1;
+    manage_ship_physics(0);
+    EXPECT_EQ(flt[0].laser_is_firing[0], 0);
 }
 
 TEST_F(Weapons, TorpedoHomesOnAMovingTargetAndHurtsIt)
