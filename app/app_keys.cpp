@@ -7,18 +7,18 @@
 
 #include <cmath>
 
+#include "render/plot.h"
+#include "render/world.h"
 #include "sim/trajectory.h"
 
-// TODO(integration): include render/world.h (handle_pan_zoom) and the movie
-// module (MOV_toggle) once they are in the tree.
+// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 
 namespace {
 
 // Zoom and pan commands go to the camera module.
 void pan_zoom(int code)
 {
-    (void)code;
-    // TODO(integration): handle_pan_zoom(code);
+    handle_pan_zoom(code);
 }
 
 // A thruster pulse lasts a tenth of a second; key auto-repeat keeps it alive.
@@ -38,36 +38,6 @@ int current_view()
 {
     if (intrange(ren.view_menu_TYPE, VIEW_FORWARD, VIEW_NET_INTERNAL)) return ren.view_menu_TYPE;
     return ren.view_type_act;
-}
-
-// Cockpit head turns in 45-degree steps: q goes left round to the back and
-// then forward again on the right; e goes the other way.
-int turn_left(int view)
-{
-    switch (view) {
-    case 901: return 903;
-    case 903: return 905;
-    case 905: return 907;
-    case 907: return 906;
-    case 906: return 904;
-    case 904: return 902;
-    case 902: return 900;
-    default: return 901;
-    }
-}
-
-int turn_right(int view)
-{
-    switch (view) {
-    case 902: return 904;
-    case 904: return 906;
-    case 906: return 907;
-    case 907: return 905;
-    case 905: return 903;
-    case 903: return 901;
-    case 901: return 900;
-    default: return 902;
-    }
 }
 
 // [ and ] step through region objects or ships. An empty region has nothing
@@ -152,8 +122,8 @@ void character_key(int c)
     }
     if (c == '-') pan_zoom(PANZOOM_ZOOM_OUT);
     if (c == '_') pan_zoom(PANZOOM_ZOOM_OUT_FAST);
-    if (c == 'q') APPLICATION_handlemenu(turn_left(current_view()));
-    if (c == 'e') APPLICATION_handlemenu(turn_right(current_view()));
+    if (c == 'q') APPLICATION_handlemenu(VIEW_turn_left(current_view()));
+    if (c == 'e') APPLICATION_handlemenu(VIEW_turn_right(current_view()));
     if (c == 'w') APPLICATION_handlemenu(VIEW_FORWARD);
     if (c == 'a') APPLICATION_handlemenu(VIEW_CHASE);
     if (c == '|') APPLICATION_handlemenu(VIEW_ORBIT);

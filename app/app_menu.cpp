@@ -6,13 +6,14 @@
 #include "framework/hl_mnw.h"
 #include "render/ren.h"
 
+#include "framework/hl_alert_window.h"
+#include "framework/hl_dialog.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 
-// TODO(integration): include framework/hl_dialog.h
-// (dialog_opensave), framework/hl_alert_window.h (MACIBM_nuke_alert),
-// framework/hl_event.h (MACIBM_startwind) and the movie module (MOV_toggle) once they are in the tree.
+// TODO(integration): include framework/hl_event.h (MACIBM_startwind) and the
+// movie module (MOV_toggle) once they are in the tree.
 
 namespace {
 
@@ -37,12 +38,7 @@ void restart_engagement()
 // Open (998) or save (999) dialog; true when the player chose a file.
 bool file_dialog(int open_save, int kind, char* file, char* path)
 {
-    (void)open_save;
-    (void)kind;
-    (void)file;
-    (void)path;
-    // TODO(integration): return dialog_opensave(open_save, kind, file, path);
-    return false;
+    return dialog_opensave(open_save, kind, file, path);
 }
 
 void open_window(int n)
@@ -72,8 +68,7 @@ bool valid_slot(int s, int e)
 int check_spa_save()
 {
     if (!set.is_dirty) return 1;
-    int answer = 3;
-    // TODO(integration): answer = MACIBM_nuke_alert(set.spa_file[0], 1);
+    const int answer = MACIBM_nuke_alert(set.spa_file[0], 1);
     if (answer == 1) return save_ship0() ? 1 : 0;
     if (answer == 2) return 1;
     return 0;
@@ -86,6 +81,8 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
         if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
+            // The design in memory is now the file's: nothing left to save.
+            set.is_dirty = 0;
             restart_engagement();
         }
     }

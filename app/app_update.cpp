@@ -8,11 +8,11 @@
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "render/plot.h"
 #include "sim/trajectory.h"
 
-// TODO(integration): include render/plot.h (manage_scene) and the
-// window modules (manage_spa, manage_dat, manage_com, manage_joy, manage_ren,
-// manage_snd, manage_mov) once they are in the tree.
+// TODO(integration): include the window modules (manage_spa, manage_dat,
+// manage_com, manage_joy, manage_ren, manage_snd, manage_mov) once they exist.
 
 namespace {
 
@@ -50,7 +50,7 @@ void fly()
         }
         manage_space();
     }
-    // TODO(integration): manage_scene();
+    manage_scene();
     handle_player_destroyed();
 }
 
