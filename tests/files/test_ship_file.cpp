@@ -1,0 +1,254 @@
+// Ship design files: round trips, the other byte order, fallbacks, damaged files and saves that fail.
+#include "files_fixture.h"
+
+#include "region/ship_files.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class ShipFile : public FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        for (const char* n : {"default.spa", "hornet.spa"})
+            std::filesystem::copy_file(shipped((std::string("spaceships/") + n).c_str()), spaf(n));
+    }
+    // The design as the game holds it after loading `name` into slot s.
+    std::vector<unsigned char> load(int s, const std::string& path)
+    {
+        set_path(set.spa_path[s], path);
+        EXPECT_EQ(load_save_ship(FILE_OPEN, s), 1);
+        const unsigned char* b = (const unsigned char*)&veh[s];
+        return std::vector<unsigned char>(b, b + sizeof(veh_struct));
+    }
+    std::vector<unsigned char> file_of(const std::vector<unsigned char>& rec)
+    {
+        std::vector<unsigned char> f(5 + rec.size());
+        const unsigned char head[5] = {'i', 2, 0, 0, 0};
+        std::memcpy(f.data(), head, 5);
+        std::memcpy(f.data() + 5, rec.data(), rec.size());
+        return f;
+    }
+    bool no_stray_files(const std::string& folder)
+    {
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().find(".tmp") != std::string::npos) return false;
+        return true;
+    }
+};
+
+TEST_F(ShipFile, EveryShippedDesignSavesAndReadsBackIdentically)
+{
+    for (const auto& e : std::filesystem::directory_iterator(shipped("spaceships"))) {
+        const std::string name = e.path().filename().string();
+        SCOPED_TRACE(name);
+        const auto loaded = load(3, e.path().string());
+        set.is_dirty = 1;
+        set_path(set.spa_path[3], spaf("copy.spa"));
+        ASSERT_EQ(load_save_ship(FILE_SAVE, 3), 1);
+        EXPECT_EQ(set.is_dirty, 0);
+        const auto written = slurp(spaf("copy.spa"));
+        ASSERT_EQ(written.size(), (size_t)SPA_FILE_BYTES);
+        EXPECT_EQ(written, file_of(loaded));
+        std::memset(&veh[3], 0x55, sizeof(veh_struct));
+        EXPECT_EQ(load(3, spaf("copy.spa")), loaded);
+        EXPECT_EQ(veh[3].is_APL, 0);
+    }
+    EXPECT_TRUE(no_stray_files(path("Orbrix Resources/spaceships")));
+}
+
+TEST_F(ShipFile, DesignFromTheOtherByteOrderIsReversedWordByWord)
+{
+    const auto little = load(1, spaf("hornet.spa"));
+    std::vector<unsigned char> rec(little);
+    rec[0] = 1, rec[1] = rec[2] = rec[3] = 0;   // is_APL 1: not ours
+    for (size_t i = 0; i < rec.size(); i += 4) std::swap(rec[i], rec[i + 3]), std::swap(rec[i + 1], rec[i + 2]);
+    std::vector<unsigned char> f = {'a', 0, 0, 0, 2};
+    f.insert(f.end(), rec.begin(), rec.end());
+    spit(spaf("big.spa"), f.data(), f.size());
+
+    const auto read = load(1, spaf("big.spa"));
+    EXPECT_NE(std::string(set.spa_path[1]).find("big.spa"), std::string::npos);
+    EXPECT_EQ(veh[1].is_APL, 1);
+    EXPECT_TRUE(std::equal(read.begin() + 4, read.end(), little.begin() + 4));
+    // Descriptions are words too: they come out with each four bytes reversed
+    // in the other order's file, and back in order here.
+    EXPECT_STREQ(veh[1].prt_descrip[0], "fuselage");
+}
+
+TEST_F(ShipFile, BadFilesFallBackToTheDefaultDesign)
+{
+    const auto dflt = load(2, spaf("default.spa"));
+    const auto good = slurp(spaf("hornet.spa"));
+    struct bad {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<bad> cases = {
+        {"empty", {}},
+        {"truncated", std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2)},
+        {"header only", std::vector<unsigned char>(good.begin(), good.begin() + 5)},
+        {"wrong version", good},
+        {"not a ship file", good},
+        {"text", std::vector<unsigned char>{'I', '\n', '2', '\n'}},
+    };
+    cases[3].bytes[1] = 3;
+    cases[4].bytes[0] = 'x';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spit(spaf("bad.spa"), c.bytes.data(), c.bytes.size());
+        std::memset(&veh[2], 0, sizeof(veh_struct));
+        EXPECT_EQ(load(2, spaf("bad.spa")), dflt);
+        EXPECT_EQ(std::string(set.spa_path[2]), spaf("default.spa"));
+        EXPECT_EQ(set.spa_flag[2], 0);
+    }
+    set_path(set.spa_path[2], path("Orbrix Resources/spaceships"));   // a folder
+    EXPECT_EQ(load(2, path("Orbrix Resources/spaceships")), dflt);
+    EXPECT_EQ(alert_log::count, 0);
+}
+
+TEST_F(ShipFile, WithoutAnyFileTheSlotKeepsItsDesignWithSafeValues)
+{
+    load(4, spaf("hornet.spa"));
+    std::filesystem::remove(spaf("default.spa"));
+    set_path(set.spa_path[4], spaf("gone.spa"));
+    set.spa_flag[4] = 1;
+    EXPECT_EQ(load_save_ship(FILE_OPEN, 4), 1);
+    EXPECT_EQ(veh[4].is_APL, 0);
+    EXPECT_FLOAT_EQ(veh[4].empty_mass_max, 1.0f);
+    EXPECT_FLOAT_EQ(veh[4].eng_PQR_rat, 1.0f);
+    EXPECT_STREQ(veh[4].prt_descrip[0], "fuselage");   // the old design stays
+    EXPECT_GT(veh[4].size_tot, 1.0f);                   // and its specifications are derived again
+    EXPECT_EQ(set.spa_flag[4], 0);
+}
+
+TEST_F(ShipFile, OversizedAndUnterminatedFilesAreContained)
+{
+    auto f = slurp(spaf("hornet.spa"));
+    veh_struct* rec = (veh_struct*)(f.data() + 5);
+    std::memset(rec->prt_descrip[7], 'A', PART_DESCRIP_LEN);
+    rec->torp_num = 100000;
+    rec->prt_spokes[2] = -5;
+    f.resize(f.size() + 4096, 0xEE);
+    spit(spaf("odd.spa"), f.data(), f.size());
+    load(5, spaf("odd.spa"));
+    EXPECT_NE(std::string(set.spa_path[5]).find("odd.spa"), std::string::npos);
+    EXPECT_EQ(std::strlen(veh[5].prt_descrip[7]), (size_t)PART_DESCRIP_LEN - 1);
+    EXPECT_EQ(veh[5].torp_num, MAX_TORPS);
+    EXPECT_EQ(veh[5].prt_spokes[2], 0);
+}
+
+TEST_F(ShipFile, SaveLowerCasesTheExtensionAndClearsTheDirtyFlag)
+{
+    load(0, spaf("hornet.spa"));
+    char name[500] = "My Ship.txt";
+    set_ext(name, FTYPE_SPA);
+    EXPECT_STREQ(name, "My Ship.SPA");
+    set_path(set.spa_path[0], std::string(app_path) + "Orbrix Resources:spaceships:" + name);
+    set.is_dirty = 1;
+    ASSERT_EQ(load_save_ship(FILE_SAVE, 0), 1);
+    EXPECT_EQ(std::string(set.spa_path[0]), spaf("My Ship.spa"));
+    EXPECT_TRUE(std::filesystem::exists(spaf("My Ship.spa")));
+    EXPECT_EQ(set.is_dirty, 0);
+    EXPECT_EQ(load_save_ship(997, 0), 0);
+    EXPECT_EQ(load_save_ship(FILE_SAVE, MAX_SHIPS), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Saves that fail keep the old file and say so
+// ---------------------------------------------------------------------------
+void expect_write_failure_alert()
+{
+    EXPECT_EQ(alert_log::count, 1);
+    EXPECT_EQ(alert_log::last_type, ALERT_WARNING);
+    EXPECT_EQ(alert_log::last_l1.rfind("I could not save the file!", 0), 0u);
+}
+
+TEST_F(ShipFile, SaveInterruptedHalfWayLeavesTheOldFileIntact)
+{
+    load(0, spaf("default.spa"));   // a different design than the file we save over
+    const auto before = slurp(spaf("hornet.spa"));
+    for (long cut : {0L, 3L, 5L, 70000L, (long)SPA_FILE_BYTES - 1}) {
+        SCOPED_TRACE(cut);
+        alert_log::count = 0;
+        set_path(set.spa_path[0], spaf("hornet.spa"));
+        set.is_dirty = 1;
+        IO_set_write_fail_after(cut);
+        EXPECT_EQ(load_save_ship(FILE_SAVE, 0), 0);
+        IO_set_write_fail_after(-1);
+        EXPECT_EQ(slurp(spaf("hornet.spa")), before);
+        EXPECT_EQ(set.is_dirty, 1);
+        expect_write_failure_alert();
+        EXPECT_TRUE(no_stray_files(path("Orbrix Resources/spaceships")));
+    }
+}
+
+TEST_F(ShipFile, SaveOverAFolderOrIntoAMissingFolderFails)
+{
+    load(0, spaf("hornet.spa"));
+    std::filesystem::create_directories(spaf("taken.spa"));
+    for (const std::string& target : {spaf("taken.spa"), path("no such folder/x.spa")}) {
+        SCOPED_TRACE(target);
+        alert_log::count = 0;
+        set_path(set.spa_path[0], target);
+        set.is_dirty = 1;
+        EXPECT_EQ(load_save_ship(FILE_SAVE, 0), 0);
+        EXPECT_EQ(set.is_dirty, 1);
+        expect_write_failure_alert();
+        EXPECT_EQ(alert_log::last_l2, target);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(spaf("taken.spa")));
+}
+
+// Root writes wherever it likes, so as root the save runs in a child that
+// has given its privileges up first.
+TEST_F(ShipFile, SaveIntoAReadOnlyFolderFails)
+{
+    load(0, spaf("default.spa"));
+    const auto before = slurp(spaf("hornet.spa"));
+    const std::string folder = path("Orbrix Resources/spaceships");
+    ::chmod(folder.c_str(), 0555);
+    set_path(set.spa_path[0], spaf("hornet.spa"));
+    set.is_dirty = 1;
+    int saved = -1, dirty = -1, alerts = -1;
+    if (::geteuid() == 0) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            int r[3] = {-2, -2, -2};
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                r[0] = load_save_ship(FILE_SAVE, 0);
+                r[1] = set.is_dirty;
+                r[2] = alert_log::count;
+            }
+            if (::write(fds[1], r, sizeof(r)) != (ssize_t)sizeof(r)) _exit(2);
+            _exit(0);
+        }
+        ::close(fds[1]);
+        int r[3] = {-3, -3, -3};
+        EXPECT_EQ(::read(fds[0], r, sizeof(r)), (ssize_t)sizeof(r));
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        saved = r[0], dirty = r[1], alerts = r[2];
+    } else {
+        saved = load_save_ship(FILE_SAVE, 0);
+        dirty = set.is_dirty;
+        alerts = alert_log::count;
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(dirty, 1);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(slurp(spaf("hornet.spa")), before);
+    EXPECT_TRUE(no_stray_files(folder));
+}
+
+} // namespace
