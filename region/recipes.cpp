@@ -45,6 +45,15 @@ int count_of(float n, float rat)
     return k;
 }
 
+// Rocks stop short of the table's end so that the recipe's own gates still
+// fit after them: a rock takes two slots, a gate one, and the gate builder
+// refuses the 10 000th slot. At the highest number setting the drawn count
+// asks for more rocks than the table holds.
+bool rock_fits(int gates_after)
+{
+    return reg.num_objs + 2 + gates_after <= MAX_OBJS - 1;
+}
+
 // Gate g of a target course: every tenth a target, the rest hoops.
 void course_gate(int g, const course& c)
 {
@@ -74,11 +83,8 @@ void asteroid_course(const draws& r)
     const float field_size = r.rat_size * 5000.0f;
     const int hoops = count_of(150.0f, r.rat_number);
     const int wanted = count_of(3000.0f, r.rat_number);
-    // The field stops short of the table's end so that its own course still
-    // fits: each member takes two slots, each hoop one, and the gate builder
-    // refuses the 10 000th slot.
     for (int g = 0; g < wanted; g++) {
-        if (reg.num_objs + 2 + hoops > MAX_OBJS - 1) break;
+        if (!rock_fits(hoops)) break;
         build_asteroid(BUILD_FIELD, 0.0f, 0.0f, -field_size, 0, 0, 0, field_size);
     }
     course c;
@@ -136,7 +142,9 @@ void ringed_rock(const draws& r)
     const float cx = -5000.0f * r.rat_size, cy = 0.0f, cz = -5000.0f * r.rat_size;
     build_asteroid(BUILD_ASTEROID, cx, cy, cz, 0, 0, 0, 0.35f * 5000.0f * r.rat_size);
     const int rocks = count_of(2000.0f, r.rat_number);
+    const int hoops = count_of(200.0f, r.rat_number);
     for (int g = 0; g < rocks; g++) {
+        if (!rock_fits(hoops)) break;
         const float a = flt_rand(0.0f, 360.0f) * D2R;
         const float e = flt_rand(-10.0f, 10.0f) * D2R;
         const float dist = flt_rand(2500.0f, 9500.0f);
@@ -144,7 +152,6 @@ void ringed_rock(const draws& r)
         build_asteroid(BUILD_ASTEROID, cx + std::sin(a) * dist, cy + std::sin(e) * dist, cz + std::cos(a) * dist, 0,
                        0, 0, size);
     }
-    const int hoops = count_of(200.0f, r.rat_number);
     for (int g = 0; g < hoops; g++) {
         const float a = interp(0, 0, 200, 360, (float)g, 0);
         const float e = 10.0f * std::sin(4.0f * a * D2R);

@@ -190,24 +190,26 @@ TEST_F(Region, RecipeInvariants)
     EXPECT_EQ(reg.lit_the, -45.0f);
 }
 
-TEST_F(Region, AsteroidCourseAlwaysCompletesAtTheHighestNumberSetting)
+TEST_F(Region, RockRecipesAlwaysCompleteAtTheHighestNumberSetting)
 {
-    // With most seeds the drawn ratio passes 5/3, enough field to fill the
-    // whole table; its hoops must still find room.
+    // With many seeds the drawn ratio asks for more rocks than the table
+    // holds (two slots each); the recipe's own hoops must still find room.
     set.rat_number = 2;
-    int full_fields = 0;
-    for (unsigned seed = 1; seed <= 12; seed++) {
-        sim_srand(seed * 7919);
-        ASSERT_NO_THROW(rand_space_region(REG_ASTEROID_COURSE)) << seed;
-        EXPECT_LT(reg.num_objs, MAX_OBJS);
-        int rocks = 0;
-        for (int g = 0; g < reg.num_objs; g++) rocks += obj[g].type == OBJ_ASTEROID;
-        const int h = hoops();
-        EXPECT_GE(h, 38); // at least 150 x 0.25
-        EXPECT_EQ(obj[reg.num_objs - 1].type, OBJ_HOOP);
-        if (rocks * 2 + h >= MAX_OBJS - 2) full_fields++;
+    for (int recipe : {REG_ASTEROID_COURSE, REG_RINGED_ROCK}) {
+        int full_tables = 0;
+        for (unsigned seed = 1; seed <= 12; seed++) {
+            sim_srand(seed * 7919);
+            ASSERT_NO_THROW(rand_space_region(recipe)) << recipe << " seed " << seed;
+            EXPECT_LT(reg.num_objs, MAX_OBJS);
+            int rocks = 0;
+            for (int g = 0; g < reg.num_objs; g++) rocks += obj[g].type == OBJ_ASTEROID;
+            const int h = hoops();
+            EXPECT_GE(h, recipe == REG_ASTEROID_COURSE ? 38 : 50);
+            EXPECT_EQ(obj[reg.num_objs - 1].type, OBJ_HOOP);
+            if (rocks * 2 + h >= MAX_OBJS - 2) full_tables++;
+        }
+        EXPECT_GT(full_tables, 0) << recipe;
     }
-    EXPECT_GT(full_fields, 0);
     EXPECT_TRUE(alerts_seen().empty());
 }
 

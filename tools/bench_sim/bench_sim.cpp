@@ -1,0 +1,159 @@
+// bench_sim.cpp -- timing figures for the flight step and the region recipes
+//
+// Prints: the cost of one flight pass for ten armed ships with torpedoes in
+// flight, and the time to build each random region at the highest number,
+// size and detail settings (recipe 308 over many seeds, with and without the
+// placement grid).
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_alert.h"
+#include "framework/hl_mnw.h"
+#include "region/region_gen.h"
+#include "sim/trajectory.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void constants()
+{
+    con.pi = 3.14159265f;
+    con.radtodeg = 180.0f / con.pi;
+    con.degtorad = con.pi / 180.0f;
+    con.c = 299792448.0f;
+    con.g = 9.79828f;
+    for (int i = 0; i <= 360; i++) {
+        lookup_sin[i] = (float)std::sin(i * 3.14159265358979 / 180.0);
+        lookup_cos[i] = (float)std::cos(i * 3.14159265358979 / 180.0);
+    }
+}
+
+void armed_ship(int s)
+{
+    veh_struct& v = veh[s];
+    std::memset(&v, 0, sizeof v);
+    v.prt_type[0] = 3;
+    v.prt_dxyz[0][0] = 2, v.prt_dxyz[0][1] = 2, v.prt_dxyz[0][2] = 10;
+    v.fuel_type[0] = 2, v.fuel_rad[0] = 1, v.fuel_mass_max[0] = 500;
+    v.empty_mass_max = 1000;
+    v.targ_Pdeg = v.targ_Qdeg = v.targ_Rdeg = 60;
+    v.P_con = v.Q_con = v.R_con = 0.1f;
+    v.targ_vx = v.targ_vy = v.targ_vz = 10;
+    v.vx_con = v.vy_con = v.vz_con = 0.5f;
+    v.minv_vx = v.minv_vy = v.minv_vz = 50;
+    v.targ_vzME = 300, v.vz_conME = 0.1f, v.eng_PQR_rat = 1;
+    for (int e = 0; e < 8; e++) {
+        v.engn_type[e] = 7;
+        v.engn_dir[e] = e;
+        v.engn_thrust[e] = 200;
+        v.engn_ISP[e] = 3000;
+        v.engn_xyz[e][0] = (e & 1) ? 2 : -2;
+        v.engn_xyz[e][1] = (e & 2) ? 2 : -2;
+        v.engn_xyz[e][2] = (e & 4) ? 10 : -10;
+    }
+    v.engn_type[10] = 2, v.engn_dir[10] = 14, v.engn_thrust[10] = 20000, v.engn_ISP[10] = 450;
+    v.wpn_type[0] = 1, v.laser_range[0] = 3000;
+    v.wpn_type[1] = 2, v.torp_accel_len[1] = 2;
+    v.torp_num = 99;
+    update_ship_specs(s);
+}
+
+void bench_flight()
+{
+    set.num_ships = MAX_SHIPS;
+    set.ship_scatter = 5000;
+    set.rat_number = set.rat_size = set.rat_detail = 1;
+    for (int s = 0; s < MAX_SHIPS; s++) armed_ship(s);
+    sim_srand(1);
+    rand_space_region(REG_TARGET_COURSE);
+    init_trajectories();
+    mnw.prd_FM = 1.0f / 60.0f;
+    // Every ship has 40 torpedoes running at the next ship and its laser on.
+    for (int s = 0; s < MAX_SHIPS; s++) {
+        flt[s].targ_type = 1;
+        flt[s].targ_index = (s + 1) % MAX_SHIPS;
+        flt[s].is_enemy = s != 0;
+        for (int k = 0; k < 40; k++) fire_torp(s, 1);
+        for (int t = 0; t < MAX_TORPS; t++) flt[s].torp_dur[t] = 1e9f; // keep them flying
+        flt[s].laser_is_firing[0] = 1;
+    }
+    const int passes = 2000;
+    const double t0 = now();
+    for (int i = 0; i < passes; i++) {
+        mnw.puff10 = i % 6 == 0;
+        mnw.puff20 = i % 3 == 0;
+        for (int s = 0; s < MAX_SHIPS; s++) {
+            flt[s].in_play = 1;
+            flt[s].is_tweaked = 0;
+            flt[s].integrity = 1e9f;
+            manage_ship_physics(s);
+        }
+        manage_space();
+    }
+    const double per = (now() - t0) / passes;
+    std::printf("flight pass, 10 ships, 400 torpedoes, lasers on, %d objects: %.1f us per pass (%.2f us per ship)\n",
+                reg.num_objs, per * 1e6, per * 1e6 / MAX_SHIPS);
+}
+
+double build_time(int recipe, unsigned seed)
+{
+    sim_srand(seed);
+    const double t0 = now();
+    rand_space_region(recipe);
+    return now() - t0;
+}
+
+void bench_regions()
+{
+    set.rat_number = set.rat_size = set.rat_detail = 2;
+    // Touch the whole object table once so that first-use page faults are
+    // not counted against the first recipe.
+    std::memset(obj, 0, sizeof(obj_struct) * MAX_OBJS);
+    std::printf("region builds at number 2, size 2, detail 2:\n");
+    for (int recipe = REG_COMET_CHASE; recipe <= REG_PLANET_ORBIT; recipe++) {
+        double worst = 0, sum = 0;
+        int most = 0;
+        const int seeds = recipe == REG_ASTEROID_COURSE ? 40 : 10;
+        for (int k = 0; k < seeds; k++) {
+            const double t = build_time(recipe, 1000 + k * 7);
+            sum += t;
+            if (t > worst) worst = t;
+            if (reg.num_objs > most) most = reg.num_objs;
+        }
+        std::printf("  recipe %d: mean %.1f ms, worst %.1f ms over %d seeds, up to %d slots\n", recipe,
+                    sum / seeds * 1e3, worst * 1e3, seeds, most);
+    }
+
+    // The worst field: the seed whose drawn number is largest fills the table.
+    unsigned worst_seed = 0;
+    double worst = -1;
+    for (unsigned k = 0; k < 40; k++) {
+        const double t = build_time(REG_ASTEROID_COURSE, 1000 + k * 7);
+        if (t > worst) worst = t, worst_seed = 1000 + k * 7;
+    }
+    g_field_grid_enabled = false;
+    const double plain = build_time(REG_ASTEROID_COURSE, worst_seed);
+    const int n_plain = reg.num_objs;
+    g_field_grid_enabled = true;
+    const double grid = build_time(REG_ASTEROID_COURSE, worst_seed);
+    std::printf("  recipe 308 worst seed %u (%d slots): %.1f ms with the grid, %.1f ms testing every object\n",
+                worst_seed, n_plain, grid * 1e3, plain * 1e3);
+}
+
+} // namespace
+
+int main()
+{
+    constants();
+    bench_flight();
+    bench_regions();
+    return 0;
+}
