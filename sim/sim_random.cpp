@@ -47,3 +47,17 @@ void init_randrat()
 {
     for (int i = 0; i < RANDRAT_SIZE; i++) randrat[i] = flt_rand(0.0f, 0.9999f);
 }
+
+namespace {
+// Random regions must differ from run to run, so the source is seeded from
+// the clock as the program starts and the repeatable table is made from it;
+// tests and the bench reseed with sim_srand.
+struct start_seed {
+    start_seed()
+    {
+        sim_seed_from_clock();
+        init_randrat();
+    }
+};
+start_seed g_start_seed;
+} // namespace

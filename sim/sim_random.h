@@ -2,7 +2,8 @@
 //
 // Every draw in the simulation and the region recipes goes through sim_rand,
 // so a test that seeds it gets the same world every run. The values span
-// exactly 0..32767, which flt_rand and int_rand rely on.
+// exactly 0..32767, which flt_rand and int_rand rely on. The source seeds
+// itself from the clock and fills randrat when the program starts.
 #pragma once
 
 constexpr int SIM_RAND_MAX = 32767;
@@ -17,6 +18,6 @@ int int_rand(int min, int max);
 float flt_seedrand(float min, float max, int seed);
 float fallout(float in, float lo, float hi);
 
-// Filled once per run (init_randrat) with flt_rand(0.0, 0.9999).
+// Filled at program start with flt_rand(0.0, 0.9999); init_randrat refills it.
 extern float randrat[RANDRAT_SIZE];
 void init_randrat();
