@@ -94,14 +94,21 @@ static float finite_in(float v, float lo, float hi, float dflt)
 // The settings record comes from a file the player can edit or damage: its
 // strings must end inside their arrays, and the values other code uses as
 // counts or loop bounds must stay in their ranges.
+static void end_string(char* s, int dim)
+{
+    // Only a string with no end at all is cut, so a sound record comes back
+    // byte for byte, bytes after the terminator included.
+    if (!std::memchr(s, 0, (size_t)dim)) s[dim - 1] = 0;
+}
+
 static void settle_set(set_struct& s)
 {
     for (int i = 0; i < MAX_SHIPS; i++) {
-        s.spa_file[i][PATH_LEN - 1] = 0;
-        s.spa_path[i][PATH_LEN - 1] = 0;
+        end_string(s.spa_file[i], PATH_LEN);
+        end_string(s.spa_path[i], PATH_LEN);
     }
-    s.reg_file[PATH_LEN - 1] = 0;
-    s.reg_path[PATH_LEN - 1] = 0;
+    end_string(s.reg_file, PATH_LEN);
+    end_string(s.reg_path, PATH_LEN);
     if (s.num_ships < 1 || s.num_ships > MAX_SHIPS) s.num_ships = intlim(s.num_ships, 1, MAX_SHIPS);
     if (!(s.rat_number >= 0.25f && s.rat_number <= 2.0f)) s.rat_number = finite_in(s.rat_number, 0.25f, 2.0f, 1.0f);
     if (!(s.rat_size >= 0.5f && s.rat_size <= 2.0f)) s.rat_size = finite_in(s.rat_size, 0.5f, 2.0f, 1.0f);
