@@ -68,10 +68,11 @@ void with_ext(char* out, const char* path, const char* ext)
     to_system_path(out);
 }
 
-void fatal(const char* l1, const char* l2, const char* l3 = "", const char* l4 = "")
+void fatal_at(int line, const char* l1, const char* l2, const char* l3 = "", const char* l4 = "")
 {
-    __MACIBM_alert(0, l1, l2 ? l2 : "", l3, l4, ALERT_FATAL, "HL_BITMAP", __LINE__);
+    __MACIBM_alert(0, l1, l2 ? l2 : "", l3, l4, ALERT_FATAL, "HL_BITMAP", line);
 }
+#define fatal(...) fatal_at(__LINE__, __VA_ARGS__)
 
 } // namespace
 

@@ -42,7 +42,10 @@ namespace {
 // glyphs are not smeared across two texel columns).
 float nearest(float v) { return v >= 0 ? std::floor(v + 0.5f) : -std::floor(-v + 0.5f); }
 
-void active_unit(int u) { glActiveTextureARB(GL_TEXTURE0_ARB + u); }
+// The core name: every Linux GL library exports it (libOpenGL has no ARB
+// names), so unit switching works without a start-up-fetched pointer, also in
+// tools and tests that never run the framework's start-up.
+void active_unit(int u) { glActiveTexture(GL_TEXTURE0_ARB + u); }
 
 // Units the card offers; a card without the multitexture extension still has
 // the one unit every OpenGL 1.1 implementation provides.
@@ -151,6 +154,9 @@ void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_
     if (dims == 2) {
         glOrtho(mnw.x1_pix / zoom, mnw.x2_pix / zoom, mnw.y1_pix / zoom, mnw.y2_pix / zoom, -1.0, 1.0);
         glViewport(0, 0, mnw.x_res_now, mnw.y_res_now);
+        // Flat work is never culled: the start-up turns culling on for the
+        // clockwise 3-D geometry, and the 2-D quads would otherwise vanish.
+        glDisable(GL_CULL_FACE);
     } else {
         const float x1 = (pix_x1 + mnw.x_off) * mnw.xy_scale;
         const float y1 = pix_y1 * mnw.xy_scale;
