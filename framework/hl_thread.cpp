@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -178,6 +179,10 @@ void THREAD_Init()
         }
     }
     gInited = 1;
+    // A process that ends through exit() (a library giving up, a signal
+    // handler) would otherwise destroy still-joinable std::threads and abort.
+    static bool cleanup_registered = false;
+    if (!cleanup_registered) cleanup_registered = std::atexit(THREAD_Cleanup) == 0;
 }
 
 void THREAD_Cleanup()

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -15,10 +16,28 @@ bool g_term_reported = false;
 SDL_Window* g_win = nullptr;
 Uint32 g_win_id = 0;
 bool g_lost = false;
+bool g_lost_reported = false;
 bool g_expose_pending = false;
 bool g_down[256];
 
 void on_sigterm(int) { g_term = 1; }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib's own handler ends the process on any protocol error. The one error
+// a player can provoke is a drawable that vanished under us (the window was
+// destroyed from outside between two frames); that becomes a quit instead.
+int on_x_error(Display* d, XErrorEvent* err)
+{
+    if (err->error_code == BadDrawable || err->error_code == BadWindow) {
+        g_lost = true;
+        return 0;
+    }
+    char text[256];
+    XGetErrorText(d, err->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, err->request_code);
+    return 0;
+}
+#endif
 
 // Letters and digits follow the keyboard layout (as the desktop's virtual
 // keys do); punctuation keeps the US positions that the framework's
@@ -131,6 +150,9 @@ void PLAT_window_created(SDL_Window* w)
         // first paint before it does anything else.
         g_expose_pending = true;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#if defined(SDL_VIDEO_DRIVER_X11)
+        XSetErrorHandler(on_x_error);
+#endif
     }
 }
 
@@ -141,6 +163,11 @@ bool PLAT_poll_event(plat_event* e)
     std::memset(e, 0, sizeof *e);
     if (g_term && !g_term_reported) {
         g_term_reported = true;
+        e->kind = PE_QUIT;
+        return true;
+    }
+    if (g_lost && !g_lost_reported) {
+        g_lost_reported = true;
         e->kind = PE_QUIT;
         return true;
     }
@@ -158,8 +185,8 @@ bool PLAT_poll_event(plat_event* e)
             e->kind = PE_QUIT;
             return true;
         case SDL_SYSWMEVENT:
-            if (is_our_window_destroyed(ev)) {
-                g_lost = true;
+            if (is_our_window_destroyed(ev) && !g_lost_reported) {
+                g_lost = g_lost_reported = true;
                 e->kind = PE_QUIT;
                 return true;
             }

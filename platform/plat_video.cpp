@@ -50,6 +50,15 @@ bool PLAT_init()
         note_error("SDL_Init");
         return false;
     }
+    // SDL falls back to an invisible off-screen display when there is no
+    // desktop; a game nobody can see or close is worse than a clear failure.
+    const char* drv = SDL_GetCurrentVideoDriver();
+    const bool invisible = drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0);
+    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+        std::snprintf(g_err, sizeof g_err, "no display (SDL chose the %s driver)", drv);
+        SDL_Quit();
+        return false;
+    }
     g_sdl_up = true;
     return true;
 }
@@ -157,7 +166,9 @@ void PLAT_destroy_window()
 {
     if (g_ctx) SDL_GL_DeleteContext(g_ctx);
     g_ctx = nullptr;
-    if (g_win) SDL_DestroyWindow(g_win);
+    // A window destroyed from outside is gone already; asking X to destroy it
+    // again would only raise another error.
+    if (g_win && !PLAT_window_lost()) SDL_DestroyWindow(g_win);
     g_win = nullptr;
     PLAT_window_created(nullptr);
 }

@@ -1,0 +1,72 @@
+// space_main.cpp -- the game's start-up: clean records, the framework, defaults, world, ships, region
+#include "app/space_main.h"
+
+#include "app/hl_types.h"
+#include "framework/hl_event.h"
+#include "framework/hl_mnw.h"
+#include "framework/io_utils.h"
+#include "region/region_gen.h"
+#include "region/ship_files.h"
+#include "render/world.h"
+#include "render/ren.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void set_path(char* dst, const char* folder, const char* name)
+{
+    // A folder too long for the record leaves the name cut, never overruns it.
+    if (std::snprintf(dst, PATH_LEN, "%s%s", folder, name) >= PATH_LEN) dst[PATH_LEN - 1] = 0;
+}
+
+} // namespace
+
+void APPLICATION_init()
+{
+    // 1. A clean world.
+    std::memset(&set, 0, sizeof set);
+    std::memset(obj, 0, sizeof obj);
+    std::memset(blo, 0, sizeof blo);
+    std::memset(&reg, 0, sizeof reg);
+
+    // 2. Window, OpenGL, language, resolution preferences.
+    MACIBM_init();
+
+    // 3. The game's own settings win over whatever the preferences held.
+    mnw.joy_AXIS_use[0] = 2;
+    mnw.joy_AXIS_use[1] = 1;
+    mnw.joy_AXIS_use[2] = 3;
+    mnw.joy_AXIS_use[3] = 4;
+    mnw.joy_rev_axis[3] = 1;
+    set.show_targ_info = 1;
+    set.rat_number = set.rat_size = set.rat_detail = 1.0f;
+    set.num_ships = 2;
+    set.ship_scatter = 1000.0f;
+    set.edit_xyz[0] = 0.0f;
+    set.edit_xyz[1] = 0.0f;
+    set.edit_xyz[2] = 100.0f;
+    set.edit_psi = set.edit_phi = 0.0f;
+    ren.FOV = 90.0f;
+
+    // 4. Default region and ships. The folders are the absolute ones of the
+    // file layer, so a game started from another folder still finds them.
+    set_path(set.reg_path, reg_dir, "default.reg");
+    std::snprintf(set.spa_file[0], PATH_LEN, "%s", "hornet.spa");
+    set_path(set.spa_path[0], spa_dir, "hornet.spa");
+    for (int s = 1; s < MAX_SHIPS; s++) {
+        std::snprintf(set.spa_file[s], PATH_LEN, "%s", "agamemnon.spa");
+        set_path(set.spa_path[s], spa_dir, "agamemnon.spa");
+    }
+
+    // 5. World rendering: defaults and general preferences, stars, textures, sky tables.
+    for (int stage = 0; stage <= 3; stage++) init_world_rendering(stage);
+
+    // 6. Every ship in play, with its specifications.
+    for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) load_save_ship(FILE_OPEN, s);
+
+    // 7. The region, then a fresh engagement.
+    load_space_region();
+    init_trajectories();
+}
