@@ -70,6 +70,8 @@ void init_trajectories()
     }
 
     for (int b = 0; b < MAX_BLASTS; b++) blo[b].type = 0;
+    // A restart replays exactly: explosions fill the ring from its start.
+    blast_index = 0;
     weapons_reset_fire_edge();
     mnw.miss_time = 0.0f;
     mnw.first_miss_cycle = 1;

@@ -78,9 +78,8 @@ void arm_ship(int s, int torps)
     return ::testing::AssertionSuccess();
 }
 
-} // namespace
-
-TEST_F(SimWorld, WholeEngagementStaysSaneAndEnemiesAttack)
+// The player's ship against three armed enemies in a target course.
+void setup_engagement(unsigned seed)
 {
     arm_ship(0, 30);
     for (int s = 1; s <= 3; s++) {
@@ -89,12 +88,42 @@ TEST_F(SimWorld, WholeEngagementStaysSaneAndEnemiesAttack)
     }
     set.num_ships = 4;
     set.ship_scatter = 6000;
-    sim_srand(20261212);
+    sim_srand(seed);
     rand_space_region(REG_TARGET_COURSE);
     init_trajectories();
+    mnw.prd_FM = 1.0f / 60.0f;
+}
 
-    const float dt = 1.0f / 60.0f;
-    mnw.prd_FM = dt;
+// Frame i's ticks and the player's hands: it turns gently, sweeps its laser
+// and fires a torpedo at one of the enemies every ten seconds.
+void pilot_frame(int i)
+{
+    mnw.puff10 = i % 6 == 0;
+    mnw.puff20 = i % 3 == 0;
+    flt[0].YK_hdng = 0.2f * std::sin(i * 0.002f);
+    flt[0].YK_thro = 0.3f;
+    flt[0].targ_type = 1;
+    flt[0].targ_index = 1 + (i / 600) % 3;
+    flt[0].weapon_sel = (i % 600) < 10 ? 1 : 0;
+    mnw.fire_key_is_down = (i % 600) < 5 || (i % 600) > 20;
+}
+
+void run_frames(int frames)
+{
+    for (int i = 0; i < frames; i++) {
+        pilot_frame(i);
+        for (int s = 0; s < set.num_ships; s++)
+            if (flt[s].in_play) manage_ship_physics(s);
+        manage_space();
+        if (flt[0].is_tweaked && flt[0].tweak_time + blast_dur[4] < mnw.totl_time) init_trajectories();
+    }
+}
+
+} // namespace
+
+TEST_F(SimWorld, WholeEngagementStaysSaneAndEnemiesAttack)
+{
+    setup_engagement(20261212);
     float start_dist[4], min_dist[4];
     for (int s = 1; s <= 3; s++) start_dist[s] = min_dist[s] = pythag(flt[s].x, flt[s].y, flt[s].z);
 
@@ -102,17 +131,7 @@ TEST_F(SimWorld, WholeEngagementStaysSaneAndEnemiesAttack)
     int objects_destroyed = 0;
     const int frames = 60 * 60 * 4; // four minutes of frames
     for (int i = 0; i < frames; i++) {
-        mnw.puff10 = i % 6 == 0;
-        mnw.puff20 = i % 3 == 0;
-
-        // The player turns gently, sweeps its laser and fires a torpedo at
-        // the first enemy every ten seconds.
-        flt[0].YK_hdng = 0.2f * std::sin(i * 0.002f);
-        flt[0].YK_thro = 0.3f;
-        flt[0].targ_type = 1;
-        flt[0].targ_index = 1 + (i / 600) % 3;
-        flt[0].weapon_sel = (i % 600) < 10 ? 1 : 0;
-        mnw.fire_key_is_down = (i % 600) < 5 || (i % 600) > 20;
+        pilot_frame(i);
 
         int torps_before[4];
         for (int s = 0; s < 4; s++) torps_before[s] = flt[s].torp_num;
@@ -159,4 +178,31 @@ TEST_F(SimWorld, WholeEngagementStaysSaneAndEnemiesAttack)
     RecordProperty("restarts", restarts);
     RecordProperty("enemy_laser_frames", enemy_laser_frames);
     RecordProperty("enemy_launches", enemy_launches);
+}
+
+TEST_F(SimWorld, SameSeedSameEngagement)
+{
+    // Nothing outside the records and the seed may steer the simulation.
+    setup_engagement(99);
+    run_frames(60 * 45);
+    std::vector<flt_struct> first(flt, flt + MAX_SHIPS);
+    std::vector<obj_struct> first_obj(obj, obj + reg.num_objs);
+    std::vector<blo_struct> first_blo(blo, blo + MAX_BLASTS);
+    const float t = mnw.totl_time;
+
+    std::memset(&mnw.miss_time, 0, sizeof(float) * 3);
+    std::memset(flt, 0, sizeof flt);
+    setup_engagement(99);
+    run_frames(60 * 45);
+    EXPECT_EQ(mnw.totl_time, t);
+    EXPECT_EQ(std::memcmp(first.data(), flt, sizeof flt), 0);
+    ASSERT_EQ((int)first_obj.size(), reg.num_objs);
+    // Gates never write the mesh fields, so only a live object's state counts.
+    for (int g = 0; g < reg.num_objs; g++) {
+        const obj_struct &a = first_obj[g], &b = obj[g];
+        ASSERT_EQ(a.type, b.type) << g;
+        if (a.type == OBJ_EMPTY) continue; // spare slots keep whatever was there
+        ASSERT_EQ(std::memcmp(&a.radius, &b.radius, (char*)&a.ast_s_max - (char*)&a.radius), 0) << g;
+    }
+    EXPECT_EQ(std::memcmp(first_blo.data(), blo, sizeof blo), 0);
 }
