@@ -214,7 +214,9 @@ void manage_ship_physics(int s)
     // 10: forces into world axes, gravity and ground contact (ship 0 only).
     veh_to_wrl(f.fxyz_spa[0], f.fxyz_spa[1], f.fxyz_spa[2], &f.fxyz_wrl[0], &f.fxyz_wrl[1], &f.fxyz_wrl[2], s);
     float grav[3] = {0.0f, 0.0f, 0.0f};
-    if (s == 0 && reg.planet_here && reg.planet_ind >= 0 && reg.planet_ind < MAX_OBJS) {
+    // A table overfilled by a region file may have reused the planet's slot.
+    if (s == 0 && reg.planet_here && reg.planet_ind >= 0 && reg.planet_ind < MAX_OBJS &&
+        obj[reg.planet_ind].type == OBJ_PLANET) {
         const obj_struct& p = obj[reg.planet_ind];
         const float R = p.radius;
         const double planet_mu = 3.986012e14 * (double)R * R * R / (6378145.0 * 6378145.0 * 6378145.0);
