@@ -471,6 +471,10 @@ void bio_dome(float rad, int plot_solid_part)
         glPushMatrix();
         glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
         OGL_setstate(0, 1, 2, 6, 8, 10);
+        GLint alpha_func = GL_ALWAYS;
+        GLfloat alpha_ref = 0.0f;
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &alpha_func);
+        glGetFloatv(GL_ALPHA_TEST_REF, &alpha_ref);
         glAlphaFunc(GL_GREATER, 0.5f);
         glDisable(GL_CULL_FACE);
         OGL_bind(TEX_TREE, 0);
@@ -482,6 +486,7 @@ void bio_dome(float rad, int plot_solid_part)
             OGL_tree(x, 0.0f, z, kind, 0);
         }
         glEnd();
+        glAlphaFunc((GLenum)alpha_func, alpha_ref);
         if (cull) glEnable(GL_CULL_FACE);
         OGL_setstate(0, 1, 2, 4, 8, 10);
         glPopMatrix();
@@ -520,8 +525,14 @@ void bio_dome(float rad, int plot_solid_part)
 
 // [SECTION] habitat ring -----------------------------------------------------------
 
-int ring_spoke_count(int spokes) { return spokes < 2 ? 2 : spokes; }
-int ring_spoke_step(int spokes) { return intround(360.0f / (float)ring_spoke_count(spokes)); }
+// Stepping by the rounded spacing would give 360/7 -> 51 degrees and an
+// eighth spoke at 357 crowding the first; the angles are spread exactly.
+int ring_spoke_angles(int spokes, float* ang)
+{
+    const int n = intlim(spokes, 2, 64);
+    for (int i = 0; i < n; i++) ang[i] = 360.0f * (float)i / (float)n;
+    return n;
+}
 
 static void habitat_ring(int s, int e)
 {
@@ -540,10 +551,11 @@ static void habitat_ring(int s, int e)
     tap_cylinder(bear_l, bear_r, 0.85f, 0.95f, 0, TEX_BODY_SIDE, TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END);
     glPopMatrix();
 
-    const int step = ring_spoke_step(v.prt_spokes[e]);
-    for (int r = 0; r < 360; r += step) {
+    float ang[64];
+    const int n = ring_spoke_angles(v.prt_spokes[e], ang);
+    for (int i = 0; i < n; i++) {
         glPushMatrix();
-        glRotatef((float)r + flt[s].ring_phi, 0.0f, 0.0f, 1.0f);
+        glRotatef(ang[i] + flt[s].ring_phi, 0.0f, 0.0f, 1.0f);
 
         glPushMatrix();
         glTranslatef(0.0f, 0.5f * arm, 0.0f);

@@ -35,9 +35,9 @@ float nozzle_radius(float max_thrust);
 // Rotation (degrees, about axis 0 x / 1 y) that turns a nozzle built along
 // +z against the thrust of axis `axis` with direction sign `dir`.
 void nozzle_turn(int axis, float dir, float* deg, int* about);
-// Spoke count and step (deg) of a habitat ring part.
-int ring_spoke_count(int spokes);
-int ring_spoke_step(int spokes);
+// Spoke angles (deg) of a habitat ring part: at least two, evenly spaced,
+// at most 64; answers the count.
+int ring_spoke_angles(int spokes, float* ang);
 // Orchard of a biodome of radius rad: foot position and kind of tree t.
 void biodome_tree(float rad, int t, float* x, float* z, int* kind);
 // Pulse-drive plate offset along the nozzle axis at thrust fraction k and

@@ -1,0 +1,79 @@
+// render_fixture.h -- a clean world for the scene logic tests (no window needed)
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_mnw.h"
+#include "render/plot.h"
+#include "render/ren.h"
+#include "render/world.h"
+#include "sim/sim_random.h"
+
+inline void set_ship_angles(int s, float psi, float the, float phi)
+{
+    const float k = 3.1415927f / 180.0f;
+    flt[s].psi = psi;
+    flt[s].the = the;
+    flt[s].phi = phi;
+    flt[s].sin_psi = std::sin(psi * k);
+    flt[s].cos_psi = std::cos(psi * k);
+    flt[s].sin_the = std::sin(the * k);
+    flt[s].cos_the = std::cos(the * k);
+    flt[s].sin_phi = std::sin(phi * k);
+    flt[s].cos_phi = std::cos(phi * k);
+}
+
+class RenderWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(&mnw, 0, sizeof mnw);
+        std::memset(&ren, 0, sizeof ren);
+        std::memset(veh, 0, sizeof veh);
+        std::memset(flt, 0, sizeof flt);
+        std::memset(&set, 0, sizeof set);
+        for (int d = 0; d <= 360; d++) {
+            lookup_sin[d] = std::sin(d * 3.1415927f / 180.0f);
+            lookup_cos[d] = std::cos(d * 3.1415927f / 180.0f);
+        }
+        init_randrat();
+        mnw.prd_FM = 1.0f / 60.0f;
+        mnw.miss_time = 10.0f;
+        mnw.x_off = 0.0f;
+        mnw.x1_pix = 0.0f;
+        mnw.x2_pix = 1024.0f;
+        mnw.y2_pix = 768.0f;
+        ren.FOV = 90.0f;
+        ren.zoom_req = ren.zoom_act = 1.0f;
+        ren.circ_dist = 4.0f;
+        ren.circ_psi_rad = ren.circ_the_rad = 0.785398f;
+        ren.view_menu_TYPE = -1;
+        ren.view_menu_ACTION = -1;
+        veh[0].size_x = 5.0f;
+        veh[0].size_y = 2.0f;
+        veh[0].size_z = 10.0f;
+        veh[0].pe_xyz[1] = 1.5f;
+        veh[0].pe_xyz[2] = -4.0f;
+        set.num_ships = 1;
+        flt[0].in_play = 1;
+        set_ship_angles(0, 0, 0, 0);
+        view_free_psi = view_free_the = 0.0f;
+        circle_dist = 4.0f;
+    }
+
+    // Runs the camera for n frames.
+    void frames(int n)
+    {
+        for (int i = 0; i < n; i++) WORLD_view_per_frame();
+    }
+    void select(int view)
+    {
+        ren.view_menu_TYPE = view;
+        WORLD_view_per_frame();
+    }
+};

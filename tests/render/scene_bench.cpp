@@ -1,0 +1,440 @@
+// scene_bench.cpp -- flies scripted scenes through the real scene code: PNG shots to look at, frame-time figures
+//
+//   scene_bench shots OUT_DIR [BITMAPS_DIR]   one PNG per scripted scene
+//   scene_bench bench [SECONDS] [BITMAPS_DIR] mean and 95th-percentile frame time per scene
+//
+// Needs a display (Xvfb is fine). Ships and regions come from the repository's
+// "Orbrix Resources"; textures from BITMAPS_DIR when given.
+#include <GL/gl.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/hl_types.h"
+#include "app/hl_util.h"
+#include "framework/hl_event.h"
+#include "framework/hl_mnw.h"
+#include "framework/io_utils.h"
+#include "platform/plat.h"
+#include "region/region_gen.h"
+#include "region/ship_files.h"
+#include "render/hl_bitmap.h"
+#include "render/hl_graph.h"
+#include "render/plot.h"
+#include "render/plot_ship.h"
+#include "render/ren.h"
+#include "render/world.h"
+#include "sim/sim_random.h"
+#include "sim/trajectory.h"
+
+#ifndef ORBRIX_SOURCE_DIR
+#define ORBRIX_SOURCE_DIR "."
+#endif
+
+static const int WIN_W = 1024, WIN_H = 768;
+
+static bool write_png(const char* path, int w, int h)
+{
+    std::vector<unsigned char> px((size_t)w * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    if (setjmp(png_jmpbuf(p))) {
+        png_destroy_write_struct(&p, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(p, f);
+    png_set_IHDR(p, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(p, info);
+    for (int y = h - 1; y >= 0; y--) png_write_row(p, px.data() + (size_t)y * w * 3);
+    png_write_end(p, info);
+    png_destroy_write_struct(&p, &info);
+    std::fclose(f);
+    return true;
+}
+
+static void setup_window(const char* bitmaps)
+{
+    if (!PLAT_init()) {
+        std::fprintf(stderr, "no display\n");
+        std::exit(2);
+    }
+    mnw.x_res_now = WIN_W;
+    mnw.y_res_now = WIN_H;
+    mnw.xy_scale = 1.0f;
+    mnw.x_off = (WIN_W - 1024.0f) * 0.5f;
+    mnw.y_off = WIN_H - 768.0f;
+    mnw.x1_pix = -mnw.x_off;
+    mnw.x2_pix = mnw.x_off + 1024.0f;
+    mnw.y1_pix = 0.0f;
+    mnw.y2_pix = mnw.y_off + 768.0f;
+    if (!PLAT_create_window("scene bench", WIN_W, WIN_H, 32, 24)) {
+        std::fprintf(stderr, "no GL window\n");
+        std::exit(2);
+    }
+    for (int d = 0; d <= 360; d++) {
+        lookup_sin[d] = std::sin(d * 3.1415927f / 180.0f);
+        lookup_cos[d] = std::cos(d * 3.1415927f / 180.0f);
+    }
+    MACIBM_set_palette();
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    ren.num_tex_units = units;
+    // The fixed state the framework sets at start-up.
+    const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+
+    std::snprintf(app_path, sizeof app_path, "%s/", ORBRIX_SOURCE_DIR);
+    IO_init_paths();
+    if (bitmaps && *bitmaps) std::snprintf(bmp_path, sizeof bmp_path, "%s/", bitmaps);
+    else std::snprintf(bmp_path, sizeof bmp_path, "%s", bmp_dir);
+    OGL_texbmp(-100, TEX_INTERFACE, -109, "interface.png");
+    mnw.tex_res = 5;
+    mnw.top_win = 0;
+    init_randrat();
+    sim_srand(7);
+    init_world_rendering(1);
+    init_world_rendering(2);
+    ren.FOV = 90.0f;
+    ren.circ_dist = 4.0f;
+    ren.circ_psi_rad = ren.circ_the_rad = 0.785398f;
+    set.rat_number = set.rat_size = set.rat_detail = 1.0f;
+    set.ship_scatter = 1000.0f;
+    set.show_targ_info = 1;
+}
+
+static void load_ships(int n, const char* first, const char* others)
+{
+    set.num_ships = n;
+    for (int s = 0; s < n; s++) {
+        const char* f = s == 0 ? first : others;
+        std::snprintf(set.spa_file[s], PATH_LEN, "%s", f);
+        std::snprintf(set.spa_path[s], PATH_LEN, "Orbrix Resources:spaceships:%s", f);
+        load_save_ship(FILE_OPEN, s);
+    }
+}
+
+static void region(int code)
+{
+    if (code >= 307 && code <= 312) {
+        rand_space_region(code);
+    } else if (code == 0) {
+        std::snprintf(set.reg_path, PATH_LEN, "Orbrix Resources:regions:default.reg");
+        load_space_region();
+    } else {
+        clear_space_region();
+    }
+    init_trajectories();
+}
+
+static void frame(bool physics)
+{
+    mnw.prd_FM = 1.0f / 60.0f;
+    mnw.REAL_time += mnw.prd_FM;
+    if (physics) {
+        for (int s = 0; s < set.num_ships; s++)
+            if (flt[s].in_play) manage_ship_physics(s);
+        manage_space();
+    }
+    WORLD_math_per_frame();
+    manage_scene();
+    mnw.first_miss_cycle = 0;
+}
+
+// Puts the camera straight onto its eased values so that a shot shows the
+// wanted framing without flying the easing out.
+static void orbit_now(int view, float dist, float psi_deg, float the_deg)
+{
+    ren.view_menu_TYPE = view;
+    ren.circ_dist = dist;
+    ren.circ_psi_rad = psi_deg / 57.29578f;
+    ren.circ_the_rad = the_deg / 57.29578f;
+    view_free_psi = ren.circ_psi_rad;
+    view_free_the = ren.circ_the_rad;
+    circle_dist = dist;
+}
+
+struct scene_case {
+    const char* name;
+    void (*setup)();
+    bool physics;
+};
+
+static void setup_hornet()
+{
+    load_ships(1, "hornet.spa", "hornet.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    orbit_now(910, 35.0f, 215.0f, 20.0f);
+}
+static void setup_hornet_rear()
+{
+    load_ships(1, "hornet.spa", "hornet.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    flt[0].YK_thro = 1.0f;
+    orbit_now(910, 40.0f, 20.0f, 15.0f);
+}
+static void setup_agamemnon()
+{
+    load_ships(1, "agamemnon.spa", "agamemnon.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    orbit_now(910, 1.0f, 230.0f, 25.0f);
+}
+static void setup_ringship()
+{
+    load_ships(1, "ringship.spa", "ringship.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    orbit_now(910, 1.0f, 220.0f, 30.0f);
+}
+static void setup_courier()
+{
+    load_ships(1, "courier.spa", "courier.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    orbit_now(910, 1.0f, 225.0f, 25.0f);
+}
+static void setup_orion()
+{
+    load_ships(1, "orion.spa", "orion.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    flt[0].YK_thro = 1.0f;
+    orbit_now(910, 1.0f, 240.0f, 20.0f);
+}
+static void setup_default_cockpit()
+{
+    load_ships(2, "hornet.spa", "agamemnon.spa");
+    region(0);
+    ren.view_menu_TYPE = 900;
+    flt[0].YK_thro = 0.5f;
+}
+static void setup_default_chase()
+{
+    load_ships(2, "hornet.spa", "agamemnon.spa");
+    region(0);
+    orbit_now(909, 30.0f, 0.0f, 10.0f);
+    ren.circ_psi_rad = view_free_psi = 0.3f;
+    flt[0].YK_thro = 0.5f;
+}
+static void setup_asteroids()
+{
+    load_ships(1, "hornet.spa", "hornet.spa");
+    set.rat_number = 2.0f;
+    set.rat_size = 2.0f;
+    set.rat_detail = 2.0f;
+    region(308);
+    set.rat_number = set.rat_size = set.rat_detail = 1.0f;
+    ren.view_menu_TYPE = 900;
+    flt[0].YK_thro = 1.0f;
+}
+static void setup_planet()
+{
+    load_ships(1, "hornet.spa", "hornet.spa");
+    region(312);
+    ren.view_menu_TYPE = 900;
+}
+static void setup_comet()
+{
+    load_ships(1, "hornet.spa", "hornet.spa");
+    region(307);
+    ren.view_menu_TYPE = 900;
+}
+static void setup_battle()
+{
+    load_ships(9, "hornet.spa", "agamemnon.spa");
+    for (int s = 1; s < 9; s++) flt[s].is_enemy = 1;
+    set.ship_scatter = 3000.0f;
+    region(0);
+    set.ship_scatter = 1000.0f;
+    orbit_now(911, 2500.0f, 200.0f, 25.0f);
+}
+static void setup_fire()
+{
+    load_ships(2, "hornet.spa", "agamemnon.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    flt[1].x = 0;
+    flt[1].y = 0;
+    flt[1].z = -600;
+    orbit_now(911, 120.0f, 150.0f, 20.0f);
+}
+
+static const scene_case cases[] = {
+    {"hornet", setup_hornet, false},
+    {"hornet_rear_thrust", setup_hornet_rear, true},
+    {"agamemnon", setup_agamemnon, false},
+    {"ringship", setup_ringship, true},
+    {"courier", setup_courier, false},
+    {"orion", setup_orion, true},
+    {"default_cockpit", setup_default_cockpit, true},
+    {"default_chase", setup_default_chase, true},
+    {"asteroids_308", setup_asteroids, true},
+    {"planet_312", setup_planet, true},
+    {"comet_307", setup_comet, true},
+    {"battle_9", setup_battle, true},
+    {"fire", setup_fire, true},
+};
+
+static void reset_state()
+{
+    std::memset(blo, 0, sizeof blo);
+    mnw.miss_time = 1.0f;
+    mnw.totl_time = 0.0f;
+    mnw.keylist_up = 0;
+    mnw.paused = 0;
+}
+
+static int run_shots(const char* out_dir, const char* only)
+{
+    int n = 0;
+    for (const scene_case& c : cases) {
+        if (only && *only && std::strcmp(only, c.name) != 0) continue;
+        reset_state();
+        c.setup();
+        const bool fire = std::strcmp(c.name, "fire") == 0;
+        for (int i = 0; i < 90; i++) {
+            if (fire && i == 30) {
+                mnw.fire_key_is_down = 1;
+            }
+            if (fire && i == 40) {
+                // A torpedo on the way and a fading blast beside the target.
+                flt[0].weapon_sel = 0;
+                start_explosion(3, flt[1].x + 60, flt[1].y + 20, flt[1].z, 0, 0, 0);
+                start_explosion(2, flt[1].x - 300, flt[1].y - 100, flt[1].z + 200, 0, 0, 0);
+            }
+            frame(c.physics);
+            if (i == 89) break;
+            PLAT_swap();
+        }
+        if (fire) {
+            // Force a beam on the first laser so the shot always shows one.
+            for (int e = 0; e < MAX_WEAPONS; e++)
+                if (veh[0].wpn_type[e] == 1) {
+                    flt[0].laser_is_firing[e] = 1;
+                    float d[3];
+                    veh_to_wrl(0, 0, -500, &d[0], &d[1], &d[2], 0);
+                    const float p[3] = {flt[0].x, flt[0].y, flt[0].z};
+                    for (int k = 0; k < 3; k++) {
+                        flt[0].laser_xyz_0[e][k] = p[k];
+                        flt[0].laser_xyz_1[e][k] = p[k] + d[k];
+                    }
+                }
+            frame(false);
+        }
+        char path[1000];
+        std::snprintf(path, sizeof path, "%s/scene_%s.png", out_dir, c.name);
+        if (write_png(path, WIN_W, WIN_H)) {
+            std::printf("wrote %s\n", path);
+            n++;
+        }
+        PLAT_swap();
+    }
+    return n;
+}
+
+// [SECTION] frame-time bench --------------------------------------------------------
+
+static void stats(const char* name, std::vector<double>& t)
+{
+    if (t.empty()) return;
+    double sum = 0;
+    for (double v : t) sum += v;
+    std::sort(t.begin(), t.end());
+    const double p95 = t[std::min(t.size() - 1, (size_t)(0.95 * t.size()))];
+    std::printf("%-28s frames %5zu   mean %7.2f ms   p95 %7.2f ms\n", name, t.size(), 1000.0 * sum / t.size(),
+                1000.0 * p95);
+}
+
+static int run_bench(float seconds)
+{
+    struct bench_case {
+        const char* name;
+        void (*setup)();
+    };
+    const bench_case bc[] = {
+        {"default region (cockpit)", setup_default_cockpit},
+        {"region 308, top asteroids", setup_asteroids},
+        {"region 312, planet", setup_planet},
+        {"9 ships engaged", setup_battle},
+    };
+    // The empty frame: clear and swap only, same window, same run.
+    {
+        std::vector<double> t;
+        const double end = PLAT_seconds() + seconds;
+        while (PLAT_seconds() < end) {
+            const double t0 = PLAT_seconds();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            PLAT_swap();
+            glFinish();
+            t.push_back(PLAT_seconds() - t0);
+        }
+        stats("empty frame (clear+swap)", t);
+    }
+    for (const bench_case& c : bc) {
+        reset_state();
+        c.setup();
+        std::vector<double> t;
+        const double end = PLAT_seconds() + seconds;
+        while (PLAT_seconds() < end) {
+            const double t0 = PLAT_seconds();
+            frame(true);
+            PLAT_swap();
+            glFinish();
+            t.push_back(PLAT_seconds() - t0);
+        }
+        stats(c.name, t);
+    }
+    return 0;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s shots OUT_DIR [BITMAPS_DIR] [CASE] | bench [SECONDS] [BITMAPS_DIR]\n", argv[0]);
+        return 1;
+    }
+    const std::string mode = argv[1];
+    if (mode == "shots") {
+        setup_window(argc > 3 ? argv[3] : nullptr);
+        int n = run_shots(argc > 2 ? argv[2] : ".", argc > 4 ? argv[4] : nullptr);
+        PLAT_destroy_window();
+        return n > 0 ? 0 : 1;
+    }
+    if (mode == "bench") {
+        setup_window(argc > 3 ? argv[3] : nullptr);
+        run_bench(argc > 2 ? (float)std::atof(argv[2]) : 3.0f);
+        PLAT_destroy_window();
+        return 0;
+    }
+    return 1;
+}

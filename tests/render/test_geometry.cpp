@@ -1,0 +1,227 @@
+// test_geometry.cpp -- ship geometry rules (frames, nozzles, rings, orchards, pulse drive), sprite sizes,
+// explosion puffs, and the outward winding of every closed primitive in a real GL window
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "platform/plat.h"
+#include "render/plot_ship.h"
+#include "render_fixture.h"
+
+TEST(ShipGeometry, FullGirderFramesSpaceEvenlyWithBothEndsFramed)
+{
+    const struct {
+        float slen, sep;
+        int n;
+        float spacing;
+    } table[] = {
+        {10.0f, 2.0f, 5, 4.0f},   // frames every sep... of the half length, both ends
+        {3.0f, 0.5f, 3, 2.0f},    // sep below 1 m counts as 1 m
+        {2.0f, 5.0f, 1, 4.0f},    // shorter than sep: one frame at each end
+        {7.0f, 3.0f, 2, 7.0f},
+    };
+    for (const auto& c : table) {
+        EXPECT_EQ(girder_frame_count(c.slen, c.sep), c.n) << c.slen << " " << c.sep;
+        EXPECT_FLOAT_EQ(girder_frame_spacing(c.slen, c.sep), c.spacing);
+    }
+}
+
+TEST(ShipGeometry, NozzleSizeAndTurnAgainstTheThrust)
+{
+    EXPECT_NEAR(nozzle_radius(1e6f), 0.92f, 1e-5);
+    EXPECT_NEAR(nozzle_radius(16e6f), 1.84f, 1e-5);
+    EXPECT_FLOAT_EQ(nozzle_radius(0.0f), 0.0f);
+    const struct {
+        int axis;
+        float dir;
+        float deg;
+        int about;
+    } table[] = {
+        {0, 1, -90, 1}, {0, -1, 90, 1}, {1, 1, 90, 0}, {1, -1, -90, 0}, {2, 1, 180, 1}, {2, -1, 0, 1},
+    };
+    for (const auto& c : table) {
+        float deg;
+        int about;
+        nozzle_turn(c.axis, c.dir, &deg, &about);
+        EXPECT_FLOAT_EQ(deg, c.deg) << c.axis << " " << c.dir;
+        if (c.deg != 0) {
+            EXPECT_EQ(about, c.about) << c.axis << " " << c.dir;
+        }
+    }
+}
+
+TEST(ShipGeometry, HabitatRingHasAtLeastTwoEvenlySpacedSpokes)
+{
+    float ang[64];
+    EXPECT_EQ(ring_spoke_angles(0, ang), 2);
+    EXPECT_FLOAT_EQ(ang[1], 180.0f);
+    EXPECT_EQ(ring_spoke_angles(1, ang), 2);
+    EXPECT_EQ(ring_spoke_angles(3, ang), 3);
+    EXPECT_FLOAT_EQ(ang[2], 240.0f);
+    // 360/7 does not round evenly: still seven spokes, no eighth crowding the first.
+    EXPECT_EQ(ring_spoke_angles(7, ang), 7);
+    EXPECT_NEAR(ang[6], 6 * 360.0f / 7.0f, 1e-3);
+    EXPECT_EQ(ring_spoke_angles(1000, ang), 64);   // held to what a frame can draw
+}
+
+TEST_F(RenderWorld, BiodomeOrchardIsTheSameEveryFrameAndInsideTheDome)
+{
+    for (int t = 0; t < 250; t++) {
+        float x1, z1, x2, z2;
+        int k1, k2;
+        biodome_tree(100.0f, t, &x1, &z1, &k1);
+        biodome_tree(100.0f, t, &x2, &z2, &k2);
+        ASSERT_EQ(x1, x2);
+        ASSERT_EQ(z1, z2);
+        ASSERT_EQ(k1, k2);
+        ASSERT_LE(std::fabs(x1), 70.0f);
+        ASSERT_LE(std::fabs(z1), 70.0f);
+        ASSERT_GE(k1, 0);
+        ASSERT_LE(k1, 6);
+    }
+    // Not all in one spot.
+    float xa, za, xb, zb;
+    int k;
+    biodome_tree(100.0f, 1, &xa, &za, &k);
+    biodome_tree(100.0f, 2, &xb, &zb, &k);
+    EXPECT_NE(xa, xb);
+}
+
+TEST(ShipGeometry, PulseDriveStandsStillAndSilentAtZeroThrust)
+{
+    for (float w : {-1.0f, -0.3f, 0.0f, 0.7f, 1.0f}) EXPECT_FLOAT_EQ(pulse_plate_z(0.0f, w), 200.0f);
+    EXPECT_FLOAT_EQ(pulse_plate_z(1.0f, 1.0f), 254.0f);
+    EXPECT_FLOAT_EQ(pulse_plate_z(0.5f, -1.0f), 173.0f);
+    EXPECT_TRUE(pulse_detonates(0.1f, -0.1f, 0.5f));
+    EXPECT_FALSE(pulse_detonates(0.1f, -0.1f, 0.0f));
+    EXPECT_FALSE(pulse_detonates(-0.1f, 0.1f, 1.0f));   // the upswing sets nothing off
+    EXPECT_FALSE(pulse_detonates(0.0f, -0.1f, 1.0f));
+}
+
+TEST(SceneSprites, TorpedoGrowsWithTheRootOfDistanceBeyond316m)
+{
+    EXPECT_FLOAT_EQ(torp_size_factor(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(torp_size_factor(100.0f * 100.0f), 1.0f);
+    EXPECT_NEAR(torp_size_factor(316.2278f * 316.2278f), 1.0f, 1e-4);
+    EXPECT_NEAR(10.0f * torp_size_factor(1e8f), 56.23f, 0.01f);
+}
+
+TEST(SceneSprites, ExplosionPuffsStartEvenlyAcrossTheBlast)
+{
+    EXPECT_EQ(blast_puff_count(5.0f), 50);
+    EXPECT_FLOAT_EQ(blast_puff_start(49, 50, 5.0f), 4.5f);
+    EXPECT_FLOAT_EQ(blast_puff_start(0, 50, 5.0f), 0.0f);
+    EXPECT_EQ(blast_puff_count(1.0f), 10);
+    EXPECT_FLOAT_EQ(blast_puff_start(9, 10, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(blast_puff_start(0, 1, 0.1f), 0.0f);   // a single puff does not divide by zero
+}
+
+// [SECTION] winding in a real window ------------------------------------------------
+//
+// The scene culls back faces with clockwise fronts. Drawing a closed solid
+// once with culling off and once with only its fronts, any pixel whose
+// nearest surface differs shows a face turned inside out.
+
+class Winding : public RenderWorld {
+protected:
+    static bool have_gl;
+    static void SetUpTestSuite()
+    {
+        if (!PLAT_init()) return;
+        have_gl = PLAT_create_window("winding", 256, 256, 32, 24);
+    }
+    static void TearDownTestSuite()
+    {
+        if (have_gl) PLAT_destroy_window();
+        have_gl = false;
+    }
+
+    std::vector<float> depth_pass(bool cull, void (*draw)(), float yaw, float pitch, float dist)
+    {
+        glViewport(0, 0, 256, 256);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0, 0, -dist);
+        glRotatef(pitch, 1, 0, 0);
+        glRotatef(yaw, 0, 1, 0);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        if (cull) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        draw();
+        glFinish();
+        std::vector<float> z(256 * 256);
+        glReadPixels(0, 0, 256, 256, GL_DEPTH_COMPONENT, GL_FLOAT, z.data());
+        return z;
+    }
+
+    // Fraction of the drawn pixels where a back face is the nearest surface.
+    // Open tubes (girders) are only judged from the side.
+    float inside_out(void (*draw)(), float dist, bool open_ends = false)
+    {
+        float worst = 0.0f;
+        for (float pitch : {-60.0f, -20.0f, 0.0f, 30.0f, 75.0f})
+            for (float yaw = 0.0f; yaw < 360.0f; yaw += 45.0f) {
+                if (open_ends && std::fabs(std::cos(yaw / 57.29578f) * std::cos(pitch / 57.29578f)) > 0.1f) continue;
+                auto all = depth_pass(false, draw, yaw, pitch, dist);
+                auto front = depth_pass(true, draw, yaw, pitch, dist);
+                int drawn = 0, bad = 0;
+                for (size_t i = 0; i < all.size(); i++) {
+                    if (all[i] < 1.0f) drawn++;
+                    if (all[i] < front[i] - 1e-5f) bad++;
+                }
+                if (drawn > 0) worst = std::max(worst, (float)bad / drawn);
+            }
+        return worst;
+    }
+};
+bool Winding::have_gl = false;
+
+static void draw_cylinder_capped() { simple_cylinder(6.0f, 3.0f, 1, 0, 0, 0); }
+static void draw_taper() { tap_cylinder(6.0f, 3.0f, 0.6f, 0.5f, 0, 0, 0, 0, 0); }
+static void draw_taper_flare() { tap_cylinder(6.0f, 3.0f, 0.85f, 1.5f, 0, 0, 0, 0, 0); }
+static void draw_octo() { octo_body(3.0f, 2.0f, 6.0f, 0.7f, 0.6f, 0, 0); }
+static void draw_octo_dock() { octo_body(3.0f, 2.0f, 6.0f, 0.7f, 0.8f, 1, 0); }
+static void draw_girder() { single_girder(6.0f, 1.0f); }
+static void draw_full_girder() { full_girder(6.0f, 2.0f, 0.4f, 0, 1); }
+static void draw_tank_ship()
+{
+    veh[0].fuel_type[0] = 1;
+    veh[0].fuel_len[0] = 8.0f;
+    veh[0].fuel_rad[0] = 2.5f;
+    plot_ship(0);
+}
+
+TEST_F(Winding, ClosedPrimitivesShowOnlyTheirOutsides)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    const struct {
+        const char* name;
+        void (*draw)();
+    } table[] = {
+        {"capped cylinder", draw_cylinder_capped}, {"taper cylinder", draw_taper},
+        {"flared taper", draw_taper_flare},        {"octo body", draw_octo},
+        {"docking octo body", draw_octo_dock},     {"fuel tank", draw_tank_ship},
+    };
+    for (const auto& c : table) EXPECT_LT(inside_out(c.draw, 30.0f), 0.01f) << c.name;
+    EXPECT_LT(inside_out(draw_girder, 30.0f, true), 0.01f) << "single girder";
+    EXPECT_LT(inside_out(draw_full_girder, 30.0f, true), 0.01f) << "full girder";
+}
+
+TEST_F(Winding, ADesignWithNoPartsDrawsNothing)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    auto z = depth_pass(false, [] { plot_ship(0); }, 0, 0, 30);
+    for (float d : z) ASSERT_EQ(d, 1.0f);
+}
