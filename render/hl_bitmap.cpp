@@ -3,6 +3,7 @@
 
 #include "framework/hl_alert.h"
 #include "framework/hl_mnw.h"
+#include "framework/io_utils.h"
 #include "render/hl_graph.h"
 #include "render/ren.h"
 
@@ -31,8 +32,7 @@ alignas(16) unsigned char scratch_array_raw[SCRATCH_BYTES];
 alignas(16) unsigned char scratch_array_temp[SCRATCH_BYTES];
 unsigned char* scratch_array =
     scratch_array_raw + ((16 - (reinterpret_cast<uintptr_t>(scratch_array_raw) & 15)) & 15);
-// Start-up may own the folder path; this weak copy keeps the loader linkable on its own.
-__attribute__((weak)) char bmp_path[500] = "";
+char bmp_path[500] = "";
 
 namespace {
 
@@ -164,7 +164,7 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path)
         join(path, hard_path, "");
     } else {
         if (bmp_path[0]) join(path, bmp_path, hard_path);
-        else join(path, app_path, "Orbrix Resources:bitmaps:", hard_path);
+        else join(path, bmp_dir, hard_path);
     }
     if (!check_type(type, path) || !check_index(index, path) || !check_filter_type(filter_type, path)) return 0;
     const int rgb_type = tex_rgb_type(type, filter_type);

@@ -15,7 +15,7 @@ extern unsigned char scratch_array_temp[SCRATCH_BYTES];
 extern unsigned char* scratch_array;   // 16-byte aligned start inside scratch_array_raw
 
 // The bitmaps folder (":" between folders). Start-up sets it; while empty the
-// loader uses app_path + "Orbrix Resources:bitmaps:".
+// loader uses the file layer's bmp_dir.
 extern char bmp_path[500];
 
 // Load types (where the image goes) and filter types (pixel format, alpha, mipmaps).

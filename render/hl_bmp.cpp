@@ -3,6 +3,7 @@
 
 #include "framework/hl_alert.h"
 #include "framework/hl_mnw.h"
+#include "framework/io_utils.h"
 #include "render/ren.h"
 
 #include <GL/gl.h>
@@ -11,10 +12,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // [SECTION] mapped file and paths
 // [SECTION] PNG reader
@@ -26,38 +23,6 @@
 
 namespace {
 
-// A read-only view of a whole file; the decoders read straight from it so an
-// image costs no buffer of its own.
-struct image_map {
-    const unsigned char* data = nullptr;
-    size_t size = 0;
-    int fd = -1;
-    bool open(const char* path)
-    {
-        fd = ::open(path, O_RDONLY);
-        if (fd < 0) return false;
-        struct stat st;
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
-        void* p = mmap(nullptr, (size_t)st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (p == MAP_FAILED) return false;
-        data = (const unsigned char*)p;
-        size = (size_t)st.st_size;
-        return true;
-    }
-    ~image_map()
-    {
-        if (data) munmap((void*)data, size);
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-// Our paths use ':' between folders; the file system wants '/'.
-void to_system_path(char* p)
-{
-    for (; *p; p++)
-        if (*p == ':' || *p == '\\') *p = '/';
-}
-
 // The name with its last four characters replaced by `ext` (".png"/".bmp"),
 // so that one name finds either kind of file.
 void with_ext(char* out, const char* path, const char* ext)
@@ -65,7 +30,7 @@ void with_ext(char* out, const char* path, const char* ext)
     std::snprintf(out, 500, "%s", path);
     const size_t n = std::strlen(out);
     if (n > 4) std::memcpy(out + n - 4, ext, 5);
-    to_system_path(out);
+    set_dir_chars(out);
 }
 
 void fatal_at(int line, const char* l1, const char* l2, const char* l3 = "", const char* l4 = "")
@@ -282,9 +247,9 @@ int load_png_into_scratch(const char* path, int index, int type, int bytes, int*
     if (!check_index(index, path) || !check_type(type, path) || !check_bytes(bytes, path)) return 0;
     char file[500];
     with_ext(file, path, ".png");
-    image_map map;
-    if (!map.open(file) || map.size < 8) return 0;
-    return decode_png_into_scratch(map.data, map.size, path, index, type, bytes, full_width);
+    XMappedFile map(file);
+    if (!map.ok() || map.size() < 8) return 0;
+    return decode_png_into_scratch(map.begin(), map.size(), path, index, type, bytes, full_width);
 }
 
 // ---------------------------------------------------------------------------
@@ -382,9 +347,9 @@ int load_bmp_into_scratch(const char* path, int index, int type, int bytes, int 
         return 0;
     char file[500];
     with_ext(file, path, ".bmp");
-    image_map map;
-    if (!map.open(file)) return 0;
-    return decode_bmp_into_scratch(map.data, map.size, path, index, type, bytes, filter_type, full_width);
+    XMappedFile map(file);
+    if (!map.ok()) return 0;
+    return decode_bmp_into_scratch(map.begin(), map.size(), path, index, type, bytes, filter_type, full_width);
 }
 
 // ---------------------------------------------------------------------------
@@ -409,7 +374,7 @@ bool OGL_make_bmp(const char* path, int dx, int dy)
     if (dx < 1 || dy < 1 || (size_t)dx * dy * 3 > (size_t)SCRATCH_BYTES - 15) return false;
     char file[500];
     std::snprintf(file, sizeof file, "%s", path);
-    to_system_path(file);
+    set_dir_chars(file);
     FILE* f = std::fopen(file, "wb");
     if (!f) return false;
     unsigned char h[54] = {0};
