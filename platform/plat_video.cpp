@@ -65,6 +65,15 @@ bool PLAT_init()
 
 void PLAT_quit()
 {
+    // After the window was destroyed from outside, SDL's own tear-down would
+    // destroy it again, and the X error for that arrives once SDL has put
+    // Xlib's exiting handler back. The process is ending: leave it to the OS.
+    if (PLAT_window_lost()) {
+        g_ctx = nullptr;
+        g_win = nullptr;
+        g_sdl_up = false;
+        return;
+    }
     PLAT_destroy_window();
     PLAT_restore_display_mode();
     if (g_sdl_up) SDL_Quit();

@@ -1,0 +1,121 @@
+"""test_foundation.py -- the game opens its OpenGL window, runs, takes keys and quits cleanly; bad starts fail cleanly."""
+
+import os
+import shutil
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+
+REPORT_LINES = [
+    "OpenGL Situation:", "OpenGL Vendor    :", "OpenGL Render    :", "OpenGL Version   :",
+    "OpenGL Extensions:", "found_opengl_12  :", "found_clamp_SGI  :", "found_clamp_ARB  :",
+    "found_mul_tex    :", "found_env_add    :", "found_dis_fog    :", "num_tex_units    :",
+    "max_iso_filtering:", "max texture size :",
+]
+
+
+def distinct_colours(img, step=16):
+    w, h = img.size
+    return {img.getpixel((x, y)) for x in range(0, w, step) for y in range(0, h, step)}
+
+
+class Foundation(unittest.TestCase):
+    def test_runs_takes_keys_and_closes_with_status_zero(self):
+        with OrbrixGame() as game:
+            log = game.wait_for_log("max texture size :")
+            lines = log.splitlines()
+            pos = [next((i for i, l in enumerate(lines) if l.startswith(p)), -1) for p in REPORT_LINES]
+            self.assertNotIn(-1, pos, "report line missing:\n" + log)
+            self.assertEqual(pos, sorted(pos), "report lines out of order")
+            self.assertEqual(pos[-1] - pos[0], len(REPORT_LINES) - 1)
+
+            w, h = game.window_size()
+            self.assertEqual((w, h), (1024, 768))
+            game.wait(3)
+            first = game.screenshot(save_as=game.path("running.png"))
+            self.assertGreater(len(distinct_colours(first)), 8, "the window shows a blank screen")
+
+            # Keys of every kind: characters, shifted, Control, arrows, Tab, function keys.
+            game.key("p", "p", "Tab", "Tab", "shift+Up", "Down", "F1", "shift+F1", "ctrl+space",
+                     "ctrl+space", "bracketright", "Return", "5")
+            game.wait(2)
+            self.assertTrue(game.running(), "the game ended while taking keys:\n" + game.stderr)
+            # The world still moves after the keys (pause was pressed twice).
+            later = game.screenshot()
+            self.assertNotEqual(first.tobytes(), later.tobytes())
+
+            status = game.close()
+            self.assertEqual(status, 0, game.stderr)
+            # The normal quit writes the preferences into the game's own copy.
+            prefs = os.path.join(game.resources, "Preferences")
+            self.assertTrue(os.path.exists(os.path.join(prefs, "Orbrix Resolution.prf")))
+            self.assertTrue(os.path.exists(os.path.join(prefs, "Orbrix.prf")))
+            self.assertNotIn("file: ", game.error_log(), "a fatal alert was logged")
+
+    def test_sigterm_quits_like_closing_the_window(self):
+        with OrbrixGame() as game:
+            game.wait_for_log("OpenGL Situation:")
+            game.wait(1)
+            self.assertEqual(game.terminate(), 0, game.stderr)
+            self.assertTrue(os.path.exists(os.path.join(game.resources, "Preferences", "Orbrix.prf")))
+
+
+class BadStarts(unittest.TestCase):
+    def finish(self, game):
+        """Wait for the exit, pressing Return on the system message box if one is shown."""
+        for _ in range(300):
+            if not game.running():
+                break
+            game.dismiss_message_boxes()
+            game.wait(0.2)
+        return game.wait_exit(30)
+
+    def test_missing_resources_folder_ends_with_the_message_and_a_failure_status(self):
+        with OrbrixGame(copy_resources=False, start=False) as game:
+            game.launch()
+            status = self.finish(game)
+            self.assertGreater(status, 0, "ended by a signal or with success: %s\n%s" % (status, game.stderr))
+            log = game.error_log()
+            self.assertIn("I cannot open the graphics interface file!", log)
+            self.assertIn("file: INIT", log)
+            self.assertFalse(os.path.exists(game.path("core")))
+
+    def test_no_display_ends_with_the_graphics_message(self):
+        env = {"DISPLAY": "", "WAYLAND_DISPLAY": ""}
+        with OrbrixGame(start=False, env=env) as game:
+            del game.env["DISPLAY"]
+            del game.env["WAYLAND_DISPLAY"]
+            game.launch()
+            status = game.wait_exit(60)
+            self.assertGreater(status, 0, game.stderr)
+            self.assertIn("I could not set up the graphics for Corvane!", game.error_log())
+            # Without a desktop the message reaches the terminal.
+            self.assertIn("I could not set up the graphics", game.stdout + game.stderr)
+            # With no stored resolution there is nothing to empty, and no empty file appears.
+            prf = os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")
+            self.assertFalse(os.path.exists(prf))
+
+    def test_failed_graphics_empties_a_stored_resolution(self):
+        def prepare(folder):
+            prf = os.path.join(folder, "Orbrix Resources", "Preferences", "Orbrix Resolution.prf")
+            with open(prf, "w") as fh:
+                fh.write("I\n740 version\n  1280  1024    32     1     0     1    0.020000    0.020000")
+
+        with OrbrixGame(start=False, prepare=prepare, env={"DISPLAY": ""}) as game:
+            del game.env["DISPLAY"]
+            game.env.pop("WAYLAND_DISPLAY", None)
+            game.launch()
+            self.assertGreater(game.wait_exit(60), 0)
+            prf = os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")
+            self.assertEqual(os.path.getsize(prf), 0)
+
+
+if __name__ == "__main__":
+    require_display()
+    if not shutil.which("xdotool") or not shutil.which("import"):
+        print("xdotool or ImageMagick missing: end-to-end test skipped")
+        sys.exit(77)
+    unittest.main(verbosity=2)
