@@ -169,7 +169,11 @@ void MACIBM_create_menu(int m, int parent_code, const char* title)
                 break;
             }
         mnw.menux1[m] = x;
-        mnw.menux2[m] = x + (float)str_dx(mnw.menu_name[m]) + 20.0f;
+        // Korean glyph bytes have no advance in the ASCII table; a glyph is
+        // one 13-unit cell.
+        const float w = mnw.lang == 5 ? 13.0f * (float)(std::strlen(mnw.menu_name[m]) / 2)
+                                      : (float)str_dx(mnw.menu_name[m]);
+        mnw.menux2[m] = x + w + 20.0f;
         mnw.menuy1[m] = mnw.y_off + 750.0f;
         mnw.menuy2[m] = mnw.y_off + 768.0f;
     } else {

@@ -1,0 +1,155 @@
+"""test_interface.py -- the menu bar opens with the mouse, an alert shows and closes with Enter,
+a window opens from the menus, a screenshot is written, and Quit ends the game."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+
+# Advances of the proportional font, for finding the menu titles.
+ADV = {}
+for chars, w in ((",.", 2), ("!':;I`il", 3), (" ()*[]frt|", 4), ("$/?EFJLScjks", 5),
+                 ("+-0123456789=BKPRZ\\^_abdeghnopquvxyz", 6), ("<>ACDGHNTUVXY", 7), ("#%&OQmw", 8),
+                 ("@MW", 9)):
+    for c in chars:
+        ADV[c] = w
+
+
+def str_dx(s):
+    return sum(ADV.get(c, 0) for c in s)
+
+
+def menu_bar(game):
+    """Title boxes (x1, x2) of the top-level menus, read from the shipped English menu file."""
+    titles = []
+    with open(os.path.join(game.resources, "menus", "english", "Orbrix.txt")) as f:
+        lines = f.read().split("\n")[1:]
+    i = 0
+    while i < len(lines) and lines[i]:
+        code, title = lines[i].split(" ", 1)
+        items = []
+        i += 1
+        while i < len(lines) and lines[i]:
+            c, t = lines[i].split(" ", 1)
+            items.append((int(c), t))
+            i += 1
+        i += 1
+        if code == "0":
+            x1 = titles[-1][1] if titles else 10
+            titles.append((x1, x1 + str_dx(title) + 20, title, items))
+    return titles
+
+
+def item_y(index, items):
+    """Logical y of the middle of a top-level menu's item."""
+    y = 750
+    for k, (_, t) in enumerate(items):
+        h = 2 if t == "-" else (0 if t == "=" else 12)
+        if k == index:
+            return y - h / 2
+        y -= h
+    raise IndexError(index)
+
+
+def shot_path(game, name):
+    """Where a screenshot goes: $ORBRIX_SHOTS when set (to look at them later), else the game folder."""
+    d = os.environ.get("ORBRIX_SHOTS")
+    if d:
+        os.makedirs(d, exist_ok=True)
+        return os.path.join(d, name)
+    return game.path(name)
+
+
+def region(img, lx1, ly1, lx2, ly2):
+    """Crop of a logical rectangle (origin bottom left) from a 1024 x 768 window image."""
+    return img.crop((int(lx1), 768 - int(ly2), int(lx2), 768 - int(ly1)))
+
+
+def differs(a, b, min_pixels=50):
+    pa, pb = a.load(), b.load()
+    n = sum(1 for x in range(a.size[0]) for y in range(a.size[1]) if pa[x, y] != pb[x, y])
+    return n >= min_pixels
+
+
+class Interface(unittest.TestCase):
+    def test_menus_alert_window_screenshot_and_quit(self):
+        with OrbrixGame() as game:
+            game.wait_for_log("lowest free text index=")
+            game.wait(4)
+            bar = menu_bar(game)
+            self.assertEqual([t[2] for t in bar], ["File", "Ships and regions", "Windows", "Views", "Screenshot",
+                                                   "About"])
+            game.move(900, 400)  # away from the bar: no bar is drawn in flight
+            game.wait(1)
+            before = game.screenshot(save_as=shot_path(game, "flight.png"))
+
+            # The File menu opens with a click on its title.
+            fx1, fx2, _, file_items = bar[0]
+            game.click_logical((fx1 + fx2) / 2, 759)
+            game.wait(2)
+            opened = game.screenshot(save_as=shot_path(game, "file_menu.png"))
+            self.assertTrue(differs(region(before, 0, 640, 260, 768), region(opened, 0, 640, 260, 768)),
+                            "clicking File showed no menu")
+            # Clicking the title again closes it.
+            game.click_logical((fx1 + fx2) / 2, 759)
+            game.wait(1)
+
+            # About -> the about box: an alert window in the middle of the screen.
+            ax1, ax2, _, about_items = bar[5]
+            game.click_logical((ax1 + ax2) / 2, 759)
+            game.wait(1.5)
+            game.click_logical(ax1 + 30, item_y(0, about_items))
+            log = game.wait_for_log("spaceship design and space combat", timeout=30)
+            game.wait(2)
+            alert = game.screenshot(save_as=shot_path(game, "about_alert.png"))
+            mid = (312, 274, 712, 494)  # the 400 x 220 alert window, centred
+            self.assertTrue(differs(region(before, *mid), region(alert, *mid), 2000), "no alert window drawn")
+            self.assertTrue(game.running())
+
+            # Enter closes it and the flight comes back.
+            game.key("Return")
+            game.wait(2)
+            after = game.screenshot(save_as=shot_path(game, "after_alert.png"))
+            self.assertTrue(differs(region(alert, *mid), region(after, *mid), 2000), "Enter did not close the alert")
+
+            # Windows -> Sound opens a settings window; Enter closes it again.
+            wx1, wx2, _, win_items = bar[2]
+            sound = next(k for k, (c, _) in enumerate(win_items) if c == 606)
+            game.click_logical((wx1 + wx2) / 2, 759)
+            game.wait(1.5)
+            game.click_logical(wx1 + 30, item_y(sound, win_items))
+            game.wait(3)
+            game.screenshot(save_as=shot_path(game, "sound_window.png"))
+            game.key("Return")
+            game.wait(2)
+
+            # Screenshot -> Take a screenshot writes screenshot_1.bmp into the game folder.
+            sx1, sx2, _, shot_items = bar[4]
+            game.click_logical((sx1 + sx2) / 2, 759)
+            game.wait(1.5)
+            game.click_logical(sx1 + 30, item_y(0, shot_items))
+            shot = game.path("screenshot_1.bmp")
+            deadline = time.time() + 30
+            while time.time() < deadline and not os.path.exists(shot):
+                time.sleep(0.3)
+            game.wait(1)
+            self.assertTrue(os.path.exists(shot), "no screenshot file")
+            self.assertEqual(os.path.getsize(shot), 54 + 1024 * 768 * 3)
+
+            # File -> Quit ends the game normally.
+            game.click_logical((fx1 + fx2) / 2, 759)
+            game.wait(1.5)
+            quit_index = next(k for k, (c, _) in enumerate(file_items) if c == 316)
+            game.click_logical(fx1 + 30, item_y(quit_index, file_items))
+            status = game.wait_exit(60)
+            self.assertEqual(status, 0, game.stderr)
+            self.assertNotIn("file: ", game.error_log(), "a fatal alert was logged")
+            self.assertIn("lowest free text index=", log)
+
+
+if __name__ == "__main__":
+    require_display()
+    unittest.main()

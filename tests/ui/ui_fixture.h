@@ -1,0 +1,147 @@
+// ui_fixture.h -- a GL window, a clean mouse state and alert capture for the interface tests
+#pragma once
+
+#include "framework/hl_alert.h"
+#include "framework/hl_menus.h"
+#include "framework/hl_mnw.h"
+#include "framework/io_utils.h"
+#include "platform/plat.h"
+#include "render/hl_graph.h"
+#include "render/ren.h"
+#include "ui/hl_btn.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+struct fatal_alert {
+    std::string l1, l2, l3, l4;
+};
+
+inline std::vector<std::string>& last_alert()
+{
+    static std::vector<std::string> v;
+    return v;
+}
+inline int& alert_count()
+{
+    static int n = 0;
+    return n;
+}
+inline void record_alert(int, const char* l1, const char* l2, const char* l3, const char* l4, int)
+{
+    alert_count()++;
+    last_alert() = {l1, l2, l3, l4};
+}
+inline void throw_fatal(const char*, const char*, int)
+{
+    auto v = last_alert();
+    v.resize(4);
+    throw fatal_alert{v[0], v[1], v[2], v[3]};
+}
+
+inline void capture_alerts()
+{
+    MACIBM_set_alert_display(record_alert);
+    MACIBM_set_alert_fatal(throw_fatal);
+    alert_count() = 0;
+    last_alert().clear();
+}
+
+// A logical screen mapped one to one on a 1024 x 768 display, no window up,
+// mouse far away and nothing pressed.
+inline void reset_screen()
+{
+    mnw.top_win = 0;
+    mnw.menu_up = -1;
+    mnw.x_res_now = 1024;
+    mnw.y_res_now = 768;
+    mnw.xy_scale = 1;
+    mnw.x_off = mnw.y_off = 0;
+    mnw.x1_pix = 0, mnw.x2_pix = 1024, mnw.y1_pix = 0, mnw.y2_pix = 768;
+    mnw.win_x = mnw.win_y = 0;
+    mnw.win_dx = 1024, mnw.win_dy = 768;
+    mnw.mx = mnw.my = -1000;
+    mnw.mouse_clicked = mnw.now_dragging = 0;
+    mnw.entry_field = -1;
+    mnw.help_message[0] = 0;
+    mnw.lang = 0;
+    active_popup_code = select_popup_code = popup_menu_select = 0;
+    slider_grabbed = vslider_grabbed = 0;
+}
+
+inline void click_at(float x, float y)
+{
+    mnw.mx = x;
+    mnw.my = y;
+    mnw.mouse_clicked = 1;
+    mnw.now_dragging = 1;
+}
+inline void release()
+{
+    mnw.mouse_clicked = 0;
+    mnw.now_dragging = 0;
+}
+
+// Widgets draw as they test the mouse, so they get a real GL window.
+class WidgetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(PLAT_init());
+        ASSERT_TRUE(PLAT_create_window("interface tests", 1024, 768, 32, 24));
+    }
+    void SetUp() override
+    {
+        capture_alerts();
+        reset_screen();
+        ren.num_tex_units = 4;
+        ren.current_alpha = 1;
+        OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    }
+};
+
+inline void write_file(const std::string& path, const std::string& body)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << body;
+}
+
+// A scratch resource tree: <dir>/menus/english/ and <dir>/text/english/.
+class MenuFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        capture_alerts();
+        reset_screen();
+        menu_command_handler = nullptr;
+        char tmpl[] = "/tmp/orbrix_menus_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = std::string(tmpl) + "/";
+        (void)!std::system(("mkdir -p '" + dir + "menus/english' '" + dir + "text/english'").c_str());
+        std::snprintf(mnu_dir, sizeof mnu_dir, "%smenus/", dir.c_str());
+        std::snprintf(txt_dir, sizeof txt_dir, "%stext/", dir.c_str());
+        saved_handler = menu_command_handler;
+    }
+    void TearDown() override
+    {
+        menu_command_handler = saved_handler;
+        (void)!std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    void menus(const std::string& body) { write_file(dir + "menus/english/Orbrix.txt", body); }
+    void texts(const std::string& body) { write_file(dir + "text/english/Orbrix.txt", body); }
+
+    std::string dir;
+    void (*saved_handler)(int) = nullptr;
+};
+
+} // namespace uitest
