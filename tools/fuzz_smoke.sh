@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# fuzz_smoke.sh -- builds every libFuzzer target (tests/fuzz/fuzz_*.cpp) with clang and AddressSanitizer
+# in its own build folder and runs each briefly on a seed corpus made from the shipped files.
+#
+# Short run (the test command runs this):   tools/fuzz_smoke.sh
+# Long run, an hour per target:             FUZZ_SECONDS=3600 tools/fuzz_smoke.sh
+# One target by hand, as long as you like:  build-fuzz/fuzz/fuzz_reg -jobs=2 /tmp/reg-corpus "Orbrix Resources/regions"
+#   (the first folder collects new inputs; crashes are written as crash-* into the current folder)
+#
+# Environment: FUZZ_SECONDS (default 25), FUZZ_BUILD (default build-fuzz), FUZZ_ONLY (space-separated target names).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+SECONDS_EACH=${FUZZ_SECONDS:-25}
+BUILD=${FUZZ_BUILD:-build-fuzz}
+RES="$ROOT/Orbrix Resources"
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz_smoke: clang++ not found (tools/deps.sh --test installs it)" >&2
+  exit 1
+fi
+
+targets=()
+for f in tests/fuzz/fuzz_*.cpp; do
+  [ -e "$f" ] || continue
+  n=$(basename "$f" .cpp)
+  if [ -n "${FUZZ_ONLY:-}" ] && [[ " $FUZZ_ONLY " != *" $n "* ]]; then continue; fi
+  targets+=("$n")
+done
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz_smoke: no fuzz targets"; exit 0; }
+
+# Every library gets coverage instrumentation; only the targets link the fuzzer's main.
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_FUZZ=ON -DORBRIX_TESTS=OFF \
+  -DCMAKE_C_FLAGS="-fsanitize=address,fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
+cmake --build "$BUILD" -j2 --target "${targets[@]}"
+
+WORK=$(mktemp -d /tmp/orbrix-fuzz-smoke.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+
+# Seed corpus per target, from the files the game ships with.
+seeds() {
+  local n=$1 dir="$WORK/seeds-$1"
+  mkdir -p "$dir"
+  case "$n" in
+    fuzz_spa) cp "$RES"/spaceships/*.spa "$dir"/ 2>/dev/null || true ;;
+    fuzz_reg) cp "$RES"/regions/*.reg "$dir"/ 2>/dev/null || true ;;
+    fuzz_prefs)
+      printf 'I\n740 version\n  1280  1024    32     1     0     1    0.020000    0.020000' >"$dir/resolution.prf"
+      python3 - "$dir/general.prf" <<'PY'
+import struct, sys
+body = bytearray(16477 - 5)
+body[48:52] = struct.pack("<f", 70.0)          # field of view
+base = 5321 - 5                                  # the settings record
+name = b"hornet.spa"
+for s in range(10):
+    body[base + 40 + s * 500: base + 40 + s * 500 + len(name)] = name
+body[base + 11068: base + 11072] = struct.pack("<i", 3)   # ships in play
+body[base + 11080: base + 11084] = struct.pack("<f", 1.0)
+open(sys.argv[1], "wb").write(b"i" + struct.pack("<i", 740) + bytes(body))
+PY
+      ;;
+    fuzz_text)
+      local i=0
+      while IFS= read -r -d '' f; do
+        { printf '\000\000'; cat "$f"; } >"$dir/seed$i"; i=$((i + 1))
+        { printf '\003\000'; cat "$f"; } >"$dir/seed$i"; i=$((i + 1))
+      done < <(find "$RES/regions" "$RES/menus" "$RES/text" -type f \( -name '*.reg' -o -name '*.txt' \) -print0 2>/dev/null)
+      ;;
+    fuzz_png) find "$RES/bitmaps" -name '*.png' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
+    fuzz_bmp) find "$RES/bitmaps" -iname '*.bmp' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
+    fuzz_menus) find "$RES/menus" "$RES/text" -name '*.txt' -exec cp --backup=numbered {} "$dir"/ \; 2>/dev/null || true ;;
+  esac
+  echo "$dir"
+}
+
+status=0
+for n in "${targets[@]}"; do
+  s=$(seeds "$n")
+  mkdir -p "$WORK/corpus-$n" "$WORK/art-$n"
+  echo "== $n: ${SECONDS_EACH}s on $(ls "$s" | wc -l) seeds"
+  if ! (cd "$WORK/art-$n" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/$BUILD/fuzz/$n" -max_total_time="$SECONDS_EACH" \
+          -timeout=30 -rss_limit_mb=2048 -print_final_stats=0 "$WORK/corpus-$n" "$s" >"$WORK/$n.log" 2>&1); then
+    echo "!! $n failed; last lines of its log:"
+    tail -40 "$WORK/$n.log"
+    mkdir -p "$ROOT/$BUILD/fuzz-crashes"
+    cp "$WORK/art-$n"/* "$ROOT/$BUILD/fuzz-crashes/" 2>/dev/null || true
+    status=1
+  else
+    grep -E "^#[0-9]+.*(DONE|pulse)" "$WORK/$n.log" | tail -1 || true
+  fi
+done
+exit $status
