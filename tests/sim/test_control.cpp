@@ -209,3 +209,34 @@ TEST_F(Control, JoystickHookOverridesOnlyAssignedAxes)
     EXPECT_EQ(flt[0].YK_roll, 0.75f);
     EXPECT_EQ(flt[0].YK_thro, 0.2f);
 }
+
+TEST_F(Control, StickTurnsTheNoseTheWayItIsPushed)
+{
+    const struct {
+        float ptch, hdng, roll;
+    } cases[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const auto& c : cases) {
+        init_trajectories();
+        flt[0].YK_ptch = c.ptch, flt[0].YK_hdng = c.hdng, flt[0].YK_roll = c.roll;
+        for (int i = 0; i < 50; i++) manage_ship_physics(0);
+        if (c.ptch) {
+            EXPECT_GT(flt[0].the, 1.0f);
+        }
+        if (c.hdng) {
+            EXPECT_GT(flt[0].psi, 1.0f);
+            EXPECT_LT(flt[0].psi, 180.0f);
+        }
+        if (c.roll) {
+            EXPECT_GT(flt[0].phi, 1.0f);
+        }
+    }
+    // Nose up, then the main engine climbs.
+    init_trajectories();
+    flt[0].YK_ptch = 1;
+    for (int i = 0; i < 50; i++) manage_ship_physics(0);
+    flt[0].YK_ptch = 0;
+    flt[0].YK_thro = 1;
+    for (int i = 0; i < 50; i++) manage_ship_physics(0);
+    EXPECT_GT(flt[0].vy, 0.0f);
+    EXPECT_GT(flt[0].v_path, 0.0f);
+}
