@@ -522,7 +522,14 @@ bool ouf_open(char* C_path, int ftype, int version)
     std::snprintf(ouf_temp, sizeof(ouf_temp), "%.*s.%s.tmp%d", (int)dir_len, ouf_target,
                   ouf_target + dir_len, (int)getpid());
 
-    if (!IO_is_directory(C_path)) ouf.open(ouf_temp, std::ios::out | std::ios::trunc | std::ios::binary);
+    // A file the player flagged read-only stays as it is, although the
+    // rename would replace it.
+    struct stat old_st;
+    const bool had_old = ::stat(C_path, &old_st) == 0;
+    const bool locked = had_old && S_ISREG(old_st.st_mode) && ::access(C_path, W_OK) != 0;
+    if (!IO_is_directory(C_path) && !locked)
+        ouf.open(ouf_temp, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (ouf.is_open() && had_old && S_ISREG(old_st.st_mode)) ::chmod(ouf_temp, old_st.st_mode & 07777);
     if (!ouf.is_open()) {
         ouf.clear();
         ouf_temp[0] = 0;

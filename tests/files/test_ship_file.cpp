@@ -204,51 +204,70 @@ TEST_F(ShipFile, SaveOverAFolderOrIntoAMissingFolderFails)
     EXPECT_TRUE(std::filesystem::is_directory(spaf("taken.spa")));
 }
 
-// Root writes wherever it likes, so as root the save runs in a child that
+// Root writes wherever it likes, so as root each save runs in a child that
 // has given its privileges up first.
-TEST_F(ShipFile, SaveIntoAReadOnlyFolderFails)
+TEST_F(ShipFile, SaveIntoAReadOnlyFolderOrOverAReadOnlyFileFails)
 {
     load(0, spaf("default.spa"));
-    const auto before = slurp(spaf("hornet.spa"));
     const std::string folder = path("Orbrix Resources/spaceships");
-    ::chmod(folder.c_str(), 0555);
-    set_path(set.spa_path[0], spaf("hornet.spa"));
-    set.is_dirty = 1;
-    int saved = -1, dirty = -1, alerts = -1;
-    if (::geteuid() == 0) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            int r[3] = {-2, -2, -2};
-            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-                r[0] = load_save_ship(FILE_SAVE, 0);
-                r[1] = set.is_dirty;
-                r[2] = alert_log::count;
+    const auto before = slurp(spaf("hornet.spa"));
+    const struct {
+        const char* what;
+        mode_t folder_mode, file_mode;
+    } cases[] = {{"read-only folder", 0555, 0644}, {"read-only file", 0777, 0444}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(folder.c_str(), c.folder_mode);
+        ::chmod(spaf("hornet.spa").c_str(), c.file_mode);
+        set_path(set.spa_path[0], spaf("hornet.spa"));
+        set.is_dirty = 1;
+        alert_log::count = 0;
+        int r[3] = {-3, -3, -3};   // saved, dirty flag, alerts
+        if (::geteuid() == 0) {
+            int fds[2];
+            ASSERT_EQ(::pipe(fds), 0);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(fds[0]);
+                int out[3] = {-2, -2, -2};
+                if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                    out[0] = load_save_ship(FILE_SAVE, 0);
+                    out[1] = set.is_dirty;
+                    out[2] = alert_log::count;
+                }
+                if (::write(fds[1], out, sizeof(out)) != (ssize_t)sizeof(out)) _exit(2);
+                _exit(0);
             }
-            if (::write(fds[1], r, sizeof(r)) != (ssize_t)sizeof(r)) _exit(2);
-            _exit(0);
+            ::close(fds[1]);
+            EXPECT_EQ(::read(fds[0], r, sizeof(r)), (ssize_t)sizeof(r));
+            ::close(fds[0]);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        } else {
+            r[0] = load_save_ship(FILE_SAVE, 0);
+            r[1] = set.is_dirty;
+            r[2] = alert_log::count;
         }
-        ::close(fds[1]);
-        int r[3] = {-3, -3, -3};
-        EXPECT_EQ(::read(fds[0], r, sizeof(r)), (ssize_t)sizeof(r));
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        saved = r[0], dirty = r[1], alerts = r[2];
-    } else {
-        saved = load_save_ship(FILE_SAVE, 0);
-        dirty = set.is_dirty;
-        alerts = alert_log::count;
+        ::chmod(folder.c_str(), 0755);
+        ::chmod(spaf("hornet.spa").c_str(), 0644);
+        EXPECT_EQ(r[0], 0);
+        EXPECT_EQ(r[1], 1);
+        EXPECT_EQ(r[2], 1);
+        EXPECT_EQ(slurp(spaf("hornet.spa")), before);
+        EXPECT_TRUE(no_stray_files(folder));
     }
-    ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(saved, 0);
-    EXPECT_EQ(dirty, 1);
-    EXPECT_EQ(alerts, 1);
-    EXPECT_EQ(slurp(spaf("hornet.spa")), before);
-    EXPECT_TRUE(no_stray_files(folder));
+}
+
+TEST_F(ShipFile, SaveKeepsTheFilePermissions)
+{
+    load(0, spaf("default.spa"));
+    ::chmod(spaf("hornet.spa").c_str(), 0640);
+    set_path(set.spa_path[0], spaf("hornet.spa"));
+    ASSERT_EQ(load_save_ship(FILE_SAVE, 0), 1);
+    struct stat st;
+    ASSERT_EQ(::stat(spaf("hornet.spa").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 } // namespace
