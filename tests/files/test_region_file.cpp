@@ -176,7 +176,7 @@ TEST_F(RegionFile, LongWordsAndHugeCountsAreContained)
     EXPECT_EQ(reg.num_objs, 2);
     // A count far beyond the table only fills it; it does not run for ever.
     set.rat_number = 2.0f;
-    load("FIELD 0 0 -5000 3000 2000000000\nEND\n");
+    load("FIELD 0 0 -5000 1000000 2000000000\nEND\n");
     EXPECT_EQ(reg.num_objs, MAX_OBJS);
 }
 
