@@ -4,6 +4,7 @@
 #include "app/hl_util.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_mnw.h"
+#include "platform/plat.h"
 #include "render/hl_bitmap.h"
 #include "render/ren.h"
 
@@ -211,6 +212,12 @@ void OGL_scissors(float x, float y, float dx, float dy)
 }
 
 void OGL_scissors_end() { glDisable(GL_SCISSOR_TEST); }
+
+void OGL_sbuf()
+{
+    glColor4f(1, 1, 1, 1);
+    PLAT_swap();
+}
 
 // ---------------------------------------------------------------------------
 // [SECTION] primitives

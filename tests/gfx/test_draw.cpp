@@ -269,3 +269,68 @@ TEST_F(Draw, NormalOfTwoVectors)
     find_normal_vects(a, z, n);
     EXPECT_FLOAT_EQ(n[1], 1);
 }
+
+TEST_F(Draw, ViewportsFor2dAnd3d)
+{
+    GLfloat m[16];
+    mnw.x1_pix = -100, mnw.x2_pix = 1124;
+    OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2);
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    EXPECT_FLOAT_EQ(m[0], 2.0f / (1224.0f / 2));
+    EXPECT_FLOAT_EQ(m[12], -(1124.0f / 2 - 50.0f) / (1224.0f / 2));
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[2], 1024);
+    EXPECT_EQ(vp[3], 768);
+
+    // Logical corners to pixels: x = (x + x_off) * scale, y = y * scale; the
+    // vertical ratios are scaled by the viewport's height over its width.
+    mnw.x_off = 10;
+    mnw.xy_scale = 2;
+    OGL_viewport(3, -1, -0.75f, 1, 0.75f, 0, 0, 400.7f, 300, 1, 1000, 2);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(vp[0], 20);
+    EXPECT_EQ(vp[1], 0);
+    EXPECT_EQ(vp[2], 801);
+    EXPECT_EQ(vp[3], 600);
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    const float w = 801.4f, h = 600;
+    EXPECT_NEAR(m[0], 2 * 1 / (1.0f / 2 - -1.0f / 2), 1e-4);
+    EXPECT_NEAR(m[5], 2 * 1 / (0.75f * h / w / 2 * 2), 1e-3);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EXPECT_FLOAT_EQ(m[0], 1);
+    EXPECT_FLOAT_EQ(m[12], 0);
+}
+
+TEST_F(Draw, ScissorsAreWindowRelative)
+{
+    mnw.win_x = 100;
+    mnw.win_y = 50;
+    mnw.x_off = 12;
+    OGL_scissors(10, 20, 30, 40);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_EQ(box[0], 122);
+    EXPECT_EQ(box[1], 70);
+    EXPECT_EQ(box[2], 30);
+    EXPECT_EQ(box[3], 40);
+    OGL_scissors_end();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+TEST_F(Draw, BackgroundIsTheBackgroundTextureInAbsoluteCoordinates)
+{
+    ren.tex_dx_tot[TEX_BACKGROUND] = ren.tex_dy_tot[TEX_BACKGROUND] = 4;
+    for (int i = 0; i < 16; i++) scratch_array[i * 3] = 200, scratch_array[i * 3 + 1] = 10, scratch_array[i * 3 + 2] = 20;
+    OGL_load_tex("background", TEX_BACKGROUND, 0, -107, GL_RGB, scratch_array);
+    mnw.win_x = 300;   // ignored by the background
+    OGL_plot_background();
+    auto px = grab(5, 5, 1, 1);
+    EXPECT_EQ(px[0], 200);
+    EXPECT_EQ(px[1], 10);
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    ren.current_alpha = 0.5f;
+    OGL_plot_background();
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
