@@ -113,6 +113,9 @@ def body_end():
     img = np.where(spokes[..., None], img * 0.7, img)
     warn = (np.abs(d - 0.22) < 0.025) & ((((x + y) * 24) % 2) < 1)
     img = np.where(warn[..., None], mix(img, (230, 170, 40), 0.85), img)
+    # End caps map -1..1 across the face, so the tile's corner lands on the
+    # cap's centre: move the hatch there.
+    img = np.roll(img, (h // 2, w // 2), axis=(0, 1))
     return to_img(img)
 
 
@@ -269,13 +272,13 @@ def asteroid():
     col = mix((70, 62, 56), (150, 138, 124), n[..., None]) * (0.85 + 0.3 * m)[..., None]
     r = rng(83)
     shade = np.zeros((h, w))
-    for _ in range(40):
+    for _ in range(26):
         cx, cy = r.uniform(0, 1, 2)
         rad = r.uniform(0.015, 0.08)
         dx = (x - cx + 0.5) % 1 - 0.5
         dy = (y - cy + 0.5) % 1 - 0.5
         d = np.hypot(dx, dy) / rad
-        bowl = np.where(d < 1, -(1 - d * d) * 0.5, 0)
+        bowl = np.where(d < 1, -(1 - d * d) * 0.3, 0)
         rim = np.exp(-((d - 1.0) ** 2) / 0.02) * 0.25
         light = np.where(d < 1, (dy - dx) / rad * 0.3, 0)   # lit from upper left
         shade += bowl + rim + light * (d < 1)
@@ -306,8 +309,8 @@ def planet():
     x, y = grid(h, w)
     lat = (y - 0.5) * np.pi      # top row first: y small = north
     # longitude-tileable continents: noise on the cylinder, warped
-    n = fnoise(h, w, 2.1, 101)
-    d = fnoise(h, w, 1.6, 102)
+    n = fnoise(h, w, 2.0, 101, lo_cut=2.0)
+    d = fnoise(h, w, 1.4, 102)
     elev = n * 0.8 + d * 0.2
     sea = np.quantile(elev, 0.55)
     land = elev > sea
@@ -317,16 +320,16 @@ def planet():
     shallow = smooth(0.08, 0.0, depth)
     ocean = mix(ocean, (40, 130, 160), shallow[..., None] * 0.7)
     moist = fnoise(h, w, 1.8, 103)
-    lowland = mix((170, 150, 96), (60, 120, 56), smooth(0.35, 0.65, moist)[..., None])
+    lowland = mix((170, 150, 96), (60, 120, 56), smooth(0.25, 0.5, moist)[..., None])
     ground = mix(lowland, (120, 104, 84), smooth(0.35, 0.7, height)[..., None])
     ground = mix(ground, (236, 236, 240), smooth(0.75, 0.9, height)[..., None])
     col = np.where(land[..., None], ground, ocean)
-    ice = smooth(0.72, 0.8, np.abs(np.sin(lat)) + 0.06 * (d - 0.5))
+    ice = smooth(0.93, 0.97, np.abs(np.sin(lat)) + 0.06 * (d - 0.5))
     col = mix(col, (236, 242, 250), ice[..., None])
-    clouds = fnoise(h, w, 1.7, 104)
-    swirl = fnoise(h, w, 1.0, 105)
-    c = smooth(0.5, 0.75, clouds * 0.8 + swirl * 0.2)
-    col = mix(col, (250, 252, 255), c[..., None] * 0.85)
+    clouds = fnoise(h, w, 1.5, 104, lo_cut=6.0)
+    swirl = fnoise(h, w, 0.9, 105)
+    c = smooth(0.55, 0.8, clouds * 0.75 + swirl * 0.25)
+    col = mix(col, (250, 252, 255), c[..., None] * 0.8)
     return to_img(col)
 
 
