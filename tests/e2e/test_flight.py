@@ -1,0 +1,400 @@
+#!/usr/bin/env python3
+"""test_flight.py -- a player flies the hornet: throttle, thrusters, targets, laser, views, pause, keys, regions, screenshot.
+
+Runs the real game under X (DISPLAY must be set; software GL is fine), drives
+it with xdotool and judges what reaches the screen. Every screenshot the test
+takes is kept as a PNG under the artifacts folder for a person to look at.
+
+usage: test_flight.py BUILD_DIR [ARTIFACT_DIR]
+"""
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.environ.get("ORBRIX_BUILD_DIR", "build"))
+ART = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(BUILD, "e2e-artifacts", "flight"))
+
+# Logical screen 1024 x 768, origin bottom left; the window is drawn 1:1.
+W, H = 1024, 768
+
+
+def img_y(y):
+    """Logical y (up) to image row (down)."""
+    return H - 1 - y
+
+
+class Game:
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="orbrix-flight-")
+        shutil.copy2(os.path.join(BUILD, "orbrix"), self.dir)
+        shutil.copytree(os.path.join(BUILD, "Orbrix Resources"), os.path.join(self.dir, "Orbrix Resources"))
+        # A first run: no preferences from earlier games (the key list, views...).
+        prefs = os.path.join(self.dir, "Orbrix Resources", "Preferences")
+        for name in os.listdir(prefs) if os.path.isdir(prefs) else []:
+            if name.lower().endswith(".prf"):
+                os.remove(os.path.join(prefs, name))
+        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+        self.log = open(os.path.join(self.dir, "stdout.txt"), "w")
+        self.proc = subprocess.Popen([os.path.join(self.dir, "orbrix")], cwd=self.dir, env=env,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        self.win = None
+        deadline = time.time() + 60
+        while time.time() < deadline and self.win is None:
+            if self.proc.poll() is not None:
+                raise AssertionError("the game ended during start-up (status %s)" % self.proc.returncode)
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
+                                 capture_output=True, text=True).stdout.split()
+            if out:
+                self.win = out[-1]
+            else:
+                time.sleep(0.3)
+        assert self.win, "no game window appeared"
+        self.size = self.window_size()
+        subprocess.run(["xdotool", "windowactivate", "--sync", self.win], capture_output=True)
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.win], capture_output=True)
+        time.sleep(4.0)   # start-up screen, then the first frames of flight
+        self.shots = 0
+
+    def window_size(self):
+        out = subprocess.run(["xdotool", "getwindowgeometry", self.win], capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            if "Geometry:" in line:
+                w, h = line.split(":")[1].strip().split("x")
+                return int(w), int(h)
+        return W, H
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def key(self, *keys, delay=60):
+        subprocess.run(["xdotool", "key", "--window", self.win, "--delay", str(delay)] + list(keys), check=True)
+
+    def hold(self, key, seconds):
+        subprocess.run(["xdotool", "keydown", "--window", self.win, key], check=True)
+        time.sleep(seconds)
+        subprocess.run(["xdotool", "keyup", "--window", self.win, key], check=True)
+
+    def click_px(self, px, py):
+        """Click at window pixel (px, py), origin top left."""
+        subprocess.run(["xdotool", "mousemove", "--window", self.win, str(px), str(py)], check=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "click", "--window", self.win, "1"], check=True)
+        time.sleep(0.4)
+
+    def menu(self, title_x, item_y, sub_item_y=None):
+        """Choose a menu item: the bar shows while the mouse is at the top."""
+        subprocess.run(["xdotool", "mousemove", "--window", self.win, str(title_x), "8"], check=True)
+        time.sleep(0.4)
+        self.click_px(title_x, 8)
+        self.click_px(title_x, item_y)
+        if sub_item_y is not None:
+            self.click_px(title_x, sub_item_y)
+        subprocess.run(["xdotool", "mousemove", "--window", self.win, "512", "600"], check=True)
+
+    def shot(self, name):
+        """Screenshot of the logical screen, kept as an artifact; returns an RGB array."""
+        self.shots += 1
+        path = os.path.join(ART, "%02d_%s.png" % (self.shots, name))
+        tmp = os.path.join(self.dir, "grab.png")
+        subprocess.run(["import", "-window", self.win, tmp], check=True, capture_output=True)
+        im = Image.open(tmp).convert("RGB")
+        ww, wh = im.size
+        x0 = max(0, (ww - W) // 2)
+        y0 = max(0, wh - H)
+        im = im.crop((x0, y0, x0 + W, y0 + H))
+        im.save(path)
+        return np.asarray(im).astype(np.int16)
+
+    def close(self):
+        if self.alive():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+
+# --- judging pictures ----------------------------------------------------------
+
+def region(a, x1, y1, x2, y2):
+    """Logical rectangle (bottom-left x1, y1 to top-right x2, y2) of an image."""
+    return a[img_y(y2):img_y(y1) + 1, x1:x2 + 1]
+
+
+def changed(a, b, tol=40):
+    """Fraction of pixels that differ clearly between two pictures."""
+    return float((np.abs(a - b).max(axis=2) > tol).mean())
+
+
+def count_colour(a, rgb, tol=60):
+    d = np.abs(a - np.array(rgb, dtype=np.int16)).max(axis=2)
+    return int((d < tol).sum())
+
+
+def greenish(a):
+    """HUD green: green well above red and blue."""
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    return int(((g > 90) & (g > r + 50) & (g > b + 50)).sum())
+
+
+def reddish(a):
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    return int(((r > 120) & (r > g + 40) & (r > b + 40)).sum())
+
+
+failures = []
+
+
+def check(cond, what):
+    print(("ok   " if cond else "FAIL ") + what, flush=True)
+    if not cond:
+        failures.append(what)
+
+
+# --- the flight ----------------------------------------------------------------------
+
+def readouts(a):
+    """The column of flight readouts at the bottom left (throttle, stability...)."""
+    return region(a, 15, 15, 250, 90)
+
+
+def centre(a):
+    """Around the nose: where the speed box sits while flying straight."""
+    return region(a, 512 - 40, 384 - 25, 512 + 40, 384 + 25)
+
+
+def plan(a):
+    return region(a, 280, 15, 745, 210)
+
+
+def thrusters(a):
+    return region(a, 412, 600, 612, 758)
+
+
+def fiery(a):
+    """Explosion puffs and flames: orange and yellow."""
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    return int(((r > 150) & (g > 60) & (b < 110) & (r > b + 80)).sum())
+
+
+def newly_lit(before, after):
+    """Pixels dark before and lit after (an explosion's glow)."""
+    return int(((before.max(axis=2) < 25) & (after.max(axis=2) > 35)).sum())
+
+
+def green_centroid(a):
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    ys, xs = np.nonzero((g > 90) & (g > r + 50) & (g > b + 50))
+    if len(xs) == 0:
+        return None
+    return float(xs.mean()), float(ys.mean())
+
+
+def diff_px(a, b, tol=40):
+    return int((np.abs(a - b).max(axis=2) > tol).sum())
+
+
+# Menu bar positions (window pixels): the "Ships and regions" title, its
+# "Random region" item, and the six recipes of the sub-menu.
+SHIPS_MENU_X = 100
+RANDOM_REGION_Y = 48
+RECIPE_Y = {307: 48, 308: 61, 309: 73, 310: 85, 311: 97, 312: 109}
+
+
+def run():
+    os.makedirs(ART, exist_ok=True)
+    g = Game()
+    try:
+        fly(g)
+    finally:
+        g.close()
+
+
+def fly(g):
+    # Start: the cockpit view with the HUD, and the key list up.
+    start = g.shot("start")
+    check(greenish(readouts(start)) > 150, "HUD flight readouts are drawn at the start")
+    g.key("Tab")
+    time.sleep(0.5)
+    nokeys = g.shot("key_list_off")
+    panel = lambda a: region(a, 352, 285, 652, 555)
+    check(diff_px(panel(start), panel(nokeys)) > 2000, "Tab takes the key list away")
+    g.key("Tab")
+    time.sleep(0.5)
+    keys_again = g.shot("key_list_on")
+    check(diff_px(panel(nokeys), panel(keys_again)) > 2000, "Tab brings the key list back")
+    g.key("Tab")
+    time.sleep(0.5)
+
+    # Full throttle: the ship moves; the speed readout and the plan change.
+    g.key("0")
+    time.sleep(3.0)
+    moving = g.shot("throttle_full")
+    check(diff_px(readouts(nokeys), readouts(moving)) > 8, "throttle readout follows key 0")
+    check(greenish(centre(moving)) > greenish(centre(nokeys)) + 20, "speed box appears on the prograde marker")
+    time.sleep(2.0)
+    later = g.shot("throttle_full_later")
+    check(diff_px(centre(moving), centre(later)) > 8, "speed readout counts up")
+    check(diff_px(plan(moving), plan(later)) > 8, "the neighbourhood plan changes as the ship flies")
+
+    # Pause: the world stands still; p again lets it go.
+    g.key("p")
+    time.sleep(0.5)
+    p1 = g.shot("paused")
+    time.sleep(1.5)
+    p2 = g.shot("paused_later")
+    check(diff_px(centre(p1), centre(p2)) <= 4, "pause freezes the speed readout")
+    g.key("p")
+    time.sleep(1.5)
+    p3 = g.shot("unpaused")
+    check(diff_px(centre(p2), centre(p3)) > 8, "p again lets the ship fly on")
+
+    # Throttle off; thruster pulses from the keyboard show in the thruster
+    # picture, and stability augmentation brings the ship to rest again.
+    g.key("1")
+    time.sleep(4.0)
+    quiet = g.shot("thrusters_quiet")
+    subprocess.run(["xdotool", "keydown", "--window", g.win, "j"], check=True)
+    time.sleep(0.8)
+    pulsing = g.shot("thrusters_pulsing")
+    subprocess.run(["xdotool", "keyup", "--window", g.win, "j"], check=True)
+    check(greenish(thrusters(pulsing)) > greenish(thrusters(quiet)) + 30, "the thruster picture shows the pulse")
+    time.sleep(8.0)
+    s1 = g.shot("settled_1")
+    time.sleep(1.0)
+    s2 = g.shot("settled_2")
+    check(greenish(thrusters(s2)) < greenish(thrusters(pulsing)) - 30,
+          "stability augmentation has stopped the thrusters")
+    # Still coasting, but no longer turning: the prograde marker and its
+    # speed box stay where they are on the screen.
+    c1, c2 = green_centroid(region(s1, 312, 284, 712, 484)), green_centroid(region(s2, 312, 284, 712, 484))
+    check(c1 is not None and c2 is not None and abs(c1[0] - c2[0]) < 3 and abs(c1[1] - c2[1]) < 3,
+          "the view has stopped turning (speed box at %s, then %s)" % (c1, c2))
+
+    # Targets: [ and ] move the target markers and box.
+    t0 = g.shot("target_0")
+    g.key("bracketright")
+    time.sleep(1.0)
+    t1 = g.shot("target_next")
+    g.key("bracketleft")
+    time.sleep(1.0)
+    t2 = g.shot("target_back")
+    check(diff_px(t0, t1) > 200, "] selects another target")
+    check(diff_px(t1, t2) > 200, "[ goes back")
+
+    # The laser: hold the fire key and the beam shows.
+    g.key("Return")
+    time.sleep(0.5)
+    before = g.shot("laser_off")
+    subprocess.run(["xdotool", "keydown", "--window", g.win, "space"], check=True)
+    time.sleep(1.0)
+    firing = g.shot("laser_firing")
+    subprocess.run(["xdotool", "keyup", "--window", g.win, "space"], check=True)
+    check(reddish(firing) > reddish(before) + 30, "the laser beam shows while the fire key is held")
+
+    # A torpedo at the target: its readouts, then the explosion.
+    g.key("Down", "Down")   # slots 0, 1 lasers, 2 the torpedo tube
+    time.sleep(0.3)
+    sel = g.shot("torpedo_selected")
+    check(diff_px(region(before, 900, 540, 1014, 580), region(sel, 900, 540, 1014, 580)) > 20,
+          "the arrows move the weapon selection")
+    g.key("Return")
+    g.key("space")
+    launch = g.shot("torpedo_launch")
+    best_glow = 0
+    torp_read = False
+    last = launch
+    for i in range(12):
+        time.sleep(0.7)
+        last = g.shot("torpedo_%02d" % i)
+        best_glow = max(best_glow, newly_lit(launch, last))
+        torp_read = torp_read or greenish(region(last, 890, 15, 1014, 40)) > 40
+    check(torp_read, "torpedo distance and time readouts while it flies")
+    check(best_glow > 20000, "the torpedo's explosion lights up the scene (%d pixels)" % best_glow)
+    check(fiery(last) < fiery(launch) - 200, "the target is gone: its readout box has left the HUD")
+    g.key("Up", "Up")
+
+    # Views and zoom.
+    views = [("w", "view_forward"), ("a", "view_chase"), ("q", "view_cockpit_left"), ("e", "view_cockpit_forward"),
+             ("e", "view_cockpit_right"), ("at", "view_spot"), ("c", "view_flyby"), ("bar", "view_orbit"),
+             ("backslash", "view_orbit_free")]
+    pics = {}
+    for k, name in views:
+        g.key(k)
+        time.sleep(1.5)
+        pics[name] = g.shot(name)
+    fwd = pics["view_forward"]
+    for _, name in views[1:]:
+        if name != "view_cockpit_forward":
+            check(changed(fwd, pics[name]) > 0.01, "%s differs from the forward view" % name)
+    check(greenish(readouts(fwd)) > 150, "the HUD is up in the forward view")
+    check(greenish(readouts(pics["view_cockpit_forward"])) > 150, "q then e comes back to the forward view")
+    for name in ("view_chase", "view_spot", "view_cockpit_left"):
+        check(greenish(readouts(pics[name])) < 30, "no HUD in %s" % name)
+    g.key("a")
+    time.sleep(2.0)
+    z0 = g.shot("zoom_before")
+    g.key(*(["minus"] * 10))
+    time.sleep(2.0)
+    z1 = g.shot("zoom_out")
+    check(diff_px(region(z0, 262, 134, 762, 634), region(z1, 262, 134, 762, 634)) > 300,
+          "zoom keys move the chase camera")
+    g.key("w")
+    time.sleep(1.0)
+
+    # Random regions from the menu, the planet orbit last.
+    prev = g.shot("before_regions")
+    for code in (307, 308, 309, 310, 311, 312):
+        g.menu(SHIPS_MENU_X, RANDOM_REGION_Y, RECIPE_Y[code])
+        time.sleep(3.0)
+        pic = g.shot("region_%d" % code)
+        check(g.alive(), "region %d builds without ending the game" % code)
+        check(changed(prev, pic) > 0.01, "region %d changes the scene" % code)
+        prev = pic
+    lit = (prev.max(axis=2) > 60).mean()
+    check(lit > 0.3, "the planet fills much of the view in the planet orbit (%.2f lit)" % lit)
+    check(greenish(region(prev, 15, 45, 250, 62)) > 40, "altitude readout shows near the planet")
+
+    # Screenshot with Control+. : a BMP of the screen in the program folder.
+    g.key("ctrl+period")
+    time.sleep(1.5)
+    bmp = os.path.join(g.dir, "screenshot_1.bmp")
+    ok = os.path.exists(bmp)
+    check(ok, "Control+. writes screenshot_1.bmp")
+    if ok:
+        with open(bmp, "rb") as f:
+            head = f.read(54)
+        magic = head[:2]
+        _, bw, bh, planes, bits, comp = struct.unpack("<IiiHHI", head[14:34])
+        check(magic == b"BM" and bw == 1024 and bits == 24 and comp == 0 and 0 < bh <= 1024,
+              "the screenshot is a 24-bit BMP 1024 wide (%dx%d, %d bits)" % (bw, bh, bits))
+        shutil.copy2(bmp, os.path.join(ART, "screenshot_1.bmp"))
+        try:
+            shot = np.asarray(Image.open(bmp).convert("RGB")).astype(np.int16)
+            Image.open(bmp).save(os.path.join(ART, "screenshot_1_as_png.png"))
+            check(changed(shot[-min(bh, H):, :W], prev[-min(bh, H):, :W]) < 0.2,
+                  "the BMP shows what was on the screen")
+        except Exception as e:   # noqa: BLE001
+            check(False, "the screenshot BMP opens (%s)" % e)
+
+    check(g.alive(), "the game is still running after the flight")
+
+
+if __name__ == "__main__":
+    run()
+    if failures:
+        print("%d check(s) failed:" % len(failures))
+        for f in failures:
+            print("  - " + f)
+        sys.exit(1)
+    print("all checks passed; screenshots in " + ART)
