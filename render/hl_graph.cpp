@@ -298,6 +298,18 @@ void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float
     glEnd();
 }
 
+int art_icon_index(int file_type)
+{
+    switch (file_type) {
+    case 1: return 0;    // folder
+    case 13: return 1;   // ship design
+    case 14: return 2;   // region
+    case 16: return 3;   // image
+    case 0: case 20: return 4;   // text
+    default: return 5;
+    }
+}
+
 void find_normal_vects(const float* a, const float* b, float* n)
 {
     const float x = a[1] * b[2] - a[2] * b[1];
