@@ -377,8 +377,12 @@ bool OGL_make_bmp(const char* path, int dx, int dy)
     set_dir_chars(file);
     FILE* f = std::fopen(file, "wb");
     if (!f) return false;
+    // BMP rows are padded to four bytes. The screen and movie widths need no
+    // padding; any other width gets it, so every file we write reads back.
+    const uint32_t row = (uint32_t)dx * 3;
+    const uint32_t padded = (row + 3) & ~3u;
+    const uint32_t pixels = padded * (uint32_t)dy;
     unsigned char h[54] = {0};
-    const uint32_t pixels = (uint32_t)dx * dy * 3;
     h[0] = 'B';
     h[1] = 'M';
     put32(h + 2, 54 + pixels);
@@ -388,11 +392,20 @@ bool OGL_make_bmp(const char* path, int dx, int dy)
     put32(h + 22, (uint32_t)dy);
     put16(h + 26, 1);
     put16(h + 28, 24);
-    for (uint32_t i = 0; i < pixels; i += 3) {
+    const uint32_t total = row * (uint32_t)dy;
+    for (uint32_t i = 0; i < total; i += 3) {
         const unsigned char t = scratch_array[i];
         scratch_array[i] = scratch_array[i + 2];
         scratch_array[i + 2] = t;
     }
-    const bool ok = std::fwrite(h, 1, 54, f) == 54 && std::fwrite(scratch_array, 1, pixels, f) == pixels;
+    bool ok = std::fwrite(h, 1, 54, f) == 54;
+    if (padded == row) {
+        ok = ok && std::fwrite(scratch_array, 1, total, f) == total;
+    } else {
+        static const unsigned char zeros[4] = {0, 0, 0, 0};
+        for (int y = 0; y < dy && ok; y++)
+            ok = std::fwrite(scratch_array + (size_t)y * row, 1, row, f) == row &&
+                 std::fwrite(zeros, 1, padded - row, f) == padded - row;
+    }
     return std::fclose(f) == 0 && ok;
 }

@@ -497,6 +497,15 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
     const float p = OGL_strtex(charset, color, &s1, &t1, &ds, &dt);
     const float x0 = nearest(x + mnw.win_x);
     const float y0 = nearest(y + mnw.win_y) - 2;
+    if (!std::isfinite(input)) {
+        // An infinite or undefined value has no digits; a row of dashes says
+        // so without hanging the exponent search below.
+        glBegin(GL_QUADS);
+        for (int k = 1; k <= (dig > 0 ? dig : 1); k++)
+            OGL_char(x0 - p + (float)k * p, y0, s1, t1, ds, dt, OGL_glyph_cell('-'), charset);
+        glEnd();
+        return;
+    }
     const bool neg = input < 0;
     double v = std::fabs((double)input);
     if (dec < 0) dec = 0;
@@ -527,7 +536,14 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
         OGL_char(c + 2 * p, y0, s1, t1, ds, dt, 1 + (m / 10) % 10, charset);
         OGL_char(c + 3 * p, y0, s1, t1, ds, dt, 1 + m % 10, charset);
         OGL_char(c + 4 * p, y0, s1, t1, ds, dt, OGL_glyph_cell('x'), charset);
-        OGL_char(c + 5 * p, y0, s1, t1, ds, dt, 1 + exponent % 10, charset);
+        // Floats reach 10^38: a two-digit exponent takes a sixth cell rather
+        // than showing only its last digit.
+        if (exponent >= 10) {
+            OGL_char(c + 5 * p, y0, s1, t1, ds, dt, 1 + (exponent / 10) % 10, charset);
+            OGL_char(c + 6 * p, y0, s1, t1, ds, dt, 1 + exponent % 10, charset);
+        } else {
+            OGL_char(c + 5 * p, y0, s1, t1, ds, dt, 1 + exponent, charset);
+        }
     } else {
         const double r = scaled + 0.5;
         if (dec > 0) OGL_char(c + p * ((float)(dig - dec) + 0.5f), y0, s1, t1, ds, dt, cell_point, charset);

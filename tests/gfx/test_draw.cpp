@@ -185,6 +185,17 @@ TEST_F(Draw, MantissaFormWhenTheCellsAreTooFew)
                    {{0, 0, '1'}, {7, -1, '.'}, {10, 0, '2'}, {20, 0, '3'}, {30, 0, 'x'}, {40, 0, '5'}}, 102);
 }
 
+TEST_F(Draw, HugeAndUndefinedNumbers)
+{
+    // 3e20 needs a two-digit exponent: 300x20 takes a sixth cell.
+    expect_same_as([](float x, float y) { OGL_number(0, x, y, 3e20f, 4, 0, 102); },
+                   {{0, 0, '3'}, {7, -1, '.'}, {10, 0, '0'}, {20, 0, '0'}, {30, 0, 'x'}, {40, 0, '2'}, {50, 0, '0'}},
+                   102);
+    // An undefined value draws dashes and returns.
+    expect_same_as([](float x, float y) { OGL_number(0, x, y, std::nanf(""), 3, 1, 101); },
+                   {{0, 0, '-'}, {6, 0, '-'}, {12, 0, '-'}}, 101);
+}
+
 TEST_F(Draw, TextAdvancesByFont)
 {
     // Font 100 is proportional (chr_dx), 101 and 102 share the glyphs with pitches 6 and 10.
@@ -333,4 +344,33 @@ TEST_F(Draw, BackgroundIsTheBackgroundTextureInAbsoluteCoordinates)
     ren.current_alpha = 0.5f;
     OGL_plot_background();
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(Draw, DoubleByteFontCutsThirteenTexelCells)
+{
+    // A stand-in for the language's glyph image: only cell 1 (bytes 1, 2) is
+    // opaque, at s 13..26, t 0..13 of a 512-texel image.
+    ren.tex_dx_tot[TEX_DOUBLE_FONT] = ren.tex_dy_tot[TEX_DOUBLE_FONT] = 512;
+    std::memset(scratch_array, 0, 512 * 512 * 4);
+    for (int t = 0; t < 13; t++)
+        for (int s = 13; s < 26; s++) std::memset(scratch_array + ((size_t)t * 512 + s) * 4, 255, 4);
+    OGL_load_tex("glyphs", TEX_DOUBLE_FONT, 0, -109, GL_RGBA, scratch_array);
+    const char one[] = {1, 2, 0};
+    OGL_string(0, 100, 100, one, 9999, 103);
+    EXPECT_EQ(o_tex[0], TEX_DOUBLE_FONT);
+    auto px = grab(95, 93, 25, 25);
+    int lit = 0, x_lo = 99, x_hi = 0, y_lo = 99, y_hi = 0;
+    for (int y = 0; y < 25; y++)
+        for (int x = 0; x < 25; x++)
+            if (px[((size_t)y * 25 + x) * 3]) {
+                lit++;
+                x_lo = std::min(x_lo, x), x_hi = std::max(x_hi, x), y_lo = std::min(y_lo, y), y_hi = std::max(y_hi, y);
+            }
+    EXPECT_EQ(lit, 13 * 13);
+    EXPECT_EQ(x_lo, 5);   // pen x 100
+    EXPECT_EQ(y_lo, 5);   // pen y 100 - 2
+    const char zero[] = {1, 1, 0};
+    clear();
+    OGL_string(0, 100, 100, zero, 9999, 103);
+    EXPECT_EQ(count_lit(grab(95, 93, 25, 25)), 0);
 }

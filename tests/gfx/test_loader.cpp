@@ -318,6 +318,13 @@ TEST_F(Loader, BmpWriterRoundTrip)
     ASSERT_EQ(OGL_texbmp(-101, 611, -107, path("rt.bmp").c_str()), 1);
     for (int i = 0; i < 4 * 3; i++) EXPECT_EQ(scratch_array[i], i * 10) << i;
     for (int i = 0; i < 4 * 3; i++) EXPECT_EQ(scratch_array[4 * 3 + i], (12 + i) * 10) << i;
+    // A width whose rows need padding still reads back.
+    for (int i = 0; i < 3 * 2 * 3; i++) scratch_array[i] = (unsigned char)(i * 7);
+    ASSERT_TRUE(OGL_make_bmp(path("pad.bmp").c_str(), 3, 2));
+    std::ifstream in(path("pad.bmp"), std::ios::binary | std::ios::ate);
+    EXPECT_EQ((long)in.tellg(), 54 + 2 * 12);
+    ASSERT_EQ(OGL_texbmp(-102, 611, -107, path("pad.bmp").c_str()), 1);
+    EXPECT_EQ(scratch_array[(1024 + 2) * 4 + 2], 17 * 7);   // row 1, pixel 2, blue
 }
 
 TEST_F(Loader, BmpPixelsGoThroughTheDisplayGamma)
