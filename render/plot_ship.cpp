@@ -432,20 +432,29 @@ void biodome_tree(float rad, int t, float* x, float* z, int* kind)
     *kind = (int)flt_seedrand(0.0f, 7.0f, 3 * t);
 }
 
+// Trees are 14 m tall; in a dome too small for that they shrink with it so
+// that the orchard stays under the glass.
+static float tree_size = 14.0f;
+
+float biodome_tree_size(float rad) { return std::min(14.0f, 0.3f * rad); }
+
+bool biodome_tree_fits(float rad, float x, float z) { return x * x + z * z <= 0.49f * rad * rad; }
+
 void OGL_tree(float x, float y, float z, int t, int has_shadows)
 {
     (void)has_shadows;
+    const float h = tree_size, w = 0.5f * tree_size;
     const float s1 = 0.125f * (float)(t % 8), t1 = 0.125f * (float)(t / 8);
     const float s2 = s1 + 0.125f, t2 = t1 + 0.12f;
     glNormal3f(0.0f, 1.0f, 0.0f);
-    glTexCoord2f(s1, t1); glVertex3f(x - 7.0f, y, z);
-    glTexCoord2f(s1, t2); glVertex3f(x - 7.0f, y + 14.0f, z);
-    glTexCoord2f(s2, t2); glVertex3f(x + 7.0f, y + 14.0f, z);
-    glTexCoord2f(s2, t1); glVertex3f(x + 7.0f, y, z);
-    glTexCoord2f(s1, t1); glVertex3f(x, y, z - 7.0f);
-    glTexCoord2f(s1, t2); glVertex3f(x, y + 14.0f, z - 7.0f);
-    glTexCoord2f(s2, t2); glVertex3f(x, y + 14.0f, z + 7.0f);
-    glTexCoord2f(s2, t1); glVertex3f(x, y, z + 7.0f);
+    glTexCoord2f(s1, t1); glVertex3f(x - w, y, z);
+    glTexCoord2f(s1, t2); glVertex3f(x - w, y + h, z);
+    glTexCoord2f(s2, t2); glVertex3f(x + w, y + h, z);
+    glTexCoord2f(s2, t1); glVertex3f(x + w, y, z);
+    glTexCoord2f(s1, t1); glVertex3f(x, y, z - w);
+    glTexCoord2f(s1, t2); glVertex3f(x, y + h, z - w);
+    glTexCoord2f(s2, t2); glVertex3f(x, y + h, z + w);
+    glTexCoord2f(s2, t1); glVertex3f(x, y, z + w);
 }
 
 static void girder_between(const float* p1, const float* p2, float rad, float repeat)
@@ -478,14 +487,18 @@ void bio_dome(float rad, int plot_solid_part)
         glAlphaFunc(GL_GREATER, 0.5f);
         glDisable(GL_CULL_FACE);
         OGL_bind(TEX_TREE, 0);
+        tree_size = biodome_tree_size(rad);
         glBegin(GL_QUADS);
         for (int t = 0; t < 250; t++) {
             float x, z;
             int kind;
             biodome_tree(rad, t, &x, &z, &kind);
-            OGL_tree(x, 0.0f, z, kind, 0);
+            // The square the feet are spread over reaches the rim at its
+            // corners, where the glass is lowest: those trees stay out.
+            if (biodome_tree_fits(rad, x, z)) OGL_tree(x, 0.0f, z, kind, 0);
         }
         glEnd();
+        tree_size = 14.0f;
         glAlphaFunc((GLenum)alpha_func, alpha_ref);
         if (cull) glEnable(GL_CULL_FACE);
         OGL_setstate(0, 1, 2, 4, 8, 10);

@@ -40,6 +40,10 @@ void nozzle_turn(int axis, float dir, float* deg, int* about);
 int ring_spoke_angles(int spokes, float* ang);
 // Orchard of a biodome of radius rad: foot position and kind of tree t.
 void biodome_tree(float rad, int t, float* x, float* z, int* kind);
+// Tree size (m) in a dome of radius rad, and whether a tree standing at
+// (x, z) on the floor stays under the glass.
+float biodome_tree_size(float rad);
+bool biodome_tree_fits(float rad, float x, float z);
 // Pulse-drive plate offset along the nozzle axis at thrust fraction k and
 // phase w, and whether a bomb goes off between phases w_old and w_new.
 float pulse_plate_z(float k, float w);

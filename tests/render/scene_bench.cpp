@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "app/hl_types.h"
@@ -123,13 +122,22 @@ static void setup_window(const char* bitmaps)
     set.show_targ_info = 1;
 }
 
+static void join_path(char* out, const char* dir, const char* name)
+{
+    size_t n = std::min(std::strlen(dir), (size_t)PATH_LEN - 1);
+    std::memcpy(out, dir, n);
+    size_t m = std::min(std::strlen(name), (size_t)PATH_LEN - 1 - n);
+    std::memcpy(out + n, name, m);
+    out[n + m] = 0;
+}
+
 static void load_ships(int n, const char* first, const char* others)
 {
     set.num_ships = n;
     for (int s = 0; s < n; s++) {
         const char* f = s == 0 ? first : others;
         std::snprintf(set.spa_file[s], PATH_LEN, "%s", f);
-        std::snprintf(set.spa_path[s], PATH_LEN, "Orbrix Resources:spaceships:%s", f);
+        join_path(set.spa_path[s], spa_dir, f);
         load_save_ship(FILE_OPEN, s);
     }
 }
@@ -139,7 +147,7 @@ static void region(int code)
     if (code >= 307 && code <= 312) {
         rand_space_region(code);
     } else if (code == 0) {
-        std::snprintf(set.reg_path, PATH_LEN, "Orbrix Resources:regions:default.reg");
+        join_path(set.reg_path, reg_dir, "default.reg");
         load_space_region();
     } else {
         clear_space_region();
@@ -272,10 +280,10 @@ static void setup_battle()
 {
     load_ships(9, "hornet.spa", "agamemnon.spa");
     for (int s = 1; s < 9; s++) flt[s].is_enemy = 1;
-    set.ship_scatter = 3000.0f;
+    set.ship_scatter = 400.0f;
     region(0);
     set.ship_scatter = 1000.0f;
-    orbit_now(911, 2500.0f, 200.0f, 25.0f);
+    orbit_now(911, 700.0f, 200.0f, 25.0f);
 }
 static void setup_fire()
 {
@@ -285,8 +293,8 @@ static void setup_fire()
     reg.lit_the = -45;
     flt[1].x = 0;
     flt[1].y = 0;
-    flt[1].z = -600;
-    orbit_now(911, 120.0f, 150.0f, 20.0f);
+    flt[1].z = -300;
+    orbit_now(911, 60.0f, 25.0f, 12.0f);
 }
 
 static const scene_case cases[] = {
@@ -342,7 +350,7 @@ static int run_shots(const char* out_dir, const char* only)
                 if (veh[0].wpn_type[e] == 1) {
                     flt[0].laser_is_firing[e] = 1;
                     float d[3];
-                    veh_to_wrl(0, 0, -500, &d[0], &d[1], &d[2], 0);
+                    veh_to_wrl(0, 0, -300, &d[0], &d[1], &d[2], 0);
                     const float p[3] = {flt[0].x, flt[0].y, flt[0].z};
                     for (int k = 0; k < 3; k++) {
                         flt[0].laser_xyz_0[e][k] = p[k];
@@ -350,6 +358,18 @@ static int run_shots(const char* out_dir, const char* only)
                     }
                 }
             frame(false);
+        }
+        if (std::getenv("SCENE_DEBUG")) {
+            std::printf("%s: view %d cam %.0f %.0f %.0f the %.1f psi %.1f phi %.1f zoom %.2f\n", c.name,
+                        ren.view_type_act, ren.view_xyz[0], ren.view_xyz[1], ren.view_xyz[2], ren.basic_the,
+                        ren.basic_psi, ren.basic_phi, ren.zoom_act);
+            for (int s = 0; s < set.num_ships; s++)
+            {
+                int parts = 0;
+                for (int e = 0; e < MAX_PARTS; e++) parts += veh[s].prt_type[e] != 0;
+                std::printf("  ship %d (%s) play %d at %.0f %.0f %.0f size %.1f parts %d\n", s, set.spa_path[s],
+                            flt[s].in_play, flt[s].x, flt[s].y, flt[s].z, veh[s].size_tot, parts);
+            }
         }
         char path[1000];
         std::snprintf(path, sizeof path, "%s/scene_%s.png", out_dir, c.name);
@@ -423,14 +443,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s shots OUT_DIR [BITMAPS_DIR] [CASE] | bench [SECONDS] [BITMAPS_DIR]\n", argv[0]);
         return 1;
     }
-    const std::string mode = argv[1];
-    if (mode == "shots") {
+    const char* mode = argv[1];
+    if (std::strcmp(mode, "shots") == 0) {
         setup_window(argc > 3 ? argv[3] : nullptr);
         int n = run_shots(argc > 2 ? argv[2] : ".", argc > 4 ? argv[4] : nullptr);
         PLAT_destroy_window();
         return n > 0 ? 0 : 1;
     }
-    if (mode == "bench") {
+    if (std::strcmp(mode, "bench") == 0) {
         setup_window(argc > 3 ? argv[3] : nullptr);
         run_bench(argc > 2 ? (float)std::atof(argv[2]) : 3.0f);
         PLAT_destroy_window();
