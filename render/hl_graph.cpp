@@ -189,16 +189,10 @@ void OGL_setcolorINDEX(int index, float a)
     else glColor4f(col_rgb[index][0], col_rgb[index][1], col_rgb[index][2], a);
 }
 
-void OGL_setcolorRGBA(float r, float g, float b, float a, int is_light)
-{
-    glColor4f(r, g, b, a);
-    if (is_light) {
-        // Lit surfaces take their ambient and diffuse from the colour (colour
-        // material); the emission makes a light's own glow independent of it.
-        const GLfloat c[4] = {r, g, b, a};
-        glMaterialfv(GL_FRONT, GL_EMISSION, c);
-    }
-}
+// `is_light` marks a colour meant for a light's glow; with colour material on
+// the plain colour already drives lit surfaces, so both take the same path
+// (a material emission here would leak into everything drawn after).
+void OGL_setcolorRGBA(float r, float g, float b, float a, int /*is_light*/) { glColor4f(r, g, b, a); }
 
 void OGL_scissors(float x, float y, float dx, float dy)
 {

@@ -352,3 +352,43 @@ TEST_F(Loader, ShippedInterfaceImageCarriesReadableWindowColours)
     for (int row : {123, 91, 83}) EXPECT_GT((lum(at(row)) + 0.05) / (fill + 0.05), 7.0) << row;
     for (int row : {155, 147, 139, 131, 123, 115, 107, 99, 91, 83, 75, 67}) EXPECT_EQ(at(row)[3], 255) << row;
 }
+
+TEST_F(Loader, ShippedInterfaceImageHasEveryPieceWhereTheToolkitCutsIt)
+{
+    int fw = 0;
+    const std::string p = std::string(ORBRIX_SOURCE_DIR) + "/Orbrix Resources/bitmaps/interface.png";
+    ASSERT_EQ(load_png_into_scratch(p.c_str(), TEX_INTERFACE, -102, 4, &fw), 1);
+    ASSERT_EQ(fw, 1024);
+    auto covered = [&](int s0, int t0, int w, int h) {
+        int n = 0;
+        for (int t = t0; t < t0 + h && t < 512; t++)
+            for (int s = s0; s < s0 + w; s++) n += scratch_array[((size_t)t * 1024 + s) * 4 + 3] > 0;
+        return (double)n / (w * h);
+    };
+    // Lower-left corner and size of each piece, in texels from the bottom left.
+    struct cell { const char* what; int s, t, w, h; };
+    const cell cells[] = {
+        {"frame1 0", 1, 487, 100, 26},   {"frame1 1", 102, 487, 100, 26}, {"frame1 2", 304, 486, 52, 26},
+        {"frame1 3", 304, 459, 52, 26},  {"frame1 4", 112, 161, 28, 16},  {"frame1 7", 240, 242, 65, 24},
+        {"frame1 8", 289, 219, 16, 16},  {"frame1 9", 262, 133, 51, 26},  {"frame1 10", 357, 487, 68, 26},
+        {"frame0 6", 102, 248, 20, 40},  {"frame2 11", 1, 358, 100, 100}, {"frame2 12", 102, 358, 100, 100},
+        {"frame2 13", 203, 358, 100, 100}, {"frame2 14", 304, 358, 100, 100}, {"frame2 15", 405, 358, 100, 100},
+        {"frame2 16", 1, 289, 68, 68},   {"frame2 17", 70, 315, 42, 42},  {"tab on", 204, 486, 98, 26},
+        {"tab off", 204, 459, 98, 26},   {"check off", 139, 178, 18, 18}, {"check on", 139, 197, 18, 18},
+        {"radio off", 83, 123, 18, 18},  {"radio on", 83, 142, 18, 18},   {"arrow up", 76, 188, 14, 18},
+        {"arrow down", 76, 169, 14, 18}, {"thumb", 262, 267, 20, 22},     {"file button", 208, 133, 26, 26},
+        {"close box", ART_ZAP_S - 7, ART_ZAP_T - 7, 14, 14},
+        {"menu arrow", ART_MENU_ARROW_S - 4, ART_MENU_ARROW_T - 4, 9, 9},
+    };
+    for (const cell& c : cells) EXPECT_GT(covered(c.s, c.t, c.w, c.h), 0.08) << c.what;
+    for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 6; i++) EXPECT_GT(covered(32 * i + 200, 32 * j + 293, 30, 30), 0.05) << "cursor " << i << j;
+    for (int k = 0; k < 6; k++) EXPECT_GT(covered(ART_ICON_S0 - 5 + 12 * k, ART_ICON_T - 5, 10, 10), 0.2) << "icon " << k;
+    // Every glyph cell of both font blocks holds a glyph; the space cell is empty.
+    for (int block : {0, 168})
+        for (int n = 0; n < 91; n++) {
+            const double c = covered(block + (n % 21) * 8, (n / 21) * 11, 8, 11);
+            if (n == 0) EXPECT_EQ(c, 0) << block;
+            else EXPECT_GT(c, 0) << "block " << block << " cell " << n;
+        }
+}
