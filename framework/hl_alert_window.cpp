@@ -6,6 +6,7 @@
 // the window leaves the top.
 #include "framework/hl_alert_window.h"
 
+#include "app/hl_util.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_event.h"
 #include "framework/hl_mnw.h"
@@ -36,6 +37,15 @@ const char* text_or(int index, const char* fallback)
     return mnw.text[index][0] ? mnw.text[index] : fallback;
 }
 
+// The title bar's close boxes are drawn on these windows too; a click on
+// one answers like the window's own way out instead of doing nothing.
+bool close_box_clicked()
+{
+    if (!mnw.mouse_clicked || mnw.menu_up != -1) return false;
+    const float W = mnw.win_dx, H = mnw.win_dy;
+    return flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H);
+}
+
 } // namespace
 
 void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type)
@@ -62,7 +72,7 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
                 if (lines[i] && lines[i][0]) OGL_string(39, 10, line_y[i], lines[i], mnw.win_dx - 20, FONT_PROP);
             accept = text_or(602, "OK");
         }
-        if (BTN_action(mnw.win_dx * 0.5f, 18, 0, 1, accept) || return_hit) {
+        if (BTN_action(mnw.win_dx * 0.5f, 18, 0, 1, accept) || return_hit || close_box_clicked()) {
             return_hit = 0;
             if (type == ALERT_FATAL) break;
             mnw.mx = saved_mx;
@@ -104,6 +114,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel)
         if (BTN_action(80, 60, 0, 1, text_or(607, "Save"))) answer = 1;
         else if (BTN_action(80, 25, 0, 1, text_or(608, "Don't save"))) answer = 2;
         else if (can_cancel && BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 3;
+        if (!answer && close_box_clicked()) answer = 3;
         if (answer) {
             MACIBM_startwind(0, "from nuke alert");
             return answer;

@@ -374,7 +374,10 @@ void MACIBM_read_texts()
         cut_copy(mnw.text[idx], s.c_str(), MNW_TEXT_LEN);
     }
 
-    if (xer.is_open()) xer << path << " lowest free text index=" << MACIBM_lowest_free_text() << "\n\n";
+    if (xer.is_open()) {
+        xer << path << " lowest free text index=" << MACIBM_lowest_free_text() << "\n\n";
+        xer.flush();
+    }
 }
 
 int MACIBM_lowest_free_text()

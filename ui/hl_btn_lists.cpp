@@ -146,7 +146,7 @@ int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind
             if (id_table) OGL_string(40, x + 242, ry, id_table[idx], 9999, FONT_PROP);
         }
     }
-    OGL_framerect(40, 1.0f, x + 14, y - 5, 262, 12);
+    OGL_framerect(40, 1.0f, x + 18, y - 5, 258, 12);
     return acted;
 }
 

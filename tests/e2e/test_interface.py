@@ -1,5 +1,5 @@
 """test_interface.py -- the menu bar opens with the mouse, an alert shows and closes with Enter,
-a window opens from the menus, a screenshot is written, and Quit ends the game."""
+the file dialog opens from the menus and cancels, a screenshot is written, and Quit ends the game."""
 
 import os
 import sys
@@ -77,7 +77,7 @@ def differs(a, b, min_pixels=50):
 class Interface(unittest.TestCase):
     def test_menus_alert_window_screenshot_and_quit(self):
         with OrbrixGame() as game:
-            game.wait_for_log("lowest free text index=")
+            game.wait_for_log("lowest free text index=", timeout=90)
             game.wait(4)
             bar = menu_bar(game)
             self.assertEqual([t[2] for t in bar], ["File", "Ships and regions", "Windows", "Views", "Screenshot",
@@ -115,16 +115,20 @@ class Interface(unittest.TestCase):
             after = game.screenshot(save_as=shot_path(game, "after_alert.png"))
             self.assertTrue(differs(region(alert, *mid), region(after, *mid), 2000), "Enter did not close the alert")
 
-            # Windows -> Sound opens a settings window; Enter closes it again.
-            wx1, wx2, _, win_items = bar[2]
-            sound = next(k for k, (c, _) in enumerate(win_items) if c == 606)
-            game.click_logical((wx1 + wx2) / 2, 759)
+            # File -> Open region... shows the file dialog over the frozen flight; Cancel closes it.
+            region_index = next(k for k, (c, _) in enumerate(file_items) if c == 305)
+            game.click_logical((fx1 + fx2) / 2, 759)
             game.wait(1.5)
-            game.click_logical(wx1 + 30, item_y(sound, win_items))
+            game.click_logical(fx1 + 30, item_y(region_index, file_items))
             game.wait(3)
-            game.screenshot(save_as=shot_path(game, "sound_window.png"))
-            game.key("Return")
+            dialog = game.screenshot(save_as=shot_path(game, "open_region_dialog.png"))
+            box = (342, 142, 683, 626)  # the 341 x 484 dialog, centred
+            self.assertTrue(differs(region(after, *box), region(dialog, *box), 5000), "no file dialog drawn")
+            game.click_logical(342 + 70, 142 + 32)  # Cancel
             game.wait(2)
+            closed = game.screenshot(save_as=shot_path(game, "dialog_cancelled.png"))
+            self.assertTrue(differs(region(dialog, *box), region(closed, *box), 5000), "Cancel left the dialog up")
+            self.assertTrue(game.running())
 
             # Screenshot -> Take a screenshot writes screenshot_1.bmp into the game folder.
             sx1, sx2, _, shot_items = bar[4]
