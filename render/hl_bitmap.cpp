@@ -261,7 +261,10 @@ void OGL_load_tex(const char* path, int index, int reduction, int filter_type, i
     else ren.tex_vram[index] += dx * dy * bytes;
 
     OGL_setstate(1, 1, 3, 4, 9, 11);
-    OGL_bind(index, 0);
+    // An upload must land in its own slot even if some code bound a texture
+    // behind the cache's back, so this bind always reaches OpenGL.
+    glBindTexture(GL_TEXTURE_2D, (GLuint)index);
+    o_tex[0] = index;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, reduction, rgb_type, dx, dy, 0, rgb_type, GL_UNSIGNED_BYTE, array);
 
