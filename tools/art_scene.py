@@ -141,7 +141,8 @@ def bridge():
 
 
 def girder():
-    """Open truss: two rails and diagonal bracing on a near-black ground (loaded without alpha)."""
+    """Open truss: two rails and diagonal bracing. The gaps are transparent, and
+    near-black underneath for the plain (RGB) load the ship drawing uses."""
     h = w = 256
     x, y = grid(h, w)
     n = fnoise(h, w, 1.2, 31)
@@ -159,7 +160,7 @@ def girder():
     bolts = (np.hypot((u - 0.5) % 1 - 0.5, np.minimum(y, 1 - y) - 0.045) < 0.018) | \
         (np.hypot(np.minimum(u, 1 - u), np.minimum(y, 1 - y) - 0.045) < 0.018)
     col = np.where(bolts[..., None], col * 1.3, col)
-    return to_img(col)
+    return to_img(col, solid.astype(float))
 
 
 def tunnel():
