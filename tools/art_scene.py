@@ -146,7 +146,7 @@ def girder():
     h = w = 256
     x, y = grid(h, w)
     n = fnoise(h, w, 1.2, 31)
-    metal = np.ones((h, w, 3)) * np.array((176, 170, 150), float) * (0.8 + 0.35 * n)[..., None]
+    metal = np.ones((h, w, 3)) * np.array((212, 206, 190), float) * (0.85 + 0.3 * n)[..., None]
     rails = (np.minimum(y, 1 - y) < 0.09)
     u = (x * 2) % 1
     diag1 = np.abs(y - u) < 0.055
