@@ -301,6 +301,12 @@ int decode_bmp_into_scratch(const unsigned char* data, size_t size, const char* 
     if (get_scale(path, index, type, width, height, 0, 0, &fw) == 0) return 0;
     *full_width = fw;
 
+    // A texture load leaves nothing of an earlier image in the margin beyond
+    // this one: filtering and mipmaps would blend it into the edge texels.
+    // Other types keep what the scratch image holds (overlays draw onto it).
+    if (type == -100 || type == -101)
+        std::memset(scratch_array, 0, (size_t)fw * (size_t)ren.tex_dy_tot[index] * bytes);
+
     // Files with a larger header (V4/V5) keep their pixels further on; the
     // offset field says where.
     const size_t start = data_offset >= 54 && data_offset < size ? data_offset : 54;

@@ -108,6 +108,17 @@ TEST_F(Loader, PngGrowsToPowersOfTwoWithClearedMargins)
     for (size_t x : {0u, 299u}) EXPECT_EQ(t[((size_t)230 * 512 + x) * 3 + 2], 0);
 }
 
+TEST_F(Loader, BmpTextureMarginsHoldNothingOfAnEarlierImage)
+{
+    std::memset(scratch_array, 0x5A, 64 * 64 * 3);
+    write_bmp(path("small.bmp"), 3, 3, std::vector<unsigned char>(27, 0x80));
+    ASSERT_EQ(OGL_texbmp(-101, 613, -107, path("small.bmp").c_str()), 1);
+    EXPECT_EQ(ren.tex_dx_tot[613], 4);
+    EXPECT_EQ(scratch_array[0], 0x80);
+    EXPECT_EQ(scratch_array[3 * 3], 0);            // row 0, texel 3: margin
+    EXPECT_EQ(scratch_array[(3 * 4 + 1) * 3], 0);  // row 3: margin
+}
+
 TEST_F(Loader, PngFoundBeforeBmpUnderOneName)
 {
     write_bmp(path("pick.bmp"), 2, 2, std::vector<unsigned char>(12, 0x40));
