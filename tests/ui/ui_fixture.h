@@ -10,6 +10,7 @@
 #include "render/ren.h"
 #include "ui/hl_btn.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,10 @@ protected:
         ren.num_tex_units = 4;
         ren.current_alpha = 1;
         OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+        // The fixed state start-up sets on the game's context.
+        glDisable(GL_CULL_FACE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glAlphaFunc(GL_GREATER, 0);
     }
 };
 
