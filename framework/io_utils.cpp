@@ -418,19 +418,7 @@ bool bin_read(void* dst, size_t n)
 {
     std::ifstream& s = in();
     if (!s.is_open() || s.fail()) return false;
-    static thread_local char buf[16384];
-    // Read through a bounce buffer so that a short read stores nothing.
-    if (n <= sizeof(buf)) {
-        if (!s.read(buf, (std::streamsize)n)) return false;
-        std::memcpy(dst, buf, n);
-        return true;
-    }
-    char* tmp = (char*)std::malloc(n);
-    if (!tmp) return false;
-    const bool ok = (bool)s.read(tmp, (std::streamsize)n);
-    if (ok) std::memcpy(dst, tmp, n);
-    std::free(tmp);
-    return ok;
+    return (bool)s.read((char*)dst, (std::streamsize)n);
 }
 
 // ===========================================================================

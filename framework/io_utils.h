@@ -92,7 +92,8 @@ bool wrd_scan(char* C_string, int dim, int forcelen);
 void str_scan(char* C_string, int dim, int stop_for_comma);
 void str_scan_to_EOL(char* C_string, int dim);
 bool check_scan(const char* fname);
-// Raw bytes from a binary stream; false (and nothing stored) when short.
+// Raw bytes from a binary stream; false when the file ends first (dst may
+// then hold part of them: read into scratch and copy on success).
 bool bin_read(void* dst, size_t n);
 
 // --- output stream --------------------------------------------------------------
