@@ -37,6 +37,8 @@ void start_ship(int s)
     veh[s].integrity = veh[s].size_tot;
 }
 
+float wrap_deg(float a) { return a > 180.0f ? a - 360.0f : a; }
+
 struct settle_result {
     float rate_time = -1, drift_time = -1;
 };
@@ -139,6 +141,26 @@ TEST_P(DesignsFly, AugmentationStopsSpinAndDrift)
         EXPECT_LE(r.drift_time, 6.0f) << GetParam() << " " << k.what;
         std::printf("%-14s %-8s rotation %.2f s, drift %.2f s\n", GetParam(), k.what, r.rate_time, r.drift_time);
     }
+}
+
+// Full throttle pushes the ship straight ahead without turning it away; in
+// reverse the braking engines bring it back.
+TEST_P(DesignsFly, MainEnginesPushStraightAndReverseBrakes)
+{
+    load_shipped(0, GetParam());
+    start_ship(0);
+    flt[0].YK_thro = 1.0f;
+    for (int i = 0; i < 150; i++) manage_ship_physics(0);   // three seconds
+    const float vz_full = flt[0].vz;
+    EXPECT_LT(vz_full, -5.0f) << "forwards is -z";
+    EXPECT_LT(std::fabs(flt[0].vx) + std::fabs(flt[0].vy), 0.1f * std::fabs(vz_full));
+    EXPECT_LT(std::fabs(wrap_deg(flt[0].psi)), 5.0f);
+    EXPECT_LT(std::fabs(flt[0].the), 5.0f);
+    EXPECT_LT(std::fabs(flt[0].phi), 5.0f);
+    flt[0].in_reverse = 1;
+    for (int i = 0; i < 100; i++) manage_ship_physics(0);
+    EXPECT_GT(flt[0].vz, vz_full + 2.0f) << "the reverse engines slow the ship";
+    std::printf("%-14s 3 s full throttle: %.1f m/s\n", GetParam(), -vz_full);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DesignsFly, ::testing::ValuesIn(designs),
