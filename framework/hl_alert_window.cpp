@@ -56,11 +56,12 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
     }
     const float saved_mx = mnw.mx, saved_my = mnw.my;
     MACIBM_startwind(WIN_ALERT, "from alert open");
-    if (type == ALERT_LANGUAGE) C_to_C_n("Language:", mnw.win_name, 500);
     const char* lines[4] = {l1, l2, l3, l4};
     const float line_y[4] = {185, 145, 105, 65};
 
     while (mnw.top_win == WIN_ALERT && !g_done) {
+        // A repaint re-opens the window with its usual title: set ours each frame.
+        if (type == ALERT_LANGUAGE) C_to_C_n("Language:", mnw.win_name, 500);
         OGL_plot_background();
         BTN_fillwin(1, 18);
         const char* accept;

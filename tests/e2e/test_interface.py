@@ -153,6 +153,37 @@ class Interface(unittest.TestCase):
             self.assertNotIn("file: ", game.error_log(), "a fatal alert was logged")
             self.assertIn("lowest free text index=", log)
 
+    def test_language_chooser_on_first_start_then_french_menus(self):
+        def no_language(folder):
+            prefs = os.path.join(folder, "Orbrix Resources", "Preferences")
+            os.makedirs(prefs, exist_ok=True)
+            with open(os.path.join(prefs, "Orbrix Resolution.prf"), "w") as f:
+                f.write("I\n740 version\n  1024   768    32     0    -1     1    0.020000    0.020000\n")
+
+        with OrbrixGame(prepare=no_language) as game:
+            game.wait_for_log("max texture size :")
+            game.wait(4)
+            chooser = game.screenshot(save_as=shot_path(game, "language_chooser.png"))
+            self.assertNotIn("lowest free text index=", game.error_log(), "texts loaded before a language was chosen")
+            # The 400 x 220 chooser sits centred at (312, 274); "French" is the radio button at (175, 160).
+            game.click_logical(312 + 175, 274 + 164)
+            game.wait(1.5)
+            picked = game.screenshot(save_as=shot_path(game, "language_french.png"))
+            self.assertTrue(differs(region(chooser, 312 + 160, 274 + 150, 312 + 190, 274 + 190),
+                                    region(picked, 312 + 160, 274 + 150, 312 + 190, 274 + 190), 20),
+                            "the French button did not light up")
+            game.key("Return")
+            log = game.wait_for_log("lowest free text index=", timeout=90)
+            self.assertIn("text/french/Orbrix.txt lowest free text index=", log)
+            game.wait(3)
+            game.move(300, 5)  # the bar shows while the mouse is at the top
+            game.wait(1.5)
+            game.screenshot(save_as=shot_path(game, "french_bar.png"))
+            self.assertEqual(game.close(), 0, game.stderr)
+            with open(os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")) as f:
+                fields = f.read().split("\n")[2].split()
+            self.assertEqual(fields[4], "1", "the chosen language was not kept")
+
 
 if __name__ == "__main__":
     require_display()
