@@ -403,3 +403,33 @@ TEST_F(Loader, ShippedInterfaceImageHasEveryPieceWhereTheToolkitCutsIt)
             else EXPECT_GT(c, 0) << "block " << block << " cell " << n;
         }
 }
+
+TEST_F(Loader, WrapAndFilterBySlot)
+{
+    auto param = [](int slot, GLenum what) {
+        GLint v = 0;
+        glBindTexture(GL_TEXTURE_2D, slot);
+        glGetTexParameteriv(GL_TEXTURE_2D, what, &v);
+        OGL_bind_reset();
+        return v;
+    };
+    write_png(path("w.png"), 2, 2, std::vector<unsigned char>(16, 0x99));
+    tex_clamp_avail = 1;
+    struct slot_case { int slot, filter; GLint wrap, min_f, mag_f; };
+    const slot_case cases[] = {
+        {401, -108, GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},       // ship girder: repeats
+        {600, -107, GL_REPEAT, GL_LINEAR, GL_LINEAR},                     // 500..999 repeat
+        {414, -112, 0x812F /* GL_CLAMP_TO_EDGE */, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+        {TEX_INTERFACE, -109, 0x812F, GL_NEAREST, GL_NEAREST},            // crisp glyphs
+    };
+    for (const slot_case& c : cases) {
+        ASSERT_EQ(OGL_texbmp(-100, c.slot, c.filter, path("w.bmp").c_str()), 1);
+        EXPECT_EQ(param(c.slot, GL_TEXTURE_WRAP_S), c.wrap) << c.slot;
+        EXPECT_EQ(param(c.slot, GL_TEXTURE_WRAP_T), c.wrap) << c.slot;
+        EXPECT_EQ(param(c.slot, GL_TEXTURE_MIN_FILTER), c.min_f) << c.slot;
+        EXPECT_EQ(param(c.slot, GL_TEXTURE_MAG_FILTER), c.mag_f) << c.slot;
+    }
+    tex_clamp_avail = 0;
+    ASSERT_EQ(OGL_texbmp(-100, 414, -112, path("w.bmp").c_str()), 1);
+    EXPECT_EQ(param(414, GL_TEXTURE_WRAP_S), GL_CLAMP);
+}
