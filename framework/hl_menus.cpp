@@ -286,8 +286,12 @@ void MACIBM_read_menus(const char* name)
     int l = 1; // line 1 is the header
     int m = 0;
     const bool korean = mnw.lang == 5;
-    while (l < n && m < MNW_MENUS) {
+    while (l < n) {
         if (lines[l].empty()) break; // an empty line where a menu is expected ends the file
+        if (m >= POPUP_MENU) { // the last menu belongs to the pop-up lists
+            MENU_ALERT("Too many menus in the menu file!", path, "", lines[l].substr(0, 400).c_str());
+            return;
+        }
         std::string code, text;
         if (!split_code(lines[l], code, text)) {
             MENU_ALERT("Bad menu line: a code, blanks, then the title!", path, "", lines[l].substr(0, 400).c_str());

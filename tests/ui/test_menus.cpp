@@ -76,6 +76,19 @@ TEST_F(MenuFiles, SubMenuOfALaterMenuIsRefused)
     EXPECT_THROW(MACIBM_read_menus("Orbrix.txt"), fatal_alert);
 }
 
+TEST_F(MenuFiles, TheLastMenuIsKeptForPopUpLists)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> ms;
+    for (int i = 0; i < POPUP_MENU + 1; i++) ms.push_back({"1 M" + std::to_string(i), {"1 x"}});
+    ms[0].first = "0 First";
+    for (int i = 1; i <= POPUP_MENU; i++) ms[i].first = "1 M" + std::to_string(i); // sub-menus of menu 0, item 1
+    ms[0].second = {"1 a", "1 opens"};
+    menus(menu_file(ms));
+    EXPECT_THROW(MACIBM_read_menus("Orbrix.txt"), fatal_alert);
+    EXPECT_EQ(last_alert()[0], "Too many menus in the menu file!");
+    EXPECT_STREQ(mnw.menu_name[POPUP_MENU], "");
+}
+
 TEST_F(MenuFiles, SixtyOneItemsMakeTwoColumns)
 {
     std::vector<std::string> items;
