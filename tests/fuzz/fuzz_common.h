@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -29,6 +30,10 @@ inline const std::string& fuzz_setup()
     const char* t = std::getenv("TMPDIR");
     dir = std::string(t && *t ? t : "/tmp") + "/orbrix-fuzz-" + std::to_string(::getpid()) + "/";
     ::mkdir(dir.c_str(), 0755);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     ::mkdir((dir + "Orbrix Resources").c_str(), 0755);
     ::mkdir((dir + "Orbrix Resources/spaceships").c_str(), 0755);
     ::mkdir((dir + "Orbrix Resources/regions").c_str(), 0755);
