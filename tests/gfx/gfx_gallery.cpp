@@ -91,12 +91,12 @@ int main(int argc, char** argv)
                                 {"377", "ship:tree.bmp"},      {"407", "universe:asteroid.bmp"},
                                 {"408", "universe:comet tail.bmp"}, {"384", "universe:planet.bmp"},
                                 {"414", "fire:torpedo.bmp"},   {"208", "fire:flame.bmp"}};
+    // Load flags as the world's texture set uses them: plain, or with transparency.
     for (auto& f : files) {
-        const bool alpha = std::string(f[1]).find("tunnel") != std::string::npos ||
-                           std::string(f[1]).find("biodome") != std::string::npos ||
-                           std::string(f[1]).find("tree") != std::string::npos ||
-                           std::string(f[1]).find("comet") != std::string::npos ||
-                           std::string(f[1]).find("fire") != std::string::npos;
+        const std::string name = f[1];
+        const bool alpha = name.find("tunnel") != std::string::npos || name.find("biodome") != std::string::npos ||
+                           name.find("tree") != std::string::npos || name.find("comet") != std::string::npos ||
+                           name.find("fire") != std::string::npos;
         if (!OGL_texbmp(-100, std::atoi(f[0]), alpha ? -112 : -108, f[1])) std::fprintf(stderr, "missing %s\n", f[1]);
     }
 
