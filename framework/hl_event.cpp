@@ -11,10 +11,13 @@
 #include "framework/hl_thread.h"
 #include "framework/io_prf.h"
 #include "framework/io_utils.h"
+#include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/ren.h"
 #include "render/world.h"
 #include "ui/hl_btn.h"
+
+#include <GL/gl.h>
 
 #include <cmath>
 #include <cstring>
@@ -30,12 +33,6 @@ double first_pass_time = -1.0;
 double profile_last = 0.0;
 
 bool is_modal(int win) { return win == 1012 || win == 1013 || win == 1014 || win == 999; }
-
-void swap_buffers()
-{
-    // TODO(integration): call OGL_sbuf once it exists (it swaps through the platform layer).
-    PLAT_swap();
-}
 
 void copy_title(char* dst, int dim, const char* src)
 {
@@ -137,7 +134,7 @@ void MACIBM_event_proc()
     if (prof) profile_chart("help", 0);
 
     // 16. Show the frame.
-    swap_buffers();
+    OGL_sbuf();
     // TODO(integration): call MOV_addframe() while mnw.movie_in_prog once movie recording exists.
     if (prof) profile_chart("end", 1);
 }
@@ -193,7 +190,7 @@ void MACIBM_handleclick(int enter_close)
                               flt_box(mnw.mx, mnw.my, mnw.win_dx - 25.0f, top1, mnw.win_dx, top2);
         if (in_close || enter_close == 1) {
             BTN_zap_boxes(1);
-            swap_buffers();
+            OGL_sbuf();
             MACIBM_startwind(0, "from close box");
             return;
         }
@@ -267,8 +264,16 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
 
 void MACIBM_update_back_texes()
 {
-    // TODO(integration): fill the 1024 x 1024 RGBA scratch image with colour 30 and load it as texture 478
-    // once the image loader's upload path exists.
+    if (!PLAT_window_handle()) return;
+    // The window background is a flat field of the interface's base colour;
+    // it is a texture so that the same background call serves every window.
+    unsigned char rgba[4];
+    for (int k = 0; k < 3; k++) rgba[k] = (unsigned char)intround(fltlim(col_rgb[30][k], 0.0f, 1.0f) * 255.0f);
+    rgba[3] = 255;
+    for (size_t i = 0; i < (size_t)1024 * 1024; i++) std::memcpy(scratch_array + i * 4, rgba, 4);
+    ren.tex_dx_tot[TEX_BACKGROUND] = ren.tex_dy_tot[TEX_BACKGROUND] = 1024.0f;
+    ren.tex_dx_vis[TEX_BACKGROUND] = ren.tex_dy_vis[TEX_BACKGROUND] = 1024.0f;
+    OGL_load_tex("window background", TEX_BACKGROUND, 0, TEX_RGB, GL_RGBA, scratch_array);
 }
 
 void MACIBM_finishup(int is_normal_exit)

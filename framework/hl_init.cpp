@@ -211,7 +211,20 @@ int MACIBM_setres(int init_call)
         PLAT_restore_display_mode();
         return 1;
     }
-    return PLAT_set_display_mode(mnw.x_res_now, mnw.y_res_now, mnw.col_res_now) ? 1 : 0;
+    if (!PLAT_set_display_mode(mnw.x_res_now, mnw.y_res_now, mnw.col_res_now)) return 0;
+    // A mode the screen does not offer leaves the desktop as it is; a window
+    // larger than that desktop would hang its bottom and right edges (the
+    // heads-up display) off the screen, so the game takes the desktop's size.
+    int w = 0, h = 0;
+    if (PLAT_screen_size(&w, &h) && w > 0 && h > 0 && (w < mnw.x_res_now || h < mnw.y_res_now)) {
+        if (xer.is_open())
+            xer << "Display mode " << mnw.x_res_now << "x" << mnw.y_res_now << " not offered; using the desktop's "
+                << w << "x" << h << "\n";
+        if (w < mnw.x_res_now) mnw.x_res_now = w;
+        if (h < mnw.y_res_now) mnw.y_res_now = h;
+        MACIBM_compute_screen();
+    }
+    return 1;
 }
 
 int MACIBM_getcontext()

@@ -80,6 +80,9 @@ void PLAT_quit();
 // stays); false only when a matching mode could not be set.
 bool PLAT_set_display_mode(int width, int height, int color_bits);
 void PLAT_restore_display_mode();
+// Size of the screen once the chosen display mode is in place (the
+// desktop's current mode when none was chosen); false with no display.
+bool PLAT_screen_size(int* width, int* height);
 
 // One window with an OpenGL compatibility context (double-buffered RGBA with
 // a depth buffer) on which GL 1.1 immediate mode works.

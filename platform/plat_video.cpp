@@ -113,6 +113,20 @@ bool PLAT_set_display_mode(int width, int height, int color_bits)
     return true;
 }
 
+bool PLAT_screen_size(int* width, int* height)
+{
+    if (g_mode_pending || g_mode_changed) {
+        *width = g_mode.w;
+        *height = g_mode.h;
+        return true;
+    }
+    SDL_DisplayMode cur{};
+    if (!g_sdl_up || SDL_GetDesktopDisplayMode(0, &cur) != 0) return false;
+    *width = cur.w;
+    *height = cur.h;
+    return true;
+}
+
 void PLAT_restore_display_mode()
 {
     g_mode_pending = false;

@@ -61,6 +61,8 @@ class OrbrixGame:
 
     exe: path of the built `orbrix` (default $ORBRIX_EXE).
     copy_resources: False starts the game without its resource folder.
+    fresh_preferences: start from no stored preferences (the default), so a
+             player's settings in the build tree never change a test.
     prepare: optional callable(folder) run after copying, before the start
              (edit preferences, remove a file ...).
     env: extra environment variables for the game.
@@ -68,7 +70,7 @@ class OrbrixGame:
     """
 
     def __init__(self, exe=None, copy_resources=True, prepare=None, env=None, start=True,
-                 window_timeout=90):
+                 window_timeout=90, fresh_preferences=True):
         self.exe = exe or os.environ.get("ORBRIX_EXE")
         if not self.exe or not os.path.isfile(self.exe):
             raise RuntimeError("set ORBRIX_EXE to the built orbrix executable (got %r)" % self.exe)
@@ -77,6 +79,11 @@ class OrbrixGame:
         src = os.path.join(os.path.dirname(os.path.abspath(self.exe)), RESOURCES)
         if copy_resources:
             shutil.copytree(src, self.resources)
+            prefs = os.path.join(self.resources, "Preferences")
+            if fresh_preferences and os.path.isdir(prefs):
+                for name in os.listdir(prefs):
+                    if name.endswith(".prf"):
+                        os.remove(os.path.join(prefs, name))
         if prepare:
             prepare(self.folder)
         self.env = dict(os.environ)

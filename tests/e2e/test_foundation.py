@@ -1,8 +1,9 @@
 """test_foundation.py -- the game opens its OpenGL window, runs, takes keys and quits cleanly; bad starts fail cleanly."""
 
 import os
+import re
 import shutil
-import signal
+import subprocess
 import sys
 import unittest
 
@@ -63,6 +64,42 @@ class Foundation(unittest.TestCase):
             self.assertTrue(os.path.exists(os.path.join(game.resources, "Preferences", "Orbrix.prf")))
 
 
+def resolution_prefs(width, height):
+    """A prepare step storing a requested display mode in the resolution preferences."""
+    def prepare(folder):
+        prf = os.path.join(folder, "Orbrix Resources", "Preferences", "Orbrix Resolution.prf")
+        with open(prf, "w") as fh:
+            fh.write("I\n740 version\n%6d%6d%6d%6d%6d%6d%12.6f%12.6f" % (width, height, 32, 1, 0, 1, 0.02, 0.02))
+    return prepare
+
+
+class DisplayModes(unittest.TestCase):
+    def screen_size(self):
+        out = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+        m = re.search(r"dimensions:\s+(\d+)x(\d+)", out)
+        return int(m.group(1)), int(m.group(2))
+
+    def test_mode_the_screen_does_not_offer_keeps_the_desktop_and_starts(self):
+        sw, sh = self.screen_size()
+        with OrbrixGame(prepare=resolution_prefs(sw + 320, sh + 176)) as game:
+            log = game.wait_for_log("OpenGL Situation:")
+            self.assertIn("not offered", log)
+            self.assertEqual(game.window_size(), (sw, sh))
+            game.wait(2)
+            self.assertEqual(game.close(), 0, game.stderr)
+            # The player's wish stays stored for a screen that has the mode.
+            with open(os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")) as fh:
+                self.assertIn("%6d%6d" % (sw + 320, sh + 176), fh.read())
+
+    def test_current_mode_is_used_as_it_is(self):
+        sw, sh = self.screen_size()
+        with OrbrixGame(prepare=resolution_prefs(sw, sh)) as game:
+            game.wait_for_log("OpenGL Situation:")
+            self.assertNotIn("not offered", game.error_log())
+            self.assertEqual(game.window_size(), (sw, sh))
+            self.assertEqual(game.close(), 0, game.stderr)
+
+
 class BadStarts(unittest.TestCase):
     def finish(self, game):
         """Wait for the exit, pressing Return on the system message box if one is shown."""
@@ -99,12 +136,7 @@ class BadStarts(unittest.TestCase):
             self.assertFalse(os.path.exists(prf))
 
     def test_failed_graphics_empties_a_stored_resolution(self):
-        def prepare(folder):
-            prf = os.path.join(folder, "Orbrix Resources", "Preferences", "Orbrix Resolution.prf")
-            with open(prf, "w") as fh:
-                fh.write("I\n740 version\n  1280  1024    32     1     0     1    0.020000    0.020000")
-
-        with OrbrixGame(start=False, prepare=prepare, env={"DISPLAY": ""}) as game:
+        with OrbrixGame(start=False, prepare=resolution_prefs(1280, 1024), env={"DISPLAY": ""}) as game:
             del game.env["DISPLAY"]
             game.env.pop("WAYLAND_DISPLAY", None)
             game.launch()

@@ -1,0 +1,12 @@
+// main.cpp -- process entry: start the game, run frames until quit, shut down
+#include "app/space_main.h"
+#include "framework/hl_event.h"
+#include "framework/hl_mnw.h"
+
+int main()
+{
+    APPLICATION_init();
+    while (!g_done) MACIBM_event_proc();
+    MACIBM_finishup(1);
+    return 0;
+}
