@@ -439,11 +439,14 @@ def cursor(kind):
         thumb = [(9, 12), (5, 16)] if kind == 'hand_open' else [(9, 12), (8, 15)]
         cov = np.maximum(cov, line_cov(w, h, thumb, 2.6))
     elif kind in ('point', 'point_down'):
-        cov = rrect_cov(w, h, 10, 5, 20, 14, 3)
-        top = 25 if kind == 'point' else 18
-        cov = np.maximum(cov, rrect_cov(w, h, 11, 12, 13.6, top, 1.3))
-        for x in (14.5, 17.5):
-            cov = np.maximum(cov, rrect_cov(w, h, x - 1.3, 12, x + 1.3, 16, 1.3))
+        # The quad is centred on the mouse, so the fingertip sits at the centre
+        # and the hand hangs below it.
+        top = 15.5 if kind == 'point' else 12.5
+        cov = rrect_cov(w, h, 12, 1, 21, 9, 2.5)
+        cov = np.maximum(cov, rrect_cov(w, h, 13, 6, 15.6, top, 1.3))
+        for x in (16.8, 19.6):
+            cov = np.maximum(cov, rrect_cov(w, h, x - 1.2, 6, x + 1.2, 10.5, 1.2))
+        cov = np.maximum(cov, line_cov(w, h, [(12.5, 5), (10, 7.5)], 2.2))
     else:
         raise ValueError(kind)
     return outlined(w, h, np.clip(cov, 0, 1))
