@@ -1,8 +1,8 @@
 // hl_dialog.cpp -- the self-drawn open/save dialog: folder list, folder pop-up, typed name, cancel
 //
 // The dialog only chooses a name; opening or writing the file is the
-// caller's business. The open dialog runs as window 999 and the save dialog
-// as 1014, both modal, so the game stands still while the player browses.
+// caller's business. Both dialog windows are modal, so the game stands still
+// while the player browses.
 #include "framework/hl_dialog.h"
 
 #include "app/hl_util.h"
@@ -35,8 +35,10 @@ void add_folder(folder_menu& fm, const char* label, const std::string& target)
     std::string l = label;
     for (char& c : l)
         if (c == '-') c = ' '; // "-" separates the pop-up's items
-    if (l.empty()) l = " ";
-    std::string joined = std::string(fm.list) + (fm.count ? "-" : "") + l;
+    if (l.empty()) l.push_back(' ');
+    std::string joined(fm.list);
+    if (fm.count) joined += '-';
+    joined += l;
     if (joined.size() > 499) return;
     C_to_C_n(joined.c_str(), fm.list, 500);
     C_to_C_n(target.c_str(), fm.target[fm.count], IO_PATH_LEN);
@@ -101,7 +103,9 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
     C_to_C_n(file ? file : "", typed, IO_LIST_NAME_LEN);
 
     const int prev_top = mnw.top_win;
-    const int code = saving ? WIN_FILEDLG_SAVE : WIN_FILEDLG_OPEN;
+    // The save dialog is window 999, where typed keys never reach the game;
+    // the open dialog, which takes no typing, is the other modal dialog code.
+    const int code = saving ? 999 : 1014;
     MACIBM_startwind(code, "from dialog open");
     if (saving) {
         mnw.entry_field = 1;
@@ -140,6 +144,12 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
         }
 
         const float ny = 78;
+        if (saving && mnw.entry_field != 1) {
+            // Keys such as "-" end text entry; the name field is the only one
+            // here, so typing simply goes on.
+            mnw.entry_field = 1;
+            C_to_C_n(typed, g_cs_input, 500);
+        }
         if (saving) {
             BTN_enterstring(20, ny, typed, IO_LIST_NAME_LEN, 1, text_or(606, "|name"));
         } else if (n > 0) {

@@ -1,5 +1,5 @@
 """test_interface.py -- the menu bar opens with the mouse, an alert shows and closes with Enter,
-the file dialog opens from the menus and cancels, a screenshot is written, and Quit ends the game."""
+the open dialog cancels, the save dialog saves a typed name, a screenshot is written, and Quit ends the game."""
 
 import os
 import sys
@@ -129,6 +129,25 @@ class Interface(unittest.TestCase):
             closed = game.screenshot(save_as=shot_path(game, "dialog_cancelled.png"))
             self.assertTrue(differs(region(dialog, *box), region(closed, *box), 5000), "Cancel left the dialog up")
             self.assertTrue(game.running())
+
+            # File -> Save ship as... : the save dialog takes a typed name and adds the ship extension.
+            save_as = next(k for k, (c, _) in enumerate(file_items) if c == 303)
+            game.click_logical((fx1 + fx2) / 2, 759)
+            game.wait(1.5)
+            game.click_logical(fx1 + 30, item_y(save_as, file_items))
+            game.wait(2)
+            game.key(*(["BackSpace"] * 40), delay_ms=20)
+            game.type_text("wingman")
+            game.wait(1)
+            game.screenshot(save_as=shot_path(game, "save_dialog.png"))
+            game.key("Return")
+            saved = os.path.join(game.resources, "spaceships", "wingman.spa")
+            deadline = time.time() + 30
+            while time.time() < deadline and not os.path.exists(saved):
+                time.sleep(0.3)
+            self.assertTrue(os.path.exists(saved), "the save dialog did not save wingman.spa: " +
+                            str(os.listdir(os.path.join(game.resources, "spaceships"))))
+            game.wait(1.5)
 
             # Screenshot -> Take a screenshot writes screenshot_1.bmp into the game folder.
             sx1, sx2, _, shot_items = bar[4]
