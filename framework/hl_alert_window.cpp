@@ -62,6 +62,7 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
     while (mnw.top_win == WIN_ALERT && !g_done) {
         // A repaint re-opens the window with its usual title: set ours each frame.
         if (type == ALERT_LANGUAGE) C_to_C_n("Language:", mnw.win_name, 500);
+        else if (!mnw.win_name[0]) C_to_C_n("Orbrix", mnw.win_name, 500); // before the texts are loaded
         OGL_plot_background();
         BTN_fillwin(1, 18);
         const char* accept;

@@ -203,6 +203,32 @@ class Interface(unittest.TestCase):
                 fields = f.read().split("\n")[2].split()
             self.assertEqual(fields[4], "1", "the chosen language was not kept")
 
+    def test_fatal_alert_shows_then_ends_the_game(self):
+        def broken_texts(folder):
+            path = os.path.join(folder, "Orbrix Resources", "text", "english", "Orbrix.txt")
+            with open(path) as f:
+                lines = f.read().split("\n")
+            lines.insert(1, "17 the first seventeen")
+            lines.insert(2, "17 the second seventeen")
+            with open(path, "w") as f:
+                f.write("\n".join(lines))
+
+        with OrbrixGame(prepare=broken_texts) as game:
+            log = game.wait_for_log("the first seventeen", timeout=90)
+            self.assertIn("file: HL_MENUS, line: ", log)
+            self.assertIn("Duplicate string readin! I already have the following loaded into index 17, which is:", log)
+            game.wait(3)
+            shown = game.screenshot(save_as=shot_path(game, "fatal_alert.png"))
+            self.assertTrue(game.running(), "the game ended before the player could read the alert")
+            mid = (312, 274, 712, 494)
+            self.assertGreater(len(set(region(shown, *mid).getdata())), 8, "no alert window drawn")
+            game.key("Return")
+            status = game.wait_exit(60)
+            self.assertNotEqual(status, 0)
+            self.assertGreater(status, 0, "a fatal alert should end with a failure status, not a signal")
+            prefs = os.path.join(game.resources, "Preferences", "Orbrix.prf")
+            self.assertFalse(os.path.exists(prefs), "preferences were written after a fatal alert")
+
 
 if __name__ == "__main__":
     require_display()
