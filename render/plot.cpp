@@ -73,6 +73,14 @@ int VIEW_turn_right(int view)
     }
 }
 
+// 1.5 times the ship's plan extent keeps the camera off the hull, but a small
+// ship would still be cut open by the 10 m near plane: the camera also stays
+// a near plane's depth beyond the whole ship.
+float VIEW_min_circle_dist()
+{
+    return std::max(1.5f * pythag(veh[0].size_x, veh[0].size_z), near_clip + veh[0].size_tot);
+}
+
 float VIEW_flyby_fraction(float prd, float zoom) { return fltlim(4.0f * prd * zoom, 0.0f, 1.0f - prd); }
 
 float torp_size_factor(float d2) { return std::max(std::pow(d2 * 0.00001f, 0.25f), 1.0f); }
@@ -144,7 +152,7 @@ void WORLD_view_per_frame()
     ren.view_is_external = external ? 1 : 0;
 
     // Free orbit angles and the camera distance ease towards their commands.
-    const float min_dist = 1.5f * pythag(veh[0].size_x, veh[0].size_z);
+    const float min_dist = VIEW_min_circle_dist();
     if (ren.circ_dist < min_dist) ren.circ_dist = min_dist;
     view_free_psi += wrap180((ren.circ_psi_rad - view_free_psi) * DEG) / DEG * fltlim(4.0f * dt, 0.0f, 1.0f);
     view_free_the += (ren.circ_the_rad - view_free_the) * fltlim(4.0f * dt, 0.0f, 1.0f);

@@ -53,6 +53,8 @@ int VIEW_turn_right(int view);
 bool VIEW_is_external(int view);            // 909..913
 bool VIEW_draws_own_ship_in_world(int view); // false for 900..907 and 914
 float VIEW_look_psi_offset(int view);       // cockpit look offset of 901..907 (deg)
+// Nearest the chase and orbit cameras come to ship 0's centre (m).
+float VIEW_min_circle_dist();
 // Fraction the fly-by camera closes on its spot point in one frame.
 float VIEW_flyby_fraction(float prd, float zoom);
 // Torpedo sprite scale at squared camera distance d2 (1 within ~316 m).

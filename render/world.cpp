@@ -290,7 +290,7 @@ void handle_pan_zoom(int z_type)
         ren.circ_psi_rad = fltwrap(ren.circ_psi_rad, 0.0f, 2.0f * PI);
         if (zin) ren.circ_dist *= std::max(1.0f - 4.0f * dt, 0.0f);
         if (zout) ren.circ_dist *= 1.0f + 4.0f * dt;
-        const float min_dist = 1.5f * pythag(veh[0].size_x, veh[0].size_z);
+        const float min_dist = VIEW_min_circle_dist();
         if (ren.circ_dist < min_dist) ren.circ_dist = min_dist;
     } else if (view == VIEW_CODE_FLYBY) {
         const float v = 50.0f * dt * (fast ? 10.0f : 1.0f);

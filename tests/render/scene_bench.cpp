@@ -194,7 +194,7 @@ static void setup_hornet()
     region(-1);
     reg.lit_psi = 45;
     reg.lit_the = -45;
-    orbit_now(910, 35.0f, 215.0f, 20.0f);
+    orbit_now(910, 16.0f, 215.0f, 20.0f);
 }
 static void setup_hornet_rear()
 {
@@ -203,7 +203,7 @@ static void setup_hornet_rear()
     reg.lit_psi = 45;
     reg.lit_the = -45;
     flt[0].YK_thro = 1.0f;
-    orbit_now(910, 40.0f, 20.0f, 15.0f);
+    orbit_now(910, 20.0f, 20.0f, 15.0f);
 }
 static void setup_agamemnon()
 {

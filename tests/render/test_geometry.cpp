@@ -7,6 +7,7 @@
 #include "platform/plat.h"
 #include "render/plot_ship.h"
 #include "render_fixture.h"
+#include "sim/trajectory.h"
 
 TEST(ShipGeometry, FullGirderFramesSpaceEvenlyWithBothEndsFramed)
 {
@@ -224,4 +225,49 @@ TEST_F(Winding, ADesignWithNoPartsDrawsNothing)
     if (!have_gl) GTEST_SKIP() << "no display";
     auto z = depth_pass(false, [] { plot_ship(0); }, 0, 0, 30);
     for (float d : z) ASSERT_EQ(d, 1.0f);
+}
+
+// A pulse drive sets off its bomb as its phase swings from the plate's
+// outstroke into the return, 20 m beyond the plate along the nozzle axis.
+TEST_F(Winding, PulseDriveBombGoesOffBehindThePlateInTheWorld)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    std::memset(blo, 0, sizeof blo);
+    std::memset(pulse_w_prev, 0, sizeof pulse_w_prev);
+    veh[0].engn_type[10] = 6;
+    veh[0].engn_thrust[10] = 1e6f;
+    veh[0].engn_xyz[10][2] = 10.0f;
+    flt[0].x = 100.0f;
+    const struct {
+        int axis;
+        float dir;
+        float k;
+        float wx, wz;   // expected blast point, or NAN for none
+    } table[] = {
+        {2, -1.0f, 0.5f, 100.0f, 10.0f + 200.0f + 27.0f * std::sin(3.1415927f + 0.1f) + 20.0f},
+        {0, 1.0f, 0.5f, 100.0f - (200.0f + 27.0f * std::sin(3.1415927f + 0.1f) + 20.0f), 10.0f},
+        {2, -1.0f, 0.0f, NAN, NAN},
+    };
+    for (const auto& c : table) {
+        for (int a = 0; a < 3; a++) {
+            veh[0].engn_diruse[10][a] = a == c.axis ? c.dir : 0.0f;
+            flt[0].engn_thrust[10][a] = a == c.axis ? c.k * 1e6f : 0.0f;
+        }
+        const int before = blast_index;
+        mnw.totl_time = 3.1415927f - 0.1f;   // w = sin(0 + t) > 0
+        depth_pass(false, [] { plot_ship(0); }, 0, 0, 300);
+        EXPECT_EQ(blast_index, before) << "no bomb on the outstroke";
+        mnw.totl_time = 3.1415927f + 0.1f;   // w < 0
+        depth_pass(false, [] { plot_ship(0); }, 0, 0, 300);
+        if (std::isnan(c.wx)) {
+            EXPECT_EQ(blast_index, before) << "no bombs at zero thrust";
+            continue;
+        }
+        ASSERT_EQ(blast_index, before + 1);
+        const blo_struct& b = blo[before];
+        EXPECT_EQ(b.type, 1);
+        EXPECT_NEAR(b.xyz[0], c.wx, 0.05f);
+        EXPECT_NEAR(b.xyz[1], 0.0f, 0.05f);
+        EXPECT_NEAR(b.xyz[2], c.wz, 0.05f);
+    }
 }

@@ -101,12 +101,20 @@ TEST_F(RenderWorld, ChaseCameraSitsBehindAndTurnsToTheShip)
     EXPECT_NEAR(ren.view_xyz[2], 0.0f, 0.1f);
 }
 
-TEST_F(RenderWorld, OrbitCameraKeepsItsDistanceAboveTheMinimum)
+TEST_F(RenderWorld, OrbitCameraStaysOutsideTheShipAndBeyondTheNearPlane)
 {
+    // 1.5 x the plan extent (16.8 m) would put the near plane (10 m) into a
+    // ship of 11.4 m: the camera keeps 10 m beyond the whole ship instead.
+    veh[0].size_tot = std::sqrt(5.0f * 5.0f + 2.0f * 2.0f + 10.0f * 10.0f);
+    EXPECT_NEAR(VIEW_min_circle_dist(), near_clip + veh[0].size_tot, 1e-4);
+    veh[0].size_tot = 2.0f;   // long and thin: the plan extent rules
+    EXPECT_NEAR(VIEW_min_circle_dist(), 1.5f * std::sqrt(125.0f), 1e-4);
+    veh[0].size_tot = std::sqrt(129.0f);
+
     ren.circ_dist = 1.0f;   // far inside the ship
     select(910);
     frames(10);
-    const float min_dist = 1.5f * std::sqrt(5.0f * 5.0f + 10.0f * 10.0f);
+    const float min_dist = near_clip + veh[0].size_tot;
     EXPECT_GE(ren.circ_dist, min_dist - 1e-3);
     const float d = pythag(ren.view_xyz[0] - flt[0].x, ren.view_xyz[1] - flt[0].y, ren.view_xyz[2] - flt[0].z);
     EXPECT_NEAR(d, circle_dist, 1e-2);

@@ -32,6 +32,7 @@ TEST_F(RenderWorld, HoldingZoomInForASecondShrinksTheOrbitButNotBelowTheShip)
 {
     select(910);
     veh[0].size_x = veh[0].size_z = 0.0f;   // no floor from the ship's size
+    veh[0].size_tot = -near_clip;
     ren.circ_dist = 100.0f;
     for (int i = 0; i < 60; i++) handle_pan_zoom(PAN_ZOOM_IN);
     EXPECT_NEAR(ren.circ_dist, 100.0f * std::pow(1.0f - 4.0f / 60.0f, 60.0f), 1e-2);   // about 1.6 m
@@ -40,6 +41,7 @@ TEST_F(RenderWorld, HoldingZoomInForASecondShrinksTheOrbitButNotBelowTheShip)
     veh[0].size_z = 10.0f;
     ren.circ_dist = 100.0f;
     for (int i = 0; i < 60; i++) handle_pan_zoom(PAN_ZOOM_IN);
+    EXPECT_NEAR(ren.circ_dist, VIEW_min_circle_dist(), 1e-3);
     EXPECT_NEAR(ren.circ_dist, 1.5f * std::sqrt(125.0f), 1e-3);
     handle_pan_zoom(PAN_ZOOM_OUT);
     EXPECT_NEAR(ren.circ_dist, 1.5f * std::sqrt(125.0f) * (1.0f + 4.0f / 60.0f), 1e-3);
