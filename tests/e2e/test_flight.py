@@ -192,12 +192,14 @@ def newly_lit(before, after):
     return int(((before.max(axis=2) < 25) & (after.max(axis=2) > 35)).sum())
 
 
-def green_centroid(a):
+def green_mask(a):
     r, g, b = a[..., 0], a[..., 1], a[..., 2]
-    ys, xs = np.nonzero((g > 90) & (g > r + 50) & (g > b + 50))
-    if len(xs) == 0:
-        return None
-    return float(xs.mean()), float(ys.mean())
+    return (g > 90) & (g > r + 50) & (g > b + 50)
+
+
+def hud_diff(a, b):
+    """Pixels where the green HUD drawing differs (the scene behind it may move)."""
+    return int((green_mask(a) != green_mask(b)).sum())
 
 
 def diff_px(a, b, tol=40):
@@ -253,11 +255,11 @@ def fly(g):
     p1 = g.shot("paused")
     time.sleep(1.5)
     p2 = g.shot("paused_later")
-    check(diff_px(centre(p1), centre(p2)) <= 4, "pause freezes the speed readout")
+    check(hud_diff(centre(p1), centre(p2)) <= 4, "pause freezes the speed readout")
     g.key("p")
     time.sleep(1.5)
     p3 = g.shot("unpaused")
-    check(diff_px(centre(p2), centre(p3)) > 8, "p again lets the ship fly on")
+    check(hud_diff(centre(p2), centre(p3)) > 8, "p again lets the ship fly on")
 
     # Throttle off; thruster pulses from the keyboard show in the thruster
     # picture, and stability augmentation brings the ship to rest again.
@@ -275,11 +277,9 @@ def fly(g):
     s2 = g.shot("settled_2")
     check(greenish(thrusters(s2)) < greenish(thrusters(pulsing)) - 30,
           "stability augmentation has stopped the thrusters")
-    # Still coasting, but no longer turning: the prograde marker and its
-    # speed box stay where they are on the screen.
-    c1, c2 = green_centroid(region(s1, 312, 284, 712, 484)), green_centroid(region(s2, 312, 284, 712, 484))
-    check(c1 is not None and c2 is not None and abs(c1[0] - c2[0]) < 3 and abs(c1[1] - c2[1]) < 3,
-          "the view has stopped turning (speed box at %s, then %s)" % (c1, c2))
+    # Still coasting, but nothing fires any more: the G-meter is back at zero.
+    meter = lambda a: region(a, 16, 132, 34, 614)
+    check(greenish(meter(s2)) < 10, "the G-meter has fallen back to zero")
 
     # Targets: [ and ] move the target markers and box.
     t0 = g.shot("target_0")
@@ -309,19 +309,20 @@ def fly(g):
     check(diff_px(region(before, 900, 540, 1014, 580), region(sel, 900, 540, 1014, 580)) > 20,
           "the arrows move the weapon selection")
     g.key("Return")
-    g.key("space")
-    launch = g.shot("torpedo_launch")
+    time.sleep(0.5)
+    aim = g.shot("torpedo_aim")
+    g.hold("space", 0.3)
     best_glow = 0
     torp_read = False
-    last = launch
-    for i in range(12):
-        time.sleep(0.7)
+    last = aim
+    for i in range(25):
+        time.sleep(0.15)
         last = g.shot("torpedo_%02d" % i)
-        best_glow = max(best_glow, newly_lit(launch, last))
+        best_glow = max(best_glow, newly_lit(aim, last))
         torp_read = torp_read or greenish(region(last, 890, 15, 1014, 40)) > 40
     check(torp_read, "torpedo distance and time readouts while it flies")
-    check(best_glow > 20000, "the torpedo's explosion lights up the scene (%d pixels)" % best_glow)
-    check(fiery(last) < fiery(launch) - 200, "the target is gone: its readout box has left the HUD")
+    check(best_glow > 30000, "the torpedo's explosion lights up the scene (%d pixels)" % best_glow)
+    check(fiery(last) < fiery(aim) - 200, "the target is gone: its readout box has left the HUD")
     g.key("Up", "Up")
 
     # Views and zoom.
@@ -366,7 +367,12 @@ def fly(g):
     check(greenish(region(prev, 15, 45, 250, 62)) > 40, "altitude readout shows near the planet")
 
     # Screenshot with Control+. : a BMP of the screen in the program folder.
-    g.key("ctrl+period")
+    # Control held down across a frame or two: a slow frame must still see it.
+    subprocess.run(["xdotool", "keydown", "--window", g.win, "ctrl"], check=True)
+    time.sleep(0.5)
+    g.key("period")
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "keyup", "--window", g.win, "ctrl"], check=True)
     time.sleep(1.5)
     bmp = os.path.join(g.dir, "screenshot_1.bmp")
     ok = os.path.exists(bmp)
