@@ -13,6 +13,7 @@
 #include "app/hl_util.h"
 #include "framework/hl_mnw.h"
 #include "render/hl_graph.h"
+#include "render/plot.h"
 #include "render/world.h"
 #include "sim/frames.h"
 #include "sim/trajectory.h"
@@ -758,6 +759,11 @@ void plot_ship(int s)
 {
     if (s < 0 || s >= MAX_SHIPS) return;
     const veh_struct& v = veh[s];
+    // The ship editor draws ships without the world pass before it: the fog
+    // range is set here too, so a ship is never fogged out by a stale range.
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, fog_near);
+    glFogf(GL_FOG_END, fog_far);
     OGL_setstate(0, 1, 2, 4, 8, 10);
     glShadeModel(GL_SMOOTH);
 

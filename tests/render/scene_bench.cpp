@@ -155,17 +155,24 @@ static void region(int code)
     init_trajectories();
 }
 
+static double physics_time = 0.0, scene_time = 0.0;
+
 static void frame(bool physics)
 {
     mnw.prd_FM = 1.0f / 60.0f;
     mnw.REAL_time += mnw.prd_FM;
+    const double t0 = PLAT_seconds();
     if (physics) {
         for (int s = 0; s < set.num_ships; s++)
             if (flt[s].in_play) manage_ship_physics(s);
         manage_space();
     }
+    const double t1 = PLAT_seconds();
     WORLD_math_per_frame();
     manage_scene();
+    const double t2 = PLAT_seconds();
+    physics_time += t1 - t0;
+    scene_time += t2 - t1;
     mnw.first_miss_cycle = 0;
 }
 
@@ -297,6 +304,31 @@ static void setup_fire()
     orbit_now(911, 60.0f, 25.0f, 12.0f);
 }
 
+static void setup_blasts()
+{
+    load_ships(2, "hornet.spa", "agamemnon.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    flt[1].x = 60;
+    flt[1].y = 20;
+    flt[1].z = -500;
+    start_explosion(4, flt[1].x, flt[1].y, flt[1].z, 0, 0, 0);
+    blo[blast_index - 1].age = 1.2f;
+    start_explosion(1, -900, -200, -2500, 0, 0, 0);
+    blo[blast_index - 1].age = 0.3f;
+    start_explosion(3, flt[1].x - 30, flt[1].y + 10, flt[1].z + 40, 0, 0, 0);
+    blo[blast_index - 1].age = 0.4f;
+    for (int t = 0; t < 3; t++) {
+        flt[0].torp_mode[t] = 1;
+        flt[0].torp_dur[t] = 3.0f + t;
+        flt[0].torp_xyz[t][0] = 8.0f * t - 8.0f;
+        flt[0].torp_xyz[t][1] = 3.0f * t;
+        flt[0].torp_xyz[t][2] = -80.0f - 120.0f * t;
+    }
+    orbit_now(911, 40.0f, 10.0f, 8.0f);
+}
+
 static const scene_case cases[] = {
     {"hornet", setup_hornet, false},
     {"hornet_rear_thrust", setup_hornet_rear, true},
@@ -311,6 +343,7 @@ static const scene_case cases[] = {
     {"comet_307", setup_comet, true},
     {"battle_9", setup_battle, true},
     {"fire", setup_fire, true},
+    {"blasts", setup_blasts, false},
 };
 
 static void reset_state()
@@ -384,6 +417,8 @@ static int run_shots(const char* out_dir, const char* only)
 
 // [SECTION] frame-time bench --------------------------------------------------------
 
+// Whole frame (physics, scene, swap) mean and 95th percentile; the
+// physics and scene-building shares are means of the CPU side alone.
 static void stats(const char* name, std::vector<double>& t)
 {
     if (t.empty()) return;
@@ -391,8 +426,9 @@ static void stats(const char* name, std::vector<double>& t)
     for (double v : t) sum += v;
     std::sort(t.begin(), t.end());
     const double p95 = t[std::min(t.size() - 1, (size_t)(0.95 * t.size()))];
-    std::printf("%-28s frames %5zu   mean %7.2f ms   p95 %7.2f ms\n", name, t.size(), 1000.0 * sum / t.size(),
-                1000.0 * p95);
+    std::printf("%-28s frames %5zu   mean %7.2f ms   p95 %7.2f ms   (physics %6.2f ms, scene %6.2f ms)\n", name,
+                t.size(), 1000.0 * sum / t.size(), 1000.0 * p95, 1000.0 * physics_time / t.size(),
+                1000.0 * scene_time / t.size());
 }
 
 static int run_bench(float seconds)
@@ -418,11 +454,15 @@ static int run_bench(float seconds)
             glFinish();
             t.push_back(PLAT_seconds() - t0);
         }
+        physics_time = scene_time = 0.0;
         stats("empty frame (clear+swap)", t);
     }
     for (const bench_case& c : bc) {
         reset_state();
         c.setup();
+        frame(true);   // the first frame loads what it needs
+        PLAT_swap();
+        physics_time = scene_time = 0.0;
         std::vector<double> t;
         const double end = PLAT_seconds() + seconds;
         while (PLAT_seconds() < end) {

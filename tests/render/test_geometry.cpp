@@ -271,3 +271,24 @@ TEST_F(Winding, PulseDriveBombGoesOffBehindThePlateInTheWorld)
         EXPECT_NEAR(b.xyz[2], c.wz, 0.05f);
     }
 }
+
+// Sprites face the eye even when the pilot looks sideways: the look offset
+// is part of the view and is undone with the camera angles.
+TEST_F(Winding, SpriteFacesThePilotLookingSideways)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    ren.basic_psi = ren.basic_the = ren.basic_phi = 0.0f;
+    for (float look : {0.0f, -90.0f, 90.0f, 180.0f}) {
+        ren.cock_psi = look;
+        auto z = depth_pass(false, [] {
+            glLoadIdentity();
+            glRotatef(ren.cock_psi, 0, 1, 0);   // the scene's view rotation with a look offset
+            const float a = ren.cock_psi / 57.29578f;
+            float xyz[3] = {50.0f * std::sin(a), 0.0f, -50.0f * std::cos(a)};   // straight along the look
+            plot_sprite(10, 10, 0, 0, 0, 1, 1, xyz, 30.0f);
+        }, 0, 0, 0);
+        int drawn = 0;
+        for (float d : z) drawn += d < 1.0f;
+        EXPECT_GT(drawn, 256 * 256 / 20) << "looking " << look;
+    }
+}
