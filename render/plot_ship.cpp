@@ -164,10 +164,14 @@ void quad_girders(float x, float y, float z, float sep, float rad)
     }
 }
 
+// A damaged or hand-edited design may carry an absurd length: the frame
+// count is held so that one girder can never stall the frame.
 int girder_frame_count(float slen, float sep)
 {
-    int n = (int)(slen / std::max(sep, 1.0f));
-    return n < 1 ? 1 : n;
+    const float q = slen / std::max(sep, 1.0f);
+    if (!(q >= 1.0f)) return 1;
+    if (q > 2000.0f) return 2000;
+    return (int)q;
 }
 
 float girder_frame_spacing(float slen, float sep) { return 2.0f * slen / (float)girder_frame_count(slen, sep); }

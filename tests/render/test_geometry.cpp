@@ -16,15 +16,18 @@ TEST(ShipGeometry, FullGirderFramesSpaceEvenlyWithBothEndsFramed)
         int n;
         float spacing;
     } table[] = {
-        {10.0f, 2.0f, 5, 4.0f},   // frames every sep... of the half length, both ends
+        {10.0f, 2.0f, 5, 4.0f},   // a frame every 2 sep, both ends framed
         {3.0f, 0.5f, 3, 2.0f},    // sep below 1 m counts as 1 m
         {2.0f, 5.0f, 1, 4.0f},    // shorter than sep: one frame at each end
         {7.0f, 3.0f, 2, 7.0f},
+        {1e9f, 1.0f, 2000, 1e6f},   // a damaged design cannot stall the frame
     };
     for (const auto& c : table) {
         EXPECT_EQ(girder_frame_count(c.slen, c.sep), c.n) << c.slen << " " << c.sep;
         EXPECT_FLOAT_EQ(girder_frame_spacing(c.slen, c.sep), c.spacing);
     }
+    EXPECT_EQ(girder_frame_count(NAN, 1.0f), 1);
+    EXPECT_EQ(girder_frame_count(-5.0f, 1.0f), 1);
 }
 
 TEST(ShipGeometry, NozzleSizeAndTurnAgainstTheThrust)
