@@ -75,6 +75,9 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
     BTN_util_draw_label(x + w * 0.5f + 25, y, 2, l2);
 
     const int code = (int)(1024.0f * y + x);
+    // A window change closes menus without telling the lists: a pop-up that
+    // is no longer up is not opened again by itself.
+    if (active_popup_code == code && mnw.menu_up != POPUP_MENU) active_popup_code = 0;
     const bool over = flt_box(mnw.mx, mnw.my, x - w * 0.5f - 5, y - 2, x + w * 0.5f + 25, y + 8);
     if (mnw.menu_up == -1 && mnw.mouse_clicked && over) active_popup_code = code;
 

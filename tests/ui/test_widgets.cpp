@@ -203,6 +203,19 @@ TEST_F(WidgetTest, PopUpClosesOnAClickOutside)
     EXPECT_EQ(sel, 1);
 }
 
+TEST_F(WidgetTest, PopUpClosedByAWindowChangeStaysClosed)
+{
+    int sel = 0;
+    click_at(320, 648);
+    BTN_textlist(320, 645, &sel, "a-b", "");
+    ASSERT_EQ(mnw.menu_up, POPUP_MENU);
+    mnw.menu_up = -1; // what opening another window does
+    release();
+    BTN_textlist(320, 645, &sel, "a-b", "");
+    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(active_popup_code, 0);
+}
+
 TEST_F(WidgetTest, PopUpListClampsSelectionAndRefusesBadLists)
 {
     int sel = 7;
