@@ -1,28 +1,26 @@
 #!/usr/bin/env python3
-"""test_flight.py -- a player flies the hornet: throttle, thrusters, targets, laser, views, pause, keys, regions, screenshot.
+"""test_flight.py -- a player flies the hornet: throttle, thrusters, targets, laser, torpedo, views, pause, keys, regions, screenshot.
 
-Runs the real game under X (DISPLAY must be set; software GL is fine), drives
-it with xdotool and judges what reaches the screen. Every screenshot the test
-takes is kept as a PNG under the artifacts folder for a person to look at.
-
-usage: test_flight.py BUILD_DIR [ARTIFACT_DIR]
+Runs the real game (through orbrix_e2e) and judges what reaches the screen.
+Every screenshot the test takes is kept as a PNG under
+$ORBRIX_ARTIFACTS/flight (default: e2e-artifacts/flight in the current
+folder) for a person to look at.
 """
 import os
 import shutil
-import signal
 import struct
-import subprocess
 import sys
-import tempfile
 import time
 
 import numpy as np
 from PIL import Image
 
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.environ.get("ORBRIX_BUILD_DIR", "build"))
-ART = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(BUILD, "e2e-artifacts", "flight"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
 
-# Logical screen 1024 x 768, origin bottom left; the window is drawn 1:1.
+ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "flight")
+
+# Logical screen 1024 x 768, origin bottom left; at this window size it is drawn 1:1.
 W, H = 1024, 768
 
 
@@ -32,96 +30,65 @@ def img_y(y):
 
 
 class Game:
+    """The game as the player sees it: keys, held keys, menu clicks, screenshots."""
+
     def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="orbrix-flight-")
-        shutil.copy2(os.path.join(BUILD, "orbrix"), self.dir)
-        shutil.copytree(os.path.join(BUILD, "Orbrix Resources"), os.path.join(self.dir, "Orbrix Resources"))
-        # A first run: no preferences from earlier games (the key list, views...).
-        prefs = os.path.join(self.dir, "Orbrix Resources", "Preferences")
-        for name in os.listdir(prefs) if os.path.isdir(prefs) else []:
-            if name.lower().endswith(".prf"):
-                os.remove(os.path.join(prefs, name))
-        env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
-        self.log = open(os.path.join(self.dir, "stdout.txt"), "w")
-        self.proc = subprocess.Popen([os.path.join(self.dir, "orbrix")], cwd=self.dir, env=env,
-                                     stdout=self.log, stderr=subprocess.STDOUT)
-        self.win = None
-        deadline = time.time() + 60
-        while time.time() < deadline and self.win is None:
-            if self.proc.poll() is not None:
-                raise AssertionError("the game ended during start-up (status %s)" % self.proc.returncode)
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
-                                 capture_output=True, text=True).stdout.split()
-            if out:
-                self.win = out[-1]
-            else:
-                time.sleep(0.3)
-        assert self.win, "no game window appeared"
-        self.size = self.window_size()
-        subprocess.run(["xdotool", "windowactivate", "--sync", self.win], capture_output=True)
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.win], capture_output=True)
+        self.g = OrbrixGame()
+        self.dir = self.g.folder
+        self.win = self.g.window
         time.sleep(4.0)   # start-up screen, then the first frames of flight
         self.shots = 0
 
-    def window_size(self):
-        out = subprocess.run(["xdotool", "getwindowgeometry", self.win], capture_output=True, text=True).stdout
-        for line in out.splitlines():
-            if "Geometry:" in line:
-                w, h = line.split(":")[1].strip().split("x")
-                return int(w), int(h)
-        return W, H
-
     def alive(self):
-        return self.proc.poll() is None
+        return self.g.running()
 
     def key(self, *keys, delay=60):
-        subprocess.run(["xdotool", "key", "--window", self.win, "--delay", str(delay)] + list(keys), check=True)
+        self.g.key(*keys, delay_ms=delay)
+
+    def down(self, key):
+        self.g.key_down(key)
+
+    def up(self, key):
+        self.g.key_up(key)
 
     def hold(self, key, seconds):
-        subprocess.run(["xdotool", "keydown", "--window", self.win, key], check=True)
+        self.down(key)
         time.sleep(seconds)
-        subprocess.run(["xdotool", "keyup", "--window", self.win, key], check=True)
+        self.up(key)
 
     def click_px(self, px, py):
         """Click at window pixel (px, py), origin top left."""
-        subprocess.run(["xdotool", "mousemove", "--window", self.win, str(px), str(py)], check=True)
+        self.g.move(px, py)
         time.sleep(0.3)
-        subprocess.run(["xdotool", "click", "--window", self.win, "1"], check=True)
+        self.g.click(px, py)
         time.sleep(0.4)
 
     def menu(self, title_x, item_y, sub_item_y=None):
         """Choose a menu item: the bar shows while the mouse is at the top."""
-        subprocess.run(["xdotool", "mousemove", "--window", self.win, str(title_x), "8"], check=True)
+        self.g.move(title_x, 8)
         time.sleep(0.4)
         self.click_px(title_x, 8)
         self.click_px(title_x, item_y)
         if sub_item_y is not None:
             self.click_px(title_x, sub_item_y)
-        subprocess.run(["xdotool", "mousemove", "--window", self.win, "512", "600"], check=True)
+        self.g.move(512, 600)
 
     def shot(self, name):
         """Screenshot of the logical screen, kept as an artifact; returns an RGB array."""
         self.shots += 1
-        path = os.path.join(ART, "%02d_%s.png" % (self.shots, name))
-        tmp = os.path.join(self.dir, "grab.png")
-        subprocess.run(["import", "-window", self.win, tmp], check=True, capture_output=True)
-        im = Image.open(tmp).convert("RGB")
+        im = self.g.screenshot()
         ww, wh = im.size
         x0 = max(0, (ww - W) // 2)
         y0 = max(0, wh - H)
         im = im.crop((x0, y0, x0 + W, y0 + H))
-        im.save(path)
+        im.save(os.path.join(ART, "%02d_%s.png" % (self.shots, name)))
         return np.asarray(im).astype(np.int16)
 
     def close(self):
-        if self.alive():
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        self.log.close()
+        try:
+            self.g.terminate(30)
+        finally:
+            self.g.cleanup()
 
 
 # --- judging pictures ----------------------------------------------------------
@@ -185,6 +152,11 @@ def fiery(a):
     """Explosion puffs and flames: orange and yellow."""
     r, g, b = a[..., 0], a[..., 1], a[..., 2]
     return int(((r > 150) & (g > 60) & (b < 110) & (r > b + 80)).sum())
+
+
+def alert_up(a):
+    """The modal alert: the scene gives way to a light background with a dark box."""
+    return float(a.mean()) > 150
 
 
 def newly_lit(before, after):
@@ -266,10 +238,10 @@ def fly(g):
     g.key("1")
     time.sleep(4.0)
     quiet = g.shot("thrusters_quiet")
-    subprocess.run(["xdotool", "keydown", "--window", g.win, "j"], check=True)
+    g.down("j")
     time.sleep(0.8)
     pulsing = g.shot("thrusters_pulsing")
-    subprocess.run(["xdotool", "keyup", "--window", g.win, "j"], check=True)
+    g.up("j")
     check(greenish(thrusters(pulsing)) > greenish(thrusters(quiet)) + 30, "the thruster picture shows the pulse")
     time.sleep(8.0)
     s1 = g.shot("settled_1")
@@ -296,10 +268,10 @@ def fly(g):
     g.key("Return")
     time.sleep(0.5)
     before = g.shot("laser_off")
-    subprocess.run(["xdotool", "keydown", "--window", g.win, "space"], check=True)
+    g.down("space")
     time.sleep(1.0)
     firing = g.shot("laser_firing")
-    subprocess.run(["xdotool", "keyup", "--window", g.win, "space"], check=True)
+    g.up("space")
     check(reddish(firing) > reddish(before) + 30, "the laser beam shows while the fire key is held")
 
     # A torpedo at the target: its readouts, then the explosion.
@@ -314,15 +286,33 @@ def fly(g):
     g.hold("space", 0.3)
     best_glow = 0
     torp_read = False
-    last = aim
+    last_hud = aim
     for i in range(25):
         time.sleep(0.15)
-        last = g.shot("torpedo_%02d" % i)
-        best_glow = max(best_glow, newly_lit(aim, last))
-        torp_read = torp_read or greenish(region(last, 890, 15, 1014, 40)) > 40
+        pic = g.shot("torpedo_%02d" % i)
+        if alert_up(pic):
+            break
+        best_glow = max(best_glow, newly_lit(aim, pic))
+        torp_read = torp_read or greenish(region(pic, 890, 15, 1014, 40)) > 40
+        if greenish(readouts(pic)) > 150:
+            last_hud = pic
     check(torp_read, "torpedo distance and time readouts while it flies")
-    check(best_glow > 30000, "the torpedo's explosion lights up the scene (%d pixels)" % best_glow)
-    check(fiery(last) < fiery(aim) - 200, "the target is gone: its readout box has left the HUD")
+    # A torpedo bursting within its blast radius of the hornet takes the hornet
+    # with it: then the camera goes outside, the game says so and starts the
+    # engagement again. Either way the blast must show.
+    time.sleep(6.0)
+    after_torp = g.shot("after_torpedo")
+    if alert_up(after_torp):
+        print("     (the torpedo's blast reached the hornet: destruction alert)")
+        check(best_glow > 10000, "the blast lights up the scene (%d pixels)" % best_glow)
+        g.click_px(511, 476)   # OK
+        time.sleep(2.0)
+        again = g.shot("restarted")
+        check(not alert_up(again) and greenish(readouts(again)) > 150,
+              "after the destruction alert the engagement restarts in the cockpit")
+    else:
+        check(best_glow > 30000, "the torpedo's explosion lights up the scene (%d pixels)" % best_glow)
+        check(fiery(last_hud) < fiery(aim) - 200, "the target is gone: its readout box has left the HUD")
     g.key("Up", "Up")
 
     # Views and zoom.
@@ -368,11 +358,11 @@ def fly(g):
 
     # Screenshot with Control+. : a BMP of the screen in the program folder.
     # Control held down across a frame or two: a slow frame must still see it.
-    subprocess.run(["xdotool", "keydown", "--window", g.win, "ctrl"], check=True)
+    g.down("ctrl")
     time.sleep(0.5)
     g.key("period")
     time.sleep(0.5)
-    subprocess.run(["xdotool", "keyup", "--window", g.win, "ctrl"], check=True)
+    g.up("ctrl")
     time.sleep(1.5)
     bmp = os.path.join(g.dir, "screenshot_1.bmp")
     ok = os.path.exists(bmp)
@@ -397,6 +387,7 @@ def fly(g):
 
 
 if __name__ == "__main__":
+    require_display()
     run()
     if failures:
         print("%d check(s) failed:" % len(failures))
