@@ -23,6 +23,7 @@ const float fog_near = 1000000.0f;
 const float fog_far = 9000000.0f;
 const float HUD_alpha = 0.25f;
 
+int scene_rocks_drawn = 0;
 float view_free_psi = 0.0f;
 float view_free_the = 0.0f;
 float circle_dist = 4.0f;
@@ -489,14 +490,23 @@ void manage_scene()
 
     const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
 
-    // 7. Asteroids and comets, skipped beyond 200 radii.
+    // 7. Asteroids and comets, skipped beyond 200 radii. Rocks wholly behind
+    // the eye would be clipped anyway; they are not even sent (the eye looks
+    // down its -z, so a centre more than the rock's reach along +z is out).
     OGL_setstate(1, 1, 2, 4, 8, 10);
     OGL_bind(TEX_ASTEROID, 0);
+    GLfloat mv[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    scene_rocks_drawn = 0;
     for (int g = 0; g < nobj; g++) {
         const obj_struct& o = obj[g];
         if (o.type != OBJ_ASTEROID && o.type != OBJ_COMET) continue;
         const float lim = 200.0f * o.radius;
         if (!(dist2_from_camera(o.xyz) < lim * lim)) continue;
+        const float z_eye = mv[2] * o.xyz[0] + mv[6] * o.xyz[1] + mv[10] * o.xyz[2] + mv[14];
+        const float reach = 2.0f * std::max(std::max(o.dxyz[0], o.dxyz[1]), std::max(o.dxyz[2], o.radius));
+        if (z_eye > reach) continue;
+        scene_rocks_drawn++;
         glPushMatrix();
         glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
         glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);

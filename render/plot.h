@@ -66,5 +66,7 @@ float blast_puff_start(int b, int n, float dur);
 // Camera state that lives across frames: the free orbit angles (radians)
 // following ren.circ_psi_rad / circ_the_rad, and the eased camera distance.
 extern float view_free_psi;
+// Asteroids and comets sent to GL in the last frame (for the bench).
+extern int scene_rocks_drawn;
 extern float view_free_the;
 extern float circle_dist;

@@ -426,9 +426,9 @@ static void stats(const char* name, std::vector<double>& t)
     for (double v : t) sum += v;
     std::sort(t.begin(), t.end());
     const double p95 = t[std::min(t.size() - 1, (size_t)(0.95 * t.size()))];
-    std::printf("%-28s frames %5zu   mean %7.2f ms   p95 %7.2f ms   (physics %6.2f ms, scene %6.2f ms)\n", name,
-                t.size(), 1000.0 * sum / t.size(), 1000.0 * p95, 1000.0 * physics_time / t.size(),
-                1000.0 * scene_time / t.size());
+    std::printf("%-28s frames %5zu   mean %7.2f ms   p95 %7.2f ms   (physics %6.2f ms, scene %6.2f ms, rocks %d)\n",
+                name, t.size(), 1000.0 * sum / t.size(), 1000.0 * p95, 1000.0 * physics_time / t.size(),
+                1000.0 * scene_time / t.size(), scene_rocks_drawn);
 }
 
 static int run_bench(float seconds)
