@@ -346,8 +346,11 @@ static const scene_case cases[] = {
     {"blasts", setup_blasts, false},
 };
 
+// Every case starts from the same random sequence, so a region is the same
+// from run to run whatever the earlier cases drew.
 static void reset_state()
 {
+    sim_srand(7);
     std::memset(blo, 0, sizeof blo);
     mnw.miss_time = 1.0f;
     mnw.totl_time = 0.0f;
