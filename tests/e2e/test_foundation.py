@@ -64,13 +64,18 @@ class Foundation(unittest.TestCase):
             self.assertTrue(os.path.exists(os.path.join(game.resources, "Preferences", "Orbrix.prf")))
 
 
-def resolution_prefs(width, height):
-    """A prepare step storing a requested display mode in the resolution preferences."""
+def resolution_prefs(width, height, lang=0):
+    """A prepare step storing a display mode and language in the resolution preferences."""
     def prepare(folder):
         prf = os.path.join(folder, "Orbrix Resources", "Preferences", "Orbrix Resolution.prf")
         with open(prf, "w") as fh:
-            fh.write("I\n740 version\n%6d%6d%6d%6d%6d%6d%12.6f%12.6f" % (width, height, 32, 1, 0, 1, 0.02, 0.02))
+            fh.write("I\n740 version\n%6d%6d%6d%6d%6d%6d%12.6f%12.6f" % (width, height, 32, 1, lang, 1, 0.02, 0.02))
     return prepare
+
+
+def stored_resolution_fields(game):
+    with open(os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")) as fh:
+        return fh.read().splitlines()[2].split()
 
 
 class DisplayModes(unittest.TestCase):
@@ -98,6 +103,21 @@ class DisplayModes(unittest.TestCase):
             self.assertNotIn("not offered", game.error_log())
             self.assertEqual(game.window_size(), (sw, sh))
             self.assertEqual(game.close(), 0, game.stderr)
+
+
+class Language(unittest.TestCase):
+    def test_no_stored_language_asks_for_one_before_the_menus(self):
+        with OrbrixGame(prepare=resolution_prefs(1024, 768, lang=-1)) as game:
+            game.wait_for_log("OpenGL Situation:")
+            game.wait(3)
+            # The chooser is a 400 x 220 alert in the middle; French is its second choice.
+            game.click_logical(312 + 175, 274 + 160)
+            game.wait(1)
+            game.key("Return")
+            game.wait(3)
+            self.assertTrue(game.running(), game.stderr)
+            self.assertEqual(game.close(), 0, game.stderr)
+            self.assertEqual(stored_resolution_fields(game)[4], "1", "French was not kept")
 
 
 class BadStarts(unittest.TestCase):
