@@ -1,0 +1,59 @@
+// app_fixture.h -- a clean world for the driver and HUD tests, with alerts captured
+#pragma once
+
+#include "app/hl_types.h"
+#include "framework/hl_alert.h"
+#include "framework/hl_mnw.h"
+#include "render/ren.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+struct seen_alert {
+    std::string l1;
+    int type;
+};
+inline std::vector<seen_alert> g_seen_alerts;
+
+inline void record_alert(int, const char* l1, const char*, const char*, const char*, int type)
+{
+    g_seen_alerts.push_back({l1, type});
+}
+
+class World : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(veh, 0, sizeof veh);
+        std::memset(flt, 0, sizeof flt);
+        std::memset(static_cast<void*>(&reg), 0, sizeof reg);
+        // The object table is large; the driver and HUD read only these fields.
+        for (obj_struct& o : obj) {
+            o.type = OBJ_EMPTY;
+            o.xyz[0] = o.xyz[1] = o.xyz[2] = 0.0f;
+        }
+        std::memset(&set, 0, sizeof set);
+        std::memset(static_cast<void*>(&ren), 0, sizeof ren);
+        std::memset(static_cast<void*>(&mnw), 0, sizeof mnw);
+        set.num_ships = 2;
+        set.entry_field = -1;
+        set.edit_xyz[2] = 100.0f;
+        ren.view_menu_TYPE = -1;
+        ren.view_menu_ACTION = -1;
+        ren.view_type_act = 900;
+        ren.zoom_act = 1.0f;
+        mnw.x1_pix = 0.0f;
+        mnw.x2_pix = 1024.0f;
+        mnw.y2_pix = 768.0f;
+        mnw.x_res_now = 1024;
+        mnw.y_res_now = 768;
+        mnw.xy_scale = 1.0f;
+        con.g = 9.79828f;
+        g_done = 0;
+        g_seen_alerts.clear();
+        MACIBM_set_alert_display(record_alert);
+    }
+};

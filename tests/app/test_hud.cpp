@@ -1,0 +1,201 @@
+// test_hud.cpp -- the display's geometry and rules: markers, plan projection, failures, engine picture
+#include "app_fixture.h"
+
+#include "render/hud.h"
+
+#include <cmath>
+
+namespace {
+
+class Hud : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        // Ship 0 level and heading north.
+        flt[0].cos_psi = flt[0].cos_the = flt[0].cos_phi = 1.0f;
+        HUD_set_frame();
+    }
+};
+
+TEST_F(Hud, FrameOnTheLogicalScreen)
+{
+    EXPECT_FLOAT_EQ(veh[0].HUD_x1, 10.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_y1, 10.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_x2, 1014.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_y2, 758.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_del_x, 1004.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_del_y, 748.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_x, 512.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_y, 384.0f);
+}
+
+TEST_F(Hud, FrameOnAWiderScreenStaysCentredOnTheView)
+{
+    // 1280 x 1024: the drawable extent is -128..1152 by 0..1024 logical units.
+    mnw.x_res_now = 1280;
+    mnw.y_res_now = 1024;
+    mnw.x_off = 128.0f;
+    mnw.y_off = 256.0f;
+    mnw.x1_pix = -128.0f;
+    mnw.x2_pix = 1152.0f;
+    mnw.y2_pix = 1024.0f;
+    HUD_set_frame();
+    EXPECT_FLOAT_EQ(veh[0].HUD_x1, -118.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_x2, 1142.0f);
+    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_x, 512.0f);   // the middle of the window
+    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_y, 512.0f);
+}
+
+TEST_F(Hud, MarkerPlacementAndClamping)
+{
+    const float t30 = std::tan(30.0f * 0.01745329252f) * 512.0f;
+    const struct {
+        float beta, alpha, x, y;
+        bool inside;
+    } cases[] = {
+        {0, 0, 512, 384, true},                  // on the nose
+        {-30, 0, 512 + t30, 384, true},          // right of the nose
+        {0, 30, 512, 384 - t30, true},           // below
+        {60, 0, 20, 384, false},                 // far left: pinned to the frame
+        {0, -89.9f, 512, 748, false},            // held to 89 degrees, then pinned
+        {180, 0, 20, 384, false},                // behind: held to 89 degrees, pinned
+    };
+    for (const auto& c : cases) {
+        const hud_marker m = HUD_marker(c.beta, c.alpha);
+        EXPECT_NEAR(m.x, c.x, 0.01f) << c.beta << "," << c.alpha;
+        EXPECT_NEAR(m.y, c.y, 0.01f) << c.beta << "," << c.alpha;
+        EXPECT_EQ(m.inside, c.inside) << c.beta << "," << c.alpha;
+    }
+}
+
+TEST_F(Hud, MarkersScaleWithZoom)
+{
+    ren.zoom_act = 2.0f;
+    const hud_marker m = HUD_marker(-10.0f, 0.0f);
+    EXPECT_NEAR(m.x, 512.0f + 2.0f * 512.0f * std::tan(10.0f * 0.01745329252f), 0.01f);
+}
+
+TEST_F(Hud, MarkerBetweenThePinAndTheInsideLine)
+{
+    // The inside line is 11 units in, the pin 10: a marker at 20.5 is drawn
+    // but is not inside, one at 21.5 is.
+    auto beta_for_x = [](float x) { return std::atan((512.0f - x) / 512.0f) / 0.01745329252f; };
+    const hud_marker out = HUD_marker(beta_for_x(20.5f), 0.0f);
+    const hud_marker in = HUD_marker(beta_for_x(21.5f), 0.0f);
+    EXPECT_NEAR(out.x, 20.5f, 0.01f);
+    EXPECT_FALSE(out.inside);
+    EXPECT_NEAR(in.x, 21.5f, 0.01f);
+    EXPECT_TRUE(in.inside);
+}
+
+TEST_F(Hud, IsoProjection)
+{
+    EXPECT_FLOAT_EQ(iso_x(0, 5000), 512.0f);
+    EXPECT_FLOAT_EQ(iso_x(1000, 0), 527.0f);
+    EXPECT_FLOAT_EQ(iso_x(1000, -10000), 519.5f);   // far ahead: half size
+    EXPECT_FLOAT_EQ(iso_x(1000, 10000), 534.5f);    // behind: one and a half
+    EXPECT_FLOAT_EQ(iso_y(0, 0), 130.0f);
+    EXPECT_FLOAT_EQ(iso_y(0, -10000), 205.0f);      // ahead rises
+    EXPECT_FLOAT_EQ(iso_y(100, 10000), 130.0f + 0.015f * (150.0f - 5000.0f));
+}
+
+TEST_F(Hud, FarShipIsPulledOntoThePlanSphere)
+{
+    set.num_ships = 2;
+    flt[1].in_play = 1;
+    flt[0].x = 100.0f;
+    flt[1].x = 100.0f + 15000.0f;
+    flt[1].y = 20000.0f;   // 25 km away
+    float x, y, z;
+    HUD_plan_point(1, &x, &y, &z);
+    EXPECT_NEAR(x, 6000.0f, 0.5f);
+    EXPECT_NEAR(y, 8000.0f, 0.5f);
+    EXPECT_NEAR(z, 0.0f, 0.5f);
+    flt[1].x = 100.0f + 300.0f;
+    flt[1].y = 0.0f;
+    HUD_plan_point(1, &x, &y, &z);
+    EXPECT_NEAR(x, 300.0f, 0.01f);   // near ships keep their true offset
+}
+
+TEST_F(Hud, FailuresFollowIntegrityOneAtATime)
+{
+    veh[0].integrity = 100.0f;
+    flt[0].integrity = 100.0f;
+    EXPECT_EQ(HUD_failures_wanted(), 0);
+    EXPECT_EQ(HUD_fail_step(5), 0);
+    EXPECT_EQ(flt[0].sys_failed[5], 0);
+
+    flt[0].integrity = 50.0f;   // 15.5 rounds to 16
+    EXPECT_EQ(HUD_failures_wanted(), 16);
+    EXPECT_EQ(HUD_fail_step(5), 1);
+    EXPECT_EQ(HUD_fail_step(5), 0);   // already down: nothing new this frame
+    int count = 0;
+    for (int pick = 0; pick < 32; pick++) count += HUD_fail_step(pick);
+    EXPECT_EQ(count, 15);   // stops once 16 are down
+    int flagged = 0;
+    for (int i = 0; i < 32; i++) flagged += flt[0].sys_failed[i];
+    EXPECT_EQ(flagged, 16);
+
+    // Repairs are never made here: healing does not clear flags.
+    flt[0].integrity = 100.0f;
+    EXPECT_EQ(HUD_fail_step(31), 0);
+    flagged = 0;
+    for (int i = 0; i < 32; i++) flagged += flt[0].sys_failed[i];
+    EXPECT_EQ(flagged, 16);
+}
+
+TEST_F(Hud, FailuresWithoutDesignIntegrity)
+{
+    veh[0].integrity = 0.0f;
+    flt[0].integrity = -5.0f;
+    EXPECT_EQ(HUD_failures_wanted(), 0);
+    EXPECT_EQ(HUD_fail_step(0), 0);
+}
+
+TEST_F(Hud, EnginePictureRangeWithoutEngines)
+{
+    HUD_thrust_range();
+    EXPECT_FLOAT_EQ(set.plot_thrust_zref, 0.0f);
+    EXPECT_FLOAT_EQ(set.plot_thrust_scale, 0.5f);
+}
+
+TEST_F(Hud, EnginePictureRangeCountsThrustersOnly)
+{
+    veh[0].engn_type[0] = 9;
+    veh[0].engn_dir[0] = 8;
+    veh[0].engn_xyz[0][2] = -10.0f;
+    veh[0].engn_type[1] = 9;
+    veh[0].engn_dir[1] = 3;
+    veh[0].engn_xyz[1][2] = 30.0f;
+    veh[0].engn_type[10] = 2;   // main engine far aft: not pictured
+    veh[0].engn_dir[10] = 14;
+    veh[0].engn_xyz[10][2] = 100.0f;
+    veh[0].engn_type[2] = 0;   // empty slot with stale numbers
+    veh[0].engn_xyz[2][2] = -500.0f;
+    HUD_thrust_range();
+    EXPECT_FLOAT_EQ(set.plot_thrust_zref, 10.0f);
+    EXPECT_FLOAT_EQ(set.plot_thrust_scale, 1.0f / 40.0f);
+}
+
+TEST_F(Hud, BrakingAdviceAndOvershoot)
+{
+    veh[0].total_mass_now = 1000.0f;
+    veh[0].engn_type[10] = 2;
+    veh[0].engn_dir[10] = 14;   // forward main engine
+    veh[0].engn_diruse[10][2] = -1.0f;
+    veh[0].engn_thrust[10] = 10000.0f;
+    veh[0].engn_type[11] = 2;
+    veh[0].engn_dir[11] = 15;   // reverse
+    veh[0].engn_diruse[11][2] = 1.0f;
+    veh[0].engn_thrust[11] = 2000.0f;
+    flt[0].vxyz_spa[2] = -100.0f;
+    flt[0].targ_dist = 1000.0f;
+    // a = 100^2 / 2000 = 5 m/s^2; 5000 N wanted.
+    EXPECT_FLOAT_EQ(HUD_braking_throttle(false), 0.5f);
+    EXPECT_FLOAT_EQ(HUD_braking_throttle(true), 2.5f);   // beyond 1: overshoot
+    flt[0].targ_dist = 0.0f;   // on top of the target: no division by zero
+    EXPECT_TRUE(std::isfinite(HUD_braking_throttle(true)));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// test_update.cpp -- one frame of the driver: flagged ship reloads, pause, the destruction alert and restart
+//
+// These frames run without a window; the drawing calls they make go nowhere.
+#include "app_fixture.h"
+
+#include "app/space_main.h"
+#include "framework/io_utils.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class Update : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        const char* src = std::getenv("ORBRIX_SOURCE_DIR");
+        std::snprintf(app_path, sizeof app_path, "%s/", src ? src : ORBRIX_SOURCE_DIR);
+        IO_init_paths();
+        set.num_ships = 2;
+        for (int s = 0; s < MAX_SHIPS; s++) {
+            std::snprintf(set.spa_file[s], PATH_LEN, "hornet.spa");
+            const std::string path = std::string(spa_dir) + "hornet.spa";
+            std::snprintf(set.spa_path[s], PATH_LEN, "%s", path.c_str());
+        }
+        mnw.prd_FM = 0.02f;
+        mnw.paused = 1;   // the world stands still unless a test wants it to move
+    }
+};
+
+TEST_F(Update, FlaggedSlotsBelowTheShipCountAreReloaded)
+{
+    set.spa_flag[1] = 1;
+    set.spa_flag[5] = 1;   // beyond the ship count: left for later
+    APPLICATION_update();
+    EXPECT_EQ(set.spa_flag[1], 0);
+    EXPECT_EQ(set.spa_flag[5], 1);
+    EXPECT_GT(veh[1].total_mass_max, 0.0f);   // the hornet's specifications were derived
+    EXPECT_EQ(flt[1].in_play, 1);              // and the engagement restarted
+}
+
+TEST_F(Update, PauseFreezesTheClocks)
+{
+    flt[0].in_play = 1;
+    mnw.totl_time = 3.0f;
+    APPLICATION_update();
+    EXPECT_FLOAT_EQ(mnw.totl_time, 3.0f);
+    mnw.paused = 0;
+    APPLICATION_update();
+    EXPECT_GT(mnw.totl_time, 3.0f);
+}
+
+TEST_F(Update, AWindowInFrontFreezesTheWorld)
+{
+    flt[0].in_play = 1;
+    mnw.paused = 0;
+    mnw.top_win = 3;
+    mnw.totl_time = 3.0f;
+    APPLICATION_update();
+    EXPECT_FLOAT_EQ(mnw.totl_time, 3.0f);
+}
+
+TEST_F(Update, DestroyedShipIsWatchedFromOutsideThenTheEngagementRestarts)
+{
+    flt[0].in_play = 1;
+    flt[0].is_tweaked = 1;
+    flt[0].tweak_time = 10.0f;
+    mnw.totl_time = 12.0f;
+    ren.view_is_external = 0;
+    APPLICATION_update();
+    EXPECT_EQ(ren.view_menu_TYPE, 912);
+    EXPECT_TRUE(g_seen_alerts.empty());
+
+    mnw.totl_time = 15.0f;   // exactly 5 s: not yet
+    ren.view_type_act = 912;   // the camera took the request
+    ren.view_is_external = 1;
+    ren.view_menu_TYPE = -1;
+    APPLICATION_update();
+    EXPECT_EQ(ren.view_menu_TYPE, -1);   // already outside: no new request
+    EXPECT_TRUE(g_seen_alerts.empty());
+
+    mnw.totl_time = 15.1f;
+    APPLICATION_update();
+    ASSERT_EQ(g_seen_alerts.size(), 1u);
+    EXPECT_EQ(g_seen_alerts[0].l1, "Your ship destroyed!");
+    EXPECT_EQ(g_seen_alerts[0].type, ALERT_WARNING);
+    EXPECT_EQ(flt[0].is_tweaked, 0);   // everyone whole again
+    EXPECT_EQ(flt[0].in_play, 1);
+    EXPECT_EQ(ren.view_menu_TYPE, 900);   // back in the cockpit
+}
+
+}  // namespace
