@@ -454,7 +454,9 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
                 cell = OGL_glyph_cell(c);
             }
             OGL_char(px, py, s1, t1, ds, dt, cell, charset);
-            px += pitch > 0 ? pitch : (float)chr_dx(c);
+            // A double-byte glyph's first byte is 1..8, which has no advance in
+            // the proportional table: such glyphs move on by their cell width.
+            px += pitch > 0 ? pitch : (dbl ? ds : (float)chr_dx(c));
             if (dbl && p[1]) step = 2;
         }
         p += step;
