@@ -8,12 +8,12 @@
 
 #include "framework/hl_alert_window.h"
 #include "framework/hl_dialog.h"
+#include "framework/hl_event.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 
-// TODO(integration): include framework/hl_event.h (MACIBM_startwind) and the
-// movie module (MOV_toggle) once they are in the tree.
+// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 
 namespace {
 
@@ -41,10 +41,26 @@ bool file_dialog(int open_save, int kind, char* file, char* path)
     return dialog_opensave(open_save, kind, file, path);
 }
 
+// An application window with nothing to draw would hide the flight behind a
+// bare background with no way back, so a window opens only once its module
+// is in the game.
+bool window_built(int n)
+{
+    switch (n) {
+    case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
+    case 2:   // TODO(integration): true once manage_dat (data output) is in the tree
+    case 3:   // TODO(integration): true once manage_com (combat setup) is in the tree
+    case 4:   // TODO(integration): true once manage_joy (joystick) is in the tree
+    case 5:   // TODO(integration): true once manage_ren (rendering) is in the tree
+    case 6:   // TODO(integration): true once manage_snd (sound) is in the tree
+    case 7:   // TODO(integration): true once manage_mov (movie) is in the tree
+    default: return false;
+    }
+}
+
 void open_window(int n)
 {
-    (void)n;
-    // TODO(integration): MACIBM_startwind(n, "from APPLICATION_handlemenu");
+    if (window_built(n)) MACIBM_startwind(n, "from APPLICATION_handlemenu");
 }
 
 }  // namespace
