@@ -135,8 +135,10 @@ class OrbrixGame:
         raise TimeoutError("no game window after %s s" % timeout)
 
     def _owned(self, window):
+        # Several games may be up on one display when tests run in parallel;
+        # SDL marks its windows with the owning process id.
         pid = _xdotool("getwindowpid", window, check=False).strip()
-        return not pid or pid == str(self.proc.pid)
+        return pid == str(self.proc.pid)
 
     def running(self):
         return self.proc is not None and self.proc.poll() is None
