@@ -117,3 +117,37 @@ TEST_F(WidgetTest, HelpBalloonStaysOnTheScreen)
     EXPECT_GT(read_pixel(200, 688, GL_BACK).g, 150);
     EXPECT_EQ(read_pixel(200, 760, GL_BACK).g, 0);
 }
+
+TEST_F(WidgetTest, KoreanGlyphsStandSideBySide)
+{
+    set_colours();
+    OGL_assigncolor(44, 1, 1, 1);
+    mnw.tex_res = 5; // full-size textures
+    for (int i = 0; i < 256; i++) win_gamma[i] = (unsigned char)i;
+    char saved[500];
+    std::snprintf(saved, sizeof saved, "%s", app_path);
+    std::snprintf(app_path, sizeof app_path, "/");
+    OGL_bind_reset();
+    ASSERT_EQ(OGL_texbmp(-100, TEX_DOUBLE_FONT, -110,
+                         ORBRIX_SOURCE_DIR "/Orbrix Resources/menus/korean/korean_text.bmp"),
+              1);
+    std::snprintf(app_path, sizeof app_path, "%s", saved);
+
+    char text[16];
+    MACIBM_korean_encode("1 2", text, sizeof text); // the first two Hangul cells of the shipped image
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    OGL_string(44, 100, 100, text, 9999, FONT_DOUBLE);
+    std::vector<unsigned char> px(40 * 16 * 3);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(100, 96, 40, 16, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    auto lit = [&](int x1, int x2) {
+        int n = 0;
+        for (int y = 0; y < 16; y++)
+            for (int x = x1; x < x2; x++) n += px[(y * 40 + x) * 3] > 100;
+        return n;
+    };
+    EXPECT_GT(lit(0, 13), 5);   // the first glyph's cell
+    EXPECT_GT(lit(13, 26), 5);  // the second one beside it, not on top of it
+}
