@@ -3,13 +3,12 @@
 #include "app/hl_types.h"
 #include "app/hl_util.h"
 #include "framework/hl_mnw.h"
-#include "render/ren.h"
-
-#include <cmath>
-
 #include "render/plot.h"
+#include "render/ren.h"
 #include "render/world.h"
 #include "sim/trajectory.h"
+
+#include <cmath>
 
 // TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 

@@ -3,15 +3,14 @@
 #include "app/hl_types.h"
 #include "app/hl_util.h"
 #include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "render/ren.h"
-
 #include "framework/hl_alert_window.h"
 #include "framework/hl_dialog.h"
 #include "framework/hl_event.h"
+#include "framework/hl_mnw.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "render/ren.h"
 
 // TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 

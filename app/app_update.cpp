@@ -3,12 +3,11 @@
 #include "app/hl_types.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_mnw.h"
-#include "render/ren.h"
-
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
+#include "render/ren.h"
 #include "sim/trajectory.h"
 
 // TODO(integration): include the window modules (manage_spa, manage_dat,
