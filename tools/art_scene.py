@@ -23,8 +23,8 @@ def fnoise(h, w, beta, seed, lo_cut=1.0):
     amp = 1.0 / np.maximum(f, lo_cut) ** beta
     amp[0, 0] = 0
     phase = r.uniform(0, 2 * np.pi, amp.shape)
-    spec = amp * np.exp(1j * phase)
-    n = np.fft.irfft2(spec, s=(h, w))
+    spectrum = amp * np.exp(1j * phase)
+    n = np.fft.irfft2(spectrum, s=(h, w))
     n -= n.min()
     return n / (n.max() or 1)
 
@@ -134,8 +134,8 @@ def bridge():
     col = np.where(frame[..., None], col * 0.5, col)
     dome = d < 0.2
     glass = mix((20, 40, 70), (90, 160, 220), smooth(0.2, 0.0, d)[..., None] * 0.6)
-    spec = np.exp(-((x - 0.44) ** 2 + (y - 0.44) ** 2) / 0.002)[..., None] * 160
-    col = np.where(dome[..., None], glass + spec, col)
+    shine = np.exp(-((x - 0.44) ** 2 + (y - 0.44) ** 2) / 0.002)[..., None] * 160
+    col = np.where(dome[..., None], glass + shine, col)
     col = np.where((np.abs(d - 0.2) < 0.01)[..., None], (60, 66, 76), col)
     return to_img(col)
 
