@@ -155,17 +155,7 @@ namespace {
 // The scene's camera, so the outlines sit exactly on the hoops and targets.
 void camera_transform()
 {
-    glRotatef(ren.elum_ref_the, -1.0f, 0.0f, 0.0f);
-    glRotatef(ren.elum_ref_psi, 0.0f, 1.0f, 0.0f);
-    glRotatef(ren.elum_ref_phi, 0.0f, 0.0f, 1.0f);
-    glRotatef(ren.cock_the, -1.0f, 0.0f, 0.0f);
-    glRotatef(ren.cock_psi, 0.0f, 1.0f, 0.0f);
-    glRotatef(ren.cock_phi, 0.0f, 0.0f, 1.0f);
-    if (ren.vert1 != 0.0f) glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
-    if (ren.vert2 != 0.0f) glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
-    glRotatef(ren.basic_phi, 0.0f, 0.0f, 1.0f);
-    glRotatef(ren.basic_the, -1.0f, 0.0f, 0.0f);
-    glRotatef(ren.basic_psi, 0.0f, 1.0f, 0.0f);
+    scene_rotations();
     glTranslatef(-ren.view_xyz[0], -ren.view_xyz[1], -ren.view_xyz[2]);
 }
 

@@ -246,7 +246,7 @@ void WORLD_view_per_frame()
 // [SECTION] drawing helpers -------------------------------------------------------
 
 // The view rotation of the frame (reference, look offsets, vertical, camera).
-static void scene_rotations()
+void scene_rotations()
 {
     glRotatef(ren.elum_ref_the, -1.0f, 0.0f, 0.0f);
     glRotatef(ren.elum_ref_psi, 0.0f, 1.0f, 0.0f);

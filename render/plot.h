@@ -27,6 +27,10 @@ enum {
 // Draws one frame of the space world, the HUD, the key help and the overlay.
 void manage_scene();
 
+// The frame's view rotation (reference, look offsets, vertical, camera),
+// for overlays that must sit exactly on what the scene drew.
+void scene_rotations();
+
 // Applies the pending view command (consumed) and places the camera:
 // ren.view_xyz, basic_*, cock_*, zoom and the frustum ratios in mnw.
 void WORLD_view_per_frame();
