@@ -203,28 +203,49 @@ class OrbrixGame:
         return False
 
     # --- input -----------------------------------------------------------------
+    def _on_window(self, command, *args):
+        """Run an xdotool command aimed at the game window.
+
+        A key that ends the game (Return on a fatal alert, a quit key) closes
+        the window between xdotool's key-down and key-up, which xdotool reports
+        as BadWindow: when the game then ends, the key did its work. The
+        platform layer may also replace its first window while it looks for a
+        GL visual it likes, so a window that has gone is looked up again once."""
+        try:
+            return _xdotool(command, "--window", self.window, *args)
+        except RuntimeError as e:
+            if "BadWindow" not in str(e):
+                raise
+            deadline = time.time() + 5
+            while self.running() and time.time() < deadline:
+                time.sleep(0.1)
+            if not self.running():
+                return ""
+            self.wait_window(10)
+            return _xdotool(command, "--window", self.window, *args)
+
     def key(self, *keys, delay_ms=60):
         """Press and release keys (xdotool names: "a", "Tab", "shift+Up", "ctrl+period")."""
-        _xdotool("key", "--window", self.window, "--delay", str(delay_ms), *keys)
+        self._on_window("key", "--delay", str(delay_ms), *keys)
 
     def key_down(self, key):
-        _xdotool("keydown", "--window", self.window, key)
+        self._on_window("keydown", key)
 
     def key_up(self, key):
-        _xdotool("keyup", "--window", self.window, key)
+        self._on_window("keyup", key)
 
     def type_text(self, text, delay_ms=60):
-        _xdotool("type", "--window", self.window, "--delay", str(delay_ms), text)
+        self._on_window("type", "--delay", str(delay_ms), text)
 
     def move(self, x, y):
         """Mouse to window pixel (x, y), origin top left."""
-        _xdotool("mousemove", "--window", self.window, str(int(x)), str(int(y)))
+        self._on_window("mousemove", str(int(x)), str(int(y)))
 
     def click(self, x, y, button=1):
         """Click at window pixel (x, y)."""
         self.move(x, y)
         time.sleep(0.1)
-        _xdotool("click", "--window", self.window, str(button))
+        self._on_window("click", str(button))
 
     def logical_to_pixel(self, lx, ly):
         """Logical screen point (1024 x 768, origin bottom left) to window pixels."""

@@ -215,7 +215,10 @@ def fly(g):
     time.sleep(3.0)
     moving = g.shot("throttle_full")
     check(diff_px(readouts(nokeys), readouts(moving)) > 8, "throttle readout follows key 0")
-    check(greenish(centre(moving)) > greenish(centre(nokeys)) + 20, "speed box appears on the prograde marker")
+    # The speed readout sits just under the prograde marker; hoop outlines
+    # drift through the wider centre as the ship moves, so look at that line only.
+    speed_line = lambda a: region(a, 470, 362, 530, 378)
+    check(greenish(speed_line(moving)) > greenish(speed_line(nokeys)) + 30, "speed box appears on the prograde marker")
     time.sleep(2.0)
     later = g.shot("throttle_full_later")
     check(diff_px(centre(moving), centre(later)) > 8, "speed readout counts up")

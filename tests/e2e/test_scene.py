@@ -130,11 +130,22 @@ def main():
         near = turned
 
         # Full throttle: flames stream out of the engines, seen from the side.
+        # A pan step is a rate times the frame period, so where the camera ends
+        # up depends on the machine's speed; seen straight from behind, the
+        # flames point away and show little. Circle on, as a player would,
+        # until they are seen from the side.
         before = flame_pixels(near)
         game.key("0")
         game.wait(4)
         burn = shot(game, "09_orbit_full_throttle")
         after = flame_pixels(burn)
+        for _ in range(10):
+            if after > before + 500:
+                break
+            game.key(*(["shift+Left"] * 3), delay_ms=40)
+            game.wait(1.5)
+            burn = shot(game, "09_orbit_full_throttle")
+            after = flame_pixels(burn)
         check(after > before + 500, "full throttle: engine flames appear (%d -> %d px)" % (before, after))
         game.key("1")
         game.wait(2)
