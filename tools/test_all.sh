@@ -22,9 +22,30 @@ cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true; }
 trap cleanup EXIT
 
 status=0
-(cd build-test && ctest --output-on-failure -j2 --timeout 600) || status=1
+LOG=$(mktemp /tmp/orbrix-ctest.XXXXXX)
+set +e
+(cd build-test && ctest --output-on-failure -j2 --timeout 600) 2>&1 | tee "$LOG"
+ctest_rc=${PIPESTATUS[0]}
+set -e
+[ "$ctest_rc" -eq 0 ] || status=1
+total=$(sed -n 's/.* tests\{0,1\} failed out of \([0-9]*\).*/\1/p' "$LOG" | tail -1)
+failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed out of.*/\1/p' "$LOG" | tail -1)
+rm -f "$LOG"
+total=${total:-0}
+failed=${failed:-0}
 
+# Each reader's fuzz target counts as one test: it passes when a short run
+# under AddressSanitizer finds nothing.
+fuzz_failed=0
+fuzz_total=0
 if [ -x tools/fuzz_smoke.sh ]; then
-  bash tools/fuzz_smoke.sh || status=1
+  fuzz_total=$(ls tests/fuzz/fuzz_*.cpp 2>/dev/null | wc -l)
+  if ! bash tools/fuzz_smoke.sh; then
+    status=1
+    fuzz_failed=$fuzz_total
+  fi
 fi
+
+echo
+echo "$((total - failed + fuzz_total - fuzz_failed)) passed, $((failed + fuzz_failed)) failed"
 exit $status
