@@ -299,47 +299,46 @@ static bool read_bin4(unsigned char b[4])
     return true;
 }
 
-int int_scan(const char* fname)
+// One 4-byte word from a binary file, or one blank-separated token from a
+// text file turned into a number by parse (false: not a number we accept).
+template <class T, class Parse>
+static T number_scan(const char* fname, Parse parse)
 {
-    int v = 0;
+    T v = 0;
     std::ifstream& s = in();
     if (inf_is_bin[inf_use & 1]) {
         unsigned char b[4];
         if (read_bin4(b)) std::memcpy(&v, b, 4);
     } else {
         char tok[64];
-        if (read_token(tok, (int)sizeof(tok))) {
-            char* end = nullptr;
-            errno = 0;
-            const long long r = std::strtoll(tok, &end, 10);
-            if (*end || errno || r < -2147483647LL - 1 || r > 2147483647LL) s.setstate(std::ios::failbit);
-            else v = (int)r;
-        }
+        if (read_token(tok, (int)sizeof(tok)) && !parse(tok, &v)) s.setstate(std::ios::failbit);
     }
     check_scan(fname);
     return v;
 }
 
+int int_scan(const char* fname)
+{
+    return number_scan<int>(fname, [](const char* tok, int* v) {
+        char* end = nullptr;
+        errno = 0;
+        const long long r = std::strtoll(tok, &end, 10);
+        if (*end || errno || r < -2147483647LL - 1 || r > 2147483647LL) return false;
+        *v = (int)r;
+        return true;
+    });
+}
+
 float flt_scan(const char* fname)
 {
-    float v = 0.0f;
-    std::ifstream& s = in();
-    if (inf_is_bin[inf_use & 1]) {
-        unsigned char b[4];
-        if (read_bin4(b)) std::memcpy(&v, b, 4);
-    } else {
-        char tok[64];
-        if (read_token(tok, (int)sizeof(tok))) {
-            char* end = nullptr;
-            errno = 0;
-            const float r = std::strtof(tok, &end);
-            // inf and nan are not numbers a data file may hold.
-            if (*end || !std::isfinite(r)) s.setstate(std::ios::failbit);
-            else v = r;
-        }
-    }
-    check_scan(fname);
-    return v;
+    return number_scan<float>(fname, [](const char* tok, float* v) {
+        char* end = nullptr;
+        const float r = std::strtof(tok, &end);
+        // inf and nan are not numbers a data file may hold.
+        if (*end || !std::isfinite(r)) return false;
+        *v = r;
+        return true;
+    });
 }
 
 void lin_scan(const char* fname)
