@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORBRIX_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORBRIX_TESTS=OFF -DORBRIX_SIM_ONLY=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target orbrix
 cd build && exec ./orbrix
