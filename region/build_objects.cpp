@@ -123,8 +123,10 @@ void build_gate_targ(int scan_type, float scan_x, float scan_y, float scan_z, fl
     const int g = reg.num_objs;
     reg.num_objs += 1;
     if (reg.num_objs >= MAX_OBJS) {
-        __MACIBM_alert(0, "Too many objects!", "", "", "", ALERT_FATAL, "INIT", __LINE__);
+        // The count is held first: whoever handles the fatal alert must find
+        // a table that still says how much of it is in use.
         reg.num_objs = MAX_OBJS;
+        __MACIBM_alert(0, "Too many objects!", "", "", "", ALERT_FATAL, "INIT", __LINE__);
         return;
     }
     obj_struct& o = obj[g];

@@ -180,6 +180,19 @@ TEST_F(RegionFile, LongWordsAndHugeCountsAreContained)
     EXPECT_EQ(reg.num_objs, MAX_OBJS);
 }
 
+TEST_F(RegionFile, HoopAfterAFullTableIsFatalAndTheCountStaysInRange)
+{
+    set.rat_number = 2.0f;
+    try {
+        load("FIELD 0 0 -5000 1000000 20000\nHOOP 0 0 -100 0 0 0 100\nEND\n");
+        ADD_FAILURE() << "a hoop past a full table must be the fatal alert";
+    } catch (const fatal_alert& f) {
+        EXPECT_EQ(f.line1, "Too many objects!");
+    }
+    inf_close();
+    EXPECT_EQ(reg.num_objs, MAX_OBJS);
+}
+
 // ---------------------------------------------------------------------------
 // The shipped regions
 // ---------------------------------------------------------------------------
