@@ -7,11 +7,13 @@
 # One target by hand, as long as you like:  build-fuzz/fuzz/fuzz_reg -jobs=2 /tmp/reg-corpus "Orbrix Resources/regions"
 #   (the first folder collects new inputs; crashes are written as crash-* into the current folder)
 #
-# Environment: FUZZ_SECONDS (default 25), FUZZ_BUILD (default build-fuzz), FUZZ_ONLY (space-separated target names).
+# Environment: FUZZ_SECONDS (default 25), FUZZ_BUILD (default build-fuzz), FUZZ_ONLY (space-separated target names),
+# FUZZ_SEED (default 1: the short run walks the same inputs every time, so a red run can be replayed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 SECONDS_EACH=${FUZZ_SECONDS:-25}
+SEED=${FUZZ_SEED:-1}
 BUILD=${FUZZ_BUILD:-build-fuzz}
 RES="$ROOT/Orbrix Resources"
 
@@ -79,7 +81,7 @@ for n in "${targets[@]}"; do
   s=$(seeds "$n")
   mkdir -p "$WORK/corpus-$n" "$WORK/art-$n"
   echo "== $n: ${SECONDS_EACH}s on $(ls "$s" | wc -l) seeds"
-  if ! (cd "$WORK/art-$n" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/$BUILD/fuzz/$n" -max_total_time="$SECONDS_EACH" \
+  if ! (cd "$WORK/art-$n" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/$BUILD/fuzz/$n" -max_total_time="$SECONDS_EACH" -seed="$SEED" \
           -timeout=30 -rss_limit_mb=2048 -print_final_stats=0 "$WORK/corpus-$n" "$s" >"$WORK/$n.log" 2>&1); then
     echo "!! $n failed; last lines of its log:"
     tail -40 "$WORK/$n.log"
