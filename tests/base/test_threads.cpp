@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -20,9 +21,12 @@ int on_main(int) { return THREAD_IsMainThread(); }
 
 bool wait_result(intptr_t n, int* fin, int* res, int* has_exc, XException* e)
 {
+    // The done event is manual-reset and stays set after an earlier call, so
+    // it cannot pace this loop on its own; a busy machine may take a while.
     for (int i = 0; i < 2000; i++) {
         if (THREAD_Result(n, fin, res, has_exc, e)) return true;
         THREAD_WaitDone(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }
