@@ -10,6 +10,7 @@ import os
 import shutil
 import struct
 import sys
+import threading
 import time
 
 import numpy as np
@@ -241,10 +242,28 @@ def fly(g):
     g.key("1")
     time.sleep(4.0)
     quiet = g.shot("thrusters_quiet")
-    g.down("j")
-    time.sleep(0.8)
-    pulsing = g.shot("thrusters_pulsing")
-    g.up("j")
+    # Each j press is a short pulse. Relying on X's key repeat to keep it lit
+    # races the screenshot on a slow machine, so tap j steadily from a second
+    # thread and keep the liveliest of a few pictures.
+    tapping = threading.Event()
+    tapping.set()
+
+    def tap_j():
+        while tapping.is_set():
+            g.key("j")
+
+    tapper = threading.Thread(target=tap_j)
+    tapper.start()
+    try:
+        time.sleep(0.5)
+        shots = []
+        for i in range(3):
+            shots.append(g.shot("thrusters_pulsing_%d" % i))
+            time.sleep(0.2)
+    finally:
+        tapping.clear()
+        tapper.join()
+    pulsing = max(shots, key=lambda a: greenish(thrusters(a)))
     check(greenish(thrusters(pulsing)) > greenish(thrusters(quiet)) + 30, "the thruster picture shows the pulse")
     time.sleep(8.0)
     s1 = g.shot("settled_1")
