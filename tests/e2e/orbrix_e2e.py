@@ -108,6 +108,10 @@ class OrbrixGame:
     # --- life cycle ------------------------------------------------------------
     def launch(self):
         """Start the process without waiting for anything."""
+        # A second launch would orphan the first game, which then plays on
+        # the shared display under every later test.
+        if self.running():
+            raise RuntimeError("the game is already running (pid %d)" % self.proc.pid)
         self._out = open(self.path("stdout.txt"), "w")
         self._err = open(self.path("stderr.txt"), "w")
         self.proc = subprocess.Popen([self.path("orbrix")], cwd=self.folder, env=self.env,

@@ -74,7 +74,6 @@ def main():
     require_display()
     os.makedirs(ART, exist_ok=True)
     with OrbrixGame() as game:
-        game.start()
         game.wait(6)
         game.dismiss_message_boxes()
         a = shot(game, "00_start")
