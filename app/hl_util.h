@@ -68,3 +68,8 @@ double time_sec();
 // Whole-degree sine and cosine tables, 0..360 inclusive; filled at start-up.
 extern float lookup_sin[361];
 extern float lookup_cos[361];
+
+// Start-up fills of the constants record and the degree tables; headless
+// tools and tests call them too, so everything runs on the game's values.
+void fill_constants();
+void fill_lookup_tables();

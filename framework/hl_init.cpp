@@ -47,38 +47,6 @@ void host_path(const char* colon_path, const char* name, char* out, int dim)
     set_dir_chars(out);
 }
 
-void fill_constants()
-{
-    const float pi = 3.1415927f;
-    con.pi = pi;
-    con.radtodeg = 180.0f / pi;
-    con.degtorad = pi / 180.0f;
-    con.c = 2.99792e8f;
-    con.g = 3.986012e14f / (6378145.0f * 6378145.0f);
-    con.ft_to_meters = 0.3048f;
-    con.meters_to_ft = 1.0f / 0.3048f;
-    con.kts_to_mps = 0.5144445f;
-    con.mps_to_kts = 1.0f / 0.5144445f;
-    // Pounds force: pounds to kilograms times standard gravity.
-    con.lbs_to_newtons = 0.4535925f * 9.80665f;
-    con.newtons_to_lbs = 1.0f / con.lbs_to_newtons;
-    con.slugs_to_kg = 14.593903f;
-    con.kg_to_slugs = 1.0f / con.slugs_to_kg;
-    con.rho_sl = 1.225f;
-    con.P_sl = 101325.0f;
-    con.T_sl = 288.15f;
-    // Speed of sound at sea level from the gas constant 287.
-    con.a_sl = std::sqrt(1.4f * 287.0f * con.T_sl);
-}
-
-void fill_lookup_tables()
-{
-    for (int d = 0; d <= 360; d++) {
-        lookup_sin[d] = std::sin(d * 3.1415927f / 180.0f);
-        lookup_cos[d] = std::cos(d * 3.1415927f / 180.0f);
-    }
-}
-
 void set_defaults()
 {
     mnw.x_res_req = 1024;

@@ -40,12 +40,8 @@ int take_double_slot()
 // (tests, bench) may get here before anyone filled them.
 void ensure_degree_tables()
 {
-    if (lookup_sin[90] == 1.0f) return;
-    for (int i = 0; i <= 360; i++) {
-        lookup_sin[i] = (float)std::sin(i * 3.14159265358979 / 180.0);
-        lookup_cos[i] = (float)std::cos(i * 3.14159265358979 / 180.0);
-    }
-    lookup_sin[90] = 1.0f;
+    if (lookup_sin[90] > 0.5f) return;
+    fill_lookup_tables();
 }
 
 void cross_unit(const float* a, const float* b, float* n)

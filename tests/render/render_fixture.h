@@ -37,10 +37,7 @@ protected:
         std::memset(veh, 0, sizeof veh);
         std::memset(flt, 0, sizeof flt);
         std::memset(&set, 0, sizeof set);
-        for (int d = 0; d <= 360; d++) {
-            lookup_sin[d] = std::sin(d * 3.1415927f / 180.0f);
-            lookup_cos[d] = std::cos(d * 3.1415927f / 180.0f);
-        }
+        fill_lookup_tables();
         init_randrat();
         mnw.prd_FM = 1.0f / 60.0f;
         mnw.miss_time = 10.0f;

@@ -83,10 +83,7 @@ static void setup_window(const char* bitmaps)
         std::fprintf(stderr, "no GL window\n");
         std::exit(2);
     }
-    for (int d = 0; d <= 360; d++) {
-        lookup_sin[d] = std::sin(d * 3.1415927f / 180.0f);
-        lookup_cos[d] = std::cos(d * 3.1415927f / 180.0f);
-    }
+    fill_lookup_tables();
     MACIBM_set_palette();
     GLint units = 1;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);

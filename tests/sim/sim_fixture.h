@@ -38,19 +38,6 @@ inline void test_alert_display(int, const char* l1, const char* l2, const char*,
 
 inline void test_alert_fatal(const char* l1, const char*, int) { throw fatal_alert{l1}; }
 
-inline void fill_constants()
-{
-    con.pi = 3.14159265f;
-    con.radtodeg = 180.0f / con.pi;
-    con.degtorad = con.pi / 180.0f;
-    con.c = 299792448.0f;
-    con.g = 9.79828f;
-    for (int i = 0; i <= 360; i++) {
-        lookup_sin[i] = (float)std::sin(i * 3.14159265358979 / 180.0);
-        lookup_cos[i] = (float)std::cos(i * 3.14159265358979 / 180.0);
-    }
-}
-
 // A 1000 kg box-ish ship: one octo body, one tank, no engines yet.
 inline void make_plain_ship(int s)
 {
@@ -111,6 +98,7 @@ protected:
         MACIBM_set_alert_fatal(test_alert_fatal);
         alerts_seen().clear();
         fill_constants();
+        fill_lookup_tables();
         std::memset(&mnw.miss_time, 0, sizeof(float) * 3);
         mnw.top_win = 0;
         mnw.paused = 0;

@@ -23,19 +23,6 @@ double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void constants()
-{
-    con.pi = 3.14159265f;
-    con.radtodeg = 180.0f / con.pi;
-    con.degtorad = con.pi / 180.0f;
-    con.c = 299792448.0f;
-    con.g = 9.79828f;
-    for (int i = 0; i <= 360; i++) {
-        lookup_sin[i] = (float)std::sin(i * 3.14159265358979 / 180.0);
-        lookup_cos[i] = (float)std::cos(i * 3.14159265358979 / 180.0);
-    }
-}
-
 void armed_ship(int s)
 {
     veh_struct& v = veh[s];
@@ -152,7 +139,8 @@ void bench_regions()
 
 int main()
 {
-    constants();
+    fill_constants();
+    fill_lookup_tables();
     bench_flight();
     bench_regions();
     return 0;
