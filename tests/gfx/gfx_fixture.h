@@ -53,8 +53,8 @@ class GfxTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(PLAT_init());
-        ASSERT_TRUE(PLAT_create_window("gfx tests", 1024, 768, 32, 24));
+        ASSERT_TRUE(PLAT_init()) << PLAT_last_error();
+        ASSERT_TRUE(PLAT_create_window("gfx tests", 1024, 768, 32, 24)) << PLAT_last_error();
     }
 
     void SetUp() override
