@@ -4,6 +4,7 @@
 #include "app/hl_types.h"
 #include "app/hl_util.h"
 #include "app/space_main.h"
+#include "devices/sound.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_menus.h"
 #include "framework/hl_mnw.h"
@@ -93,7 +94,7 @@ void MACIBM_event_proc()
     if (prof) profile_chart("event", 0);
 
     // 4. The click sound.
-    // TODO(integration): call SOUND_play_buffer(2, 1.0, 1.0) on mnw.mouse_clicked once the sound device exists.
+    if (mnw.mouse_clicked) SOUND_play_buffer(SND_CLICK, 1.0f, 1.0f);
 
     // 5. Nothing but message handling until the window has been painted once.
     if (!have_done_first_update) return;
@@ -285,7 +286,8 @@ void MACIBM_finishup(int is_normal_exit)
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
     }
     MACIBM_setres(0);
-    // TODO(integration): call NET_close(), JOY_close() and SOUND_close() once those devices exist.
+    // TODO(integration): call NET_close() and JOY_close() once those devices exist.
+    SOUND_close();
     PLAT_quit();
     g_OGL_inited = 0;
     MACIBM_close_logs();

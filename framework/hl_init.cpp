@@ -3,6 +3,8 @@
 
 #include "app/hl_types.h"
 #include "app/hl_util.h"
+#include "devices/sound.h"
+#include "devices/speech.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_alert_window.h"
 #include "framework/hl_menus.h"
@@ -307,9 +309,9 @@ void MACIBM_init()
 
     // 20.-23. Devices.
     MACIBM_showinit("Will init sound.");
-    // TODO(integration): mnw.sound_avail = mnw.sound_on = SOUND_init() once the sound device exists.
+    mnw.sound_avail = mnw.sound_on = SOUND_init();
     MACIBM_showinit("Will init speech.");
-    // TODO(integration): mnw.voice_avail = mnw.voice_on = SPEECH_init() once speech exists.
+    mnw.voice_avail = mnw.voice_on = SPEECH_init();
     MACIBM_showinit("Will init joy.");
     // TODO(integration): call JOY_init() once the joystick device exists.
     MACIBM_showinit("Will init net.");
@@ -318,9 +320,8 @@ void MACIBM_init()
     // TODO(integration): call NET_re_init() when any_peer once the network device exists.
     (void)any_peer;
 
-    // 24. A missing sound card ends the game once the sound device exists;
-    // until then there is no sound start-up that could fail.
-    // TODO(integration): the "Sound init failure!" fatal alert when mnw.sound_avail is 0.
+    // 24. No sound device is no reason to stop the game: SOUND_init has
+    // logged why, and the game flies silently.
 
     MACIBM_showinit("Did init net.");
 }

@@ -9,6 +9,7 @@
 
 #include "app/hl_types.h"
 #include "app/hl_util.h"
+#include "devices/sound.h"
 #include "framework/hl_mnw.h"
 #include "framework/io_prf.h"
 #include "framework/io_utils.h"
@@ -83,7 +84,9 @@ static void world_defaults()
         std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
         std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
     }
-    // TODO(sound): fill sound buffers 0, 1, 2 from "avionics.wav", "thrusters.wav", "click.wav".
+    SOUND_fill_buffer(SND_AVIONICS, "", "avionics.wav");
+    SOUND_fill_buffer(SND_THRUSTERS, "", "thrusters.wav");
+    SOUND_fill_buffer(SND_CLICK, "", "click.wav");
 }
 
 void init_world_rendering(int init_type)
@@ -125,9 +128,9 @@ void WORLD_math_per_frame()
     if (sound_state == -1) sound_state = 1 - wanted;   // the first call always switches
     if (wanted != sound_state) {
         sound_state = wanted;
-        // TODO(sound): SOUND_start_stop(wanted);
+        SOUND_start_stop(wanted);
     }
-    // TODO(sound): if (mnw.top_win == 0) SOUND_maintain();
+    if (mnw.top_win == 0) SOUND_maintain();
 
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
