@@ -12,7 +12,9 @@ seed makes the files the same on every run.
 
   avionics.wav   2 s loop: a soft cockpit hum (low mains-like tones, a
                  gentle fan hiss, a slow breathing swell). The game plays it
-                 at a constant level, so it is kept quiet in the file.
+                 at a constant level, so it is kept quiet in the file: the
+                 roar must rise above it even at the low levels the engines
+                 give it.
   thrusters.wav  2 s loop: a rocket roar (rumbling low noise with a
                  turbulent mid band and a faint pump whine). The game plays
                  it faster and louder as the engines work harder, so at full
@@ -63,7 +65,7 @@ def avionics(rng):
     whine = 0.04 * loop_tone(n, 3150)   # a far-off gyro
     swell = 1.0 + 0.12 * loop_tone(n, 0.5)   # one breath per loop
     x = (hum + 0.22 * fan + whine) * swell
-    return 0.22 * x / np.max(np.abs(x))
+    return 0.12 * x / np.max(np.abs(x))
 
 
 def thrusters(rng):
@@ -75,7 +77,10 @@ def thrusters(rng):
     # Combustion flutters: slow swells of the roar, whole periods per loop.
     flutter = 1.0 + 0.15 * loop_tone(n, 3.5) + 0.08 * loop_tone(n, 7.0, 0.4)
     x = 0.9 * rumble + 0.55 * roar * flutter + 0.12 * hiss + pump
-    return 0.85 * x / np.max(np.abs(x))
+    # The game rarely plays the roar above a third of full level, so it is
+    # saturated gently for body: a denser sound at the same peak.
+    x = np.tanh(2.5 * x / np.max(np.abs(x)))
+    return 0.9 * x / np.max(np.abs(x))
 
 
 def click(rng):
