@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
+#include "devices/movie.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void rocket_pulse(int mode)
 
 void movie_toggle()
 {
-    // TODO(integration): MOV_toggle();
+    MOV_toggle();
 }
 
 // The view the player is looking through now: a request not yet applied by

@@ -12,7 +12,7 @@
 #include "render/hl_graph.h"
 #include "render/ren.h"
 
-// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
+#include "devices/movie.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ bool window_built(int n)
     case 4:   // TODO(integration): true once manage_joy (joystick) is in the tree
     case 5:   // TODO(integration): true once manage_ren (rendering) is in the tree
     case 6:   // TODO(integration): true once manage_snd (sound) is in the tree
-    case 7:   // TODO(integration): true once manage_mov (movie) is in the tree
+        return false;
+    case 7: return true;
     default: return false;
     }
 }
@@ -128,6 +129,6 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) ren.view_menu_ACTION = item;
     if (item == MENU_SCREENSHOT) {
         OGL_screenshot();
-        // TODO(integration): MOV_toggle();
+        MOV_toggle();
     }
 }

@@ -9,9 +9,10 @@
 #include "render/plot.h"
 #include "render/ren.h"
 #include "sim/trajectory.h"
+#include "ui/manage_mov.h"
 
 // TODO(integration): include the window modules (manage_spa, manage_dat,
-// manage_com, manage_joy, manage_ren, manage_snd, manage_mov) once they exist.
+// manage_com, manage_joy, manage_ren, manage_snd) once they exist.
 
 namespace {
 
@@ -64,7 +65,7 @@ void run_window(int win)
     case 4: break;   // TODO(integration): manage_joy();
     case 5: break;   // TODO(integration): manage_ren();
     case 6: break;   // TODO(integration): manage_snd();
-    case 7: break;   // TODO(integration): manage_mov();
+    case 7: manage_mov(); break;
     default: break;
     }
 }

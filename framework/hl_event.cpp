@@ -4,6 +4,7 @@
 #include "app/hl_types.h"
 #include "app/hl_util.h"
 #include "app/space_main.h"
+#include "devices/movie.h"
 #include "devices/sound.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_menus.h"
@@ -136,7 +137,7 @@ void MACIBM_event_proc()
 
     // 16. Show the frame.
     OGL_sbuf();
-    // TODO(integration): call MOV_addframe() while mnw.movie_in_prog once movie recording exists.
+    if (mnw.movie_in_prog) MOV_addframe();
     if (prof) profile_chart("end", 1);
 }
 
@@ -280,7 +281,7 @@ void MACIBM_update_back_texes()
 void MACIBM_finishup(int is_normal_exit)
 {
     THREAD_Cleanup();
-    // TODO(integration): call MOV_close() once movie recording exists.
+    MOV_close();
     if (is_normal_exit) {
         handle_prefs(PRF_RESOLUTION, PRF_WRITE, prf_res_path);
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);

@@ -3,6 +3,7 @@
 
 #include "app/hl_types.h"
 #include "app/hl_util.h"
+#include "devices/movie.h"
 #include "devices/sound.h"
 #include "devices/speech.h"
 #include "framework/hl_alert.h"
@@ -303,7 +304,7 @@ void MACIBM_init()
 
     // 19. Menus and texts, movie support, the blank image.
     MACIBM_setupforlang(mnw.lang);
-    // TODO(integration): call MOV_init() once movie recording exists.
+    MOV_init();
     OGL_texbmp(TEX_LOAD_UPLOAD, TEX_BLANK, TEX_RGB, "blank.bmp");
     mnw.vol_rat = 1.0f;
 

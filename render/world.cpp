@@ -68,6 +68,10 @@ static void world_defaults()
     mnw.movie_dx = 320;
     mnw.movie_dy = 240;
     mnw.movie_framerate = 20.0f;
+    std::snprintf(mnw.movie_entered_name, sizeof mnw.movie_entered_name, "%s", "Orbrix movie.smo");
+    if (std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%s%s", mov_dir, mnw.movie_entered_name) >=
+        (int)sizeof mnw.movie_entered_path)
+        mnw.movie_entered_path[0] = 0;
     ren.FOV = 70.0f;
     ren.plan_zoom = 7.0f;
     ren.sel_cld_num_rat = ren.sel_cld_rad_rat = 1.0f;
