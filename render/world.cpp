@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
+#include "core/io_utils.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "sim/sim_random.h"
 
 float g_redout = 0.0f;
