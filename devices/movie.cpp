@@ -1,14 +1,14 @@
 // movie.cpp -- movie recording: takes and their files, frame capture and scaling, stored frames
 #include "devices/movie.h"
 
-#include "app/hl_util.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "platform/plat_movie.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <GL/gl.h>
 

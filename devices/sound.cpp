@@ -1,15 +1,15 @@
 // sound.cpp -- the game's sounds: WAVE reading, loading, play and stop, pitch and loudness, thruster roar
 #include "devices/sound.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
 #include "devices/speech.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_event.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_alert.h"
+#include "devices/dev_status.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "platform/plat_sound.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <cmath>
 #include <cstring>
@@ -170,15 +170,15 @@ int SOUND_init()
     snd.snd_loops[SND_AVIONICS] = 1;
     snd.snd_loops[SND_THRUSTERS] = 1;
     snd.snd_loops[SND_CLICK] = 0;
-    MACIBM_showinit("Will init sound.");
-    MACIBM_showinit("Will create direct sound 8.");
+    DEV_showinit("Will init sound.");
+    DEV_showinit("Will create direct sound 8.");
     char why[200] = "";
     if (!PLAT_sound_open(why, sizeof why)) {
         // A machine without sound (a server, a muted laptop) still flies.
         if (xer.is_open()) xer << "Sound is off for this run: " << why << "\n";
         return 0;
     }
-    MACIBM_showinit("Will set coop sound level.");
+    DEV_showinit("Will set coop sound level.");
     return 1;
 }
 
@@ -226,6 +226,13 @@ void SOUND_fill_buffer(int snd_en, const char* /*unused*/, const char* file)
     }
     snd.buffer_inited[snd_en] = 1;
     snd.sound_duration[snd_en] = SOUND_wave_seconds(w);
+}
+
+void SOUND_load_world_sounds()
+{
+    SOUND_fill_buffer(SND_AVIONICS, "", "avionics.wav");
+    SOUND_fill_buffer(SND_THRUSTERS, "", "thrusters.wav");
+    SOUND_fill_buffer(SND_CLICK, "", "click.wav");
 }
 
 // [SECTION] playing ---------------------------------------------------------------

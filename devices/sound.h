@@ -76,6 +76,8 @@ int SOUND_init();
 // Loads `file` from the sounds folder into sound `snd_en` (`unused` is a
 // folder name the sounds folder always overrides). Bad files are fatal.
 void SOUND_fill_buffer(int snd_en, const char* unused, const char* file);
+// The world's three sounds from "avionics.wav", "thrusters.wav", "click.wav".
+void SOUND_load_world_sounds();
 // Non-zero when the sound was due to start and the mixer would not start it.
 int SOUND_play_buffer(int snd_en, float frq_rat, float vol_rat);
 // Non-zero when the mixer rejected the new pitch.

@@ -1,14 +1,14 @@
 // speech.cpp -- the speech synthesiser's start-up and release
 #include "devices/speech.h"
 
-#include "framework/hl_event.h"
+#include "devices/dev_status.h"
 #include "platform/plat_speech.h"
 
 int SPEECH_init()
 {
-    MACIBM_showinit("Will init speech synthesis.");
+    DEV_showinit("Will init speech synthesis.");
     if (!PLAT_speech_open()) return 0;
-    MACIBM_showinit("Did init speech synthesis.");
+    DEV_showinit("Did init speech synthesis.");
     return 1;
 }
 

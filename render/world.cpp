@@ -7,16 +7,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "devices/sound.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
+#include "core/io_utils.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "sim/sim_random.h"
 
 float g_redout = 0.0f;
@@ -51,6 +50,12 @@ static const world_tex world_textures[] = {
     {TEX_TORPEDO, "fire:torpedo.bmp", -112},
     {TEX_FLAME, "fire:flame.bmp", -112},
 };
+
+// The sound device lives in a layer above the renderer; start-up hands
+// the world its calls. Without them the world is silent.
+static world_sound_calls world_sound = {};
+
+void WORLD_set_sound_calls(const world_sound_calls& calls) { world_sound = calls; }
 
 static void world_defaults()
 {
@@ -88,9 +93,7 @@ static void world_defaults()
         std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
         std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
     }
-    SOUND_fill_buffer(SND_AVIONICS, "", "avionics.wav");
-    SOUND_fill_buffer(SND_THRUSTERS, "", "thrusters.wav");
-    SOUND_fill_buffer(SND_CLICK, "", "click.wav");
+    if (world_sound.load) world_sound.load();
 }
 
 void init_world_rendering(int init_type)
@@ -132,9 +135,9 @@ void WORLD_math_per_frame()
     if (sound_state == -1) sound_state = 1 - wanted;   // the first call always switches
     if (wanted != sound_state) {
         sound_state = wanted;
-        SOUND_start_stop(wanted);
+        if (world_sound.start_stop) world_sound.start_stop(wanted);
     }
-    if (mnw.top_win == 0) SOUND_maintain();
+    if (mnw.top_win == 0 && world_sound.maintain) world_sound.maintain();
 
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
@@ -278,14 +281,14 @@ void handle_pan_zoom(int z_type)
     if (mnw.top_win != 0) return;
     const float dt = mnw.prd_FM;
     const int view = ren.view_type_act;
-    const bool fast = z_type >= PAN_FAST_UP && z_type <= PAN_FAST_RIGHT;
-    const bool left = z_type == PAN_LEFT || z_type == PAN_FAST_LEFT;
-    const bool right = z_type == PAN_RIGHT || z_type == PAN_FAST_RIGHT;
-    const bool up = z_type == PAN_UP || z_type == PAN_FAST_UP;
-    const bool down = z_type == PAN_DOWN || z_type == PAN_FAST_DOWN;
+    const bool fast = z_type >= KC_SHIFT_UP && z_type <= KC_SHIFT_RIGHT;
+    const bool left = z_type == KC_LEFT || z_type == KC_SHIFT_LEFT;
+    const bool right = z_type == KC_RIGHT || z_type == KC_SHIFT_RIGHT;
+    const bool up = z_type == KC_UP || z_type == KC_SHIFT_UP;
+    const bool down = z_type == KC_DOWN || z_type == KC_SHIFT_DOWN;
     // The keys' fast zoom codes step the zoom like the plain ones.
-    const bool zin = z_type == PAN_ZOOM_IN || z_type == 50004;
-    const bool zout = z_type == PAN_ZOOM_OUT || z_type == 50005;
+    const bool zin = z_type == KC_ZOOM_IN || z_type == 50004;
+    const bool zout = z_type == KC_ZOOM_OUT || z_type == 50005;
 
     if (view == VIEW_CODE_CHASE || view == VIEW_CODE_ORBIT || view == VIEW_CODE_ORBIT2) {
         const float r = pan_turn_rate(ren.circ_dist, fast);

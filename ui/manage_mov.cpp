@@ -1,8 +1,8 @@
 // manage_mov.cpp -- the movie recording window: frame rate, movie size, the file takes are saved beside
 #include "ui/manage_mov.h"
 
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "render/hl_graph.h"
 #include "ui/hl_btn.h"
 

@@ -1,7 +1,7 @@
 // Movie recording: take names, which frames are stored and for how long, takes through the toggle.
 #include "devices/movie.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "platform/plat_movie.h"
 
 #include <gtest/gtest.h>
@@ -131,4 +131,27 @@ TEST(MovieTakes, ToggleRecordsNumberedTakesAndStopWhenIdleOnlyWarns)
     EXPECT_EQ(mnw.movie_in_prog, 0);
     EXPECT_EQ(mnw.movie_take, 2);
     fs::remove_all(dir.parent_path());
+}
+
+TEST(MovieWriter, OddSizesAndEveryFrameStored)
+{
+    // The size fields allow any width and height, odd ones included.
+    const fs::path f = fs::temp_directory_path() / ("orbrix_odd_" + std::to_string(::getpid()) + ".smo");
+    int step = -1, err = 0;
+    plat_movie* m = PLAT_movie_create(f.c_str(), 161, 121, &step, &err);
+    ASSERT_NE(m, nullptr) << "step " << step << " error " << err;
+    std::vector<unsigned char> rgba(161 * 121 * 4);
+    for (int k = 0; k < 3; k++) {
+        for (size_t i = 0; i < rgba.size(); i++) rgba[i] = (unsigned char)(i * 7 + k * 50);
+        EXPECT_TRUE(PLAT_movie_add(m, rgba.data(), 30, &step, &err)) << "frame " << k << " step " << step;
+    }
+    EXPECT_TRUE(PLAT_movie_finish(m, &err)) << err;
+    EXPECT_GT(fs::file_size(f), 1000u);
+    fs::remove(f);
+
+    // A folder that cannot be written to is the file step's failure.
+    m = PLAT_movie_create("/proc/no such folder/x.smo", 160, 120, &step, &err);
+    EXPECT_EQ(m, nullptr);
+    EXPECT_EQ(step, PLAT_MOVIE_FILE);
+    EXPECT_NE(err, 0);
 }

@@ -1,13 +1,13 @@
 // Sound: the WAVE reader, the loudness and pitch arithmetic, the click, switching sound off and on.
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 #include "devices/sound.h"
 #include "devices/speech.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "platform/plat_sound.h"
 #include "platform/plat_speech.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <gtest/gtest.h>
 
