@@ -3,6 +3,7 @@
 
 #include "app/hl_types.h"
 #include "app/hl_util.h"
+#include "devices/joy.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_alert_window.h"
 #include "framework/hl_menus.h"
@@ -311,7 +312,7 @@ void MACIBM_init()
     MACIBM_showinit("Will init speech.");
     // TODO(integration): mnw.voice_avail = mnw.voice_on = SPEECH_init() once speech exists.
     MACIBM_showinit("Will init joy.");
-    // TODO(integration): call JOY_init() once the joystick device exists.
+    JOY_init();
     MACIBM_showinit("Will init net.");
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;

@@ -187,6 +187,9 @@ def axis_list(lang, names):
 
 TEXTS = {}
 TEXTS["en"] = {
+    740: "8 2    keypad: nose down/up",
+    741: "4 6    keypad: roll left/right",
+    742: "7 9    keypad: yaw left/right",
     3: axis_list("en", ["none", "pitch", "roll", "yaw", "throttle"]),
     6: "|reverse{ Tick this when the axis moves the wrong way",
     116: "data rate|(sends per second)",
@@ -274,6 +277,9 @@ TEXTS["en"] = {
     731: "Movies are written to the Output folder unless you choose another.",
 }
 TEXTS["fr"] = {
+    740: "8 2    pave num.: piquer/cabrer",
+    741: "4 6    pave num.: roulis gauche/droite",
+    742: "7 9    pave num.: lacet gauche/droite",
     3: axis_list("fr", ["aucune", "tangage", "roulis", "lacet", "poussee"]),
     6: "|inverser{ Cochez si l'axe agit a l'envers",
     116: "debit|(envois par seconde)",
@@ -361,6 +367,9 @@ TEXTS["fr"] = {
     731: "Les films vont dans le dossier Output sauf si vous en choisissez un autre.",
 }
 TEXTS["de"] = {
+    740: "8 2    Ziffernblock: Nase runter/hoch",
+    741: "4 6    Ziffernblock: rollen links/rechts",
+    742: "7 9    Ziffernblock: gieren links/rechts",
     3: axis_list("de", ["keine", "Nicken", "Rollen", "Gieren", "Schub"]),
     6: "|umkehren{ Ankreuzen, wenn die Achse falsch herum wirkt",
     116: "Senderate|(pro Sekunde)",
@@ -448,6 +457,9 @@ TEXTS["de"] = {
     731: "Filme landen im Ordner Output, wenn Sie keinen anderen waehlen.",
 }
 TEXTS["it"] = {
+    740: "8 2    tastierino: muso giu/su",
+    741: "4 6    tastierino: rollio sinistra/destra",
+    742: "7 9    tastierino: imbardata sinistra/destra",
     3: axis_list("it", ["nessuna", "beccheggio", "rollio", "imbardata", "spinta"]),
     6: "|inverti{ Spunta se l'asse agisce al contrario",
     116: "frequenza|(invii al secondo)",
@@ -535,6 +547,9 @@ TEXTS["it"] = {
     731: "I filmati vanno nella cartella Output, se non ne scegli un'altra.",
 }
 TEXTS["es"] = {
+    740: "8 2    teclado num.: morro abajo/arriba",
+    741: "4 6    teclado num.: alabeo izq./der.",
+    742: "7 9    teclado num.: guinada izq./der.",
     3: axis_list("es", ["ninguna", "cabeceo", "alabeo", "guinada", "empuje"]),
     6: "|invertir{ Marcalo si el eje actua al reves",
     116: "frecuencia|(envios por segundo)",
@@ -622,6 +637,9 @@ TEXTS["es"] = {
     731: "Los videos van a la carpeta Output si no eliges otra.",
 }
 TEXTS["pt"] = {
+    740: "8 2    teclado num.: nariz baixo/cima",
+    741: "4 6    teclado num.: rolagem esq./dir.",
+    742: "7 9    teclado num.: guinada esq./dir.",
     3: axis_list("pt", ["nenhuma", "arfagem", "rolagem", "guinada", "empuxo"]),
     6: "|inverter{ Marque se o eixo age ao contrario",
     116: "taxa|(envios por segundo)",
@@ -712,6 +730,14 @@ TEXTS["pt"] = {
 # with the Korean glyphs, so the Korean text file carries the English words
 # (its menus are Korean).
 TEXTS["ko"] = dict(TEXTS["en"])
+# The key list draws its keypad lines with the Korean glyphs: these are
+# written as glyph numbers (KOREAN_GLYPH_TEXTS) like the Korean menus.
+KEY_LIST_TEXTS = (740, 741, 742)
+KOREAN_GLYPH_TEXTS = {
+    740: "8 2 키패드: 기수 내림/올림",
+    741: "4 6 키패드: 왼쪽/오른쪽 롤",
+    742: "7 9 키패드: 왼쪽/오른쪽 요",
+}
 
 # --------------------------------------------------------------------------
 # Writing
@@ -777,8 +803,13 @@ def write_menus(lang, glyphs):
         f.write("\n".join(out))
 
 
-def write_texts(lang):
-    texts = TEXTS[lang]
+def write_texts(lang, glyphs):
+    texts = dict(TEXTS[lang])
+    if lang == "ko":
+        for idx, t in KOREAN_GLYPH_TEXTS.items():
+            if len(t) * 13 > 300:
+                sys.exit("make_texts: Korean text %d is wider than the key list" % idx)
+            texts[idx] = glyphs.encode(t)
     missing = set(TEXTS["en"]) - set(texts)
     if missing:
         sys.exit("make_texts: %s lacks texts %s" % (lang, sorted(missing)))
@@ -840,7 +871,7 @@ def main():
     glyphs.number(" ")
     for lang in LANG_FOLDERS:
         write_menus(lang, glyphs)
-        write_texts(lang)
+        write_texts(lang, glyphs)
     write_korean_image(glyphs)
     print("make_texts: %d languages, %d Korean glyphs" % (len(LANG_FOLDERS), len(glyphs.cells)))
 
