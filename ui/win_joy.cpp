@@ -64,6 +64,8 @@ void calibration_tab()
     OGL_string(COL_GAUGE, 20, 220, mnw.text[mnw.framerateOK ? 279 : 280], 300, FONT_PROP);
 }
 
+// Height and roll sit a field's width further right than the tightest
+// layout, so that the labels before them never cover a number.
 void equipment_tab()
 {
     BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, -1, 480, -1, "", &wx1, &wy1);
@@ -73,10 +75,10 @@ void equipment_tab()
     BTN_bool(150, 600, &mnw.eq_stereo_glasses, mnw.text[156], 0);
     BTN_int_range(180, 85, &ren.elum_renders, 1, 0, 4, mnw.text[621]);
     BTN_int_range(300, 85, &ren.elum_dx, 4, 1, 1024, mnw.text[622]);
-    BTN_int_range(355, 85, &ren.elum_dy, 4, 1, 1024, mnw.text[623]);
+    BTN_int_range(420, 85, &ren.elum_dy, 4, 1, 1024, mnw.text[623]);
     BTN_flt_range(150, 35, &ren.elum_ref_psi, 3, 0, -180.0f, 180.0f, mnw.text[624]);
     BTN_flt_range(200, 35, &ren.elum_ref_the, 3, 0, -180.0f, 180.0f, "");
-    BTN_flt_range(250, 35, &ren.elum_ref_phi, 3, 0, -180.0f, 180.0f, mnw.text[625]);
+    BTN_flt_range(280, 35, &ren.elum_ref_phi, 3, 0, -180.0f, 180.0f, mnw.text[625]);
 }
 
 // Where the calibration has not seen both ends yet the gauge shows the
@@ -122,13 +124,15 @@ void JOY_assign_axis()
     }
     read_sticks();
 
+    // One heading over the gauge column keeps each row clear of its switch.
+    BTN_util_draw_label(110, top - 113, 2, mnw.text[572] + (mnw.text[572][0] == '|' ? 1 : 0));
     for (int i = 0; i < JOY_RAW_SLOTS; i++) {
         const float y = top - 133 - 40.0f * i;
         float lo, hi;
         slot_limits(i, &lo, &hi);
         float raw = fltlim(mnw.joy_raw_dat[i], lo, hi);
         const int col = mnw.joy_AXIS_use[i] != JOY_FN_NONE ? COL_ASSIGNED : COL_UNASSIGNED;
-        BTN_slide_scale(110, y, 156, col, lo, hi, &raw, 0, mnw.text[572], "");
+        BTN_slide_scale(110, y, 156, col, lo, hi, &raw, 0, "", "");
         BTN_bool(275, y, &mnw.joy_rev_axis[i], mnw.text[6], 0);
         // The list goes last so that its open pop-up is drawn over the rows below.
         if (BTN_textlist(50, y, &mnw.joy_AXIS_use[i], mnw.text[3], "")) JOY_reset_calibration(i);

@@ -44,12 +44,14 @@ int count_slots(int first, int last)
     return n;
 }
 
+// The second row of each group sits further right than a tighter layout
+// would put it, so that every field's unit clears the next field's label.
 void ren_display_request()
 {
     BTN_int_range(110, 645, &mnw.x_res_req, 4, 1024, 9999, mnw.text[121]);
-    BTN_int_range(180, 645, &mnw.y_res_req, 4, 768, 9999, mnw.text[122]);
+    BTN_int_range(250, 645, &mnw.y_res_req, 4, 768, 9999, mnw.text[122]);
     int depth = mnw.col_res_req == 16 ? 0 : 1;
-    if (BTN_textlist(320, 645, &depth, mnw.text[123], mnw.text[214])) mnw.col_res_req = depth == 0 ? 16 : 32;
+    if (BTN_textlist(460, 645, &depth, mnw.text[123], mnw.text[214])) mnw.col_res_req = depth == 0 ? 16 : 32;
     BTN_textlist(170, 692, &mnw.tex_res, mnw.text[118], mnw.text[119]);
     BTN_bool(680, 710, &mnw.set_res_req, mnw.text[120], 0);
 }
@@ -76,8 +78,8 @@ void ren_view()
     BTN_flt_range(370, 280, &ren.off_lat_deg, 4, 1, -180.0f, 180.0f, mnw.text[139]);
     BTN_flt_range(370, 230, &ren.off_vrt_deg, 4, 1, -180.0f, 180.0f, mnw.text[141]);
     BTN_flt_range(370, 180, &ren.off_phi_deg, 4, 1, -180.0f, 180.0f, mnw.text[583]);
-    BTN_flt_range(430, 280, &ren.off_lat_rat, 3, 2, -9.9f, 9.9f, mnw.text[140]);
-    BTN_flt_range(430, 230, &ren.off_vrt_rat, 3, 2, -9.9f, 9.9f, mnw.text[142]);
+    BTN_flt_range(560, 280, &ren.off_lat_rat, 3, 2, -9.9f, 9.9f, mnw.text[140]);
+    BTN_flt_range(560, 230, &ren.off_vrt_rat, 3, 2, -9.9f, 9.9f, mnw.text[142]);
     // The screen-turned switches are kept as floats in the renderer record.
     int v1 = ren.vert1 != 0.0f, v2 = ren.vert2 != 0.0f;
     if (BTN_bool(700, 280, &v1, mnw.text[537], 0)) ren.vert1 = (float)v1;
@@ -152,7 +154,7 @@ void manage_com()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
     BTN_flt_range(150, 225, &set.ship_scatter, 6, 0, 100.0f, 999999.0f,
-                  "|other ship random scatter distance from you at start|(m)");
+                  "|other ship random scatter distance from you at start (m)");
     const int before = set.num_ships;
     BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, "total number of ships");
     // The slot the count now ends at is loaded at the next frame.
