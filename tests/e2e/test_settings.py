@@ -101,8 +101,8 @@ class Game:
         return np.asarray(im).astype(np.int16)
 
     def quit(self):
-        self.menu(316)
-        return self.g.wait_exit(60)
+        """Close the window as the desktop would: the game writes its preferences and ends."""
+        return self.g.close(60)
 
     def cleanup(self):
         self.g.cleanup()
