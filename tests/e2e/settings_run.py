@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""test_settings.py -- flying without a stick (keypad, mouse), with a stick (a virtual one), and the
+"""settings_run.py -- flying without a stick (keypad, mouse), with a stick (a virtual one), and the
 combat set-up, joystick, rendering and sound windows, in English and German; settings survive a restart.
 
 Screenshots are kept under $ORBRIX_ARTIFACTS/settings (default e2e-artifacts/settings).
