@@ -36,7 +36,7 @@ void movie_toggle()
 // the camera counts, so two quick presses of q or e both turn the head.
 int current_view()
 {
-    if (intrange(ren.view_menu_TYPE, VIEW_FORWARD, VIEW_NET_INTERNAL)) return ren.view_menu_TYPE;
+    if (intrange(ren.view_menu_TYPE, VIEW_FORWARD, VIEW_NET)) return ren.view_menu_TYPE;
     return ren.view_type_act;
 }
 
@@ -118,7 +118,7 @@ void character_key(int c)
     if (c == '=') pan_zoom(KC_ZOOM_IN);
     if (c == '+') {
         pan_zoom(KC_ZOOM_IN_FAST);
-        APPLICATION_handlemenu(VIEW_NET_INTERNAL);
+        APPLICATION_handlemenu(VIEW_NET);
     }
     if (c == '-') pan_zoom(KC_ZOOM_OUT);
     if (c == '_') pan_zoom(KC_ZOOM_OUT_FAST);
@@ -128,7 +128,7 @@ void character_key(int c)
     if (c == 'a') APPLICATION_handlemenu(VIEW_CHASE);
     if (c == '|') APPLICATION_handlemenu(VIEW_ORBIT);
     if (c == '\\') APPLICATION_handlemenu(VIEW_ORBIT2);
-    if (c == '@') APPLICATION_handlemenu(VIEW_SPOT);
+    if (c == '@') APPLICATION_handlemenu(VIEW_FLYBY);
     if (c == 'c') APPLICATION_handlemenu(VIEW_PACE);
     if (c == 'p') mnw.paused = !mnw.paused;
     if (c == 't') set.show_targ_info = !set.show_targ_info;
@@ -153,9 +153,8 @@ void character_key(int c)
 
 int get_targ_delang(float dx, float dy, float dz, float psi, float the, float* best)
 {
-    const float rad_to_deg = 57.29577951f;
-    const float hdng = fltwrap(std::atan2(dx, -dz) * rad_to_deg - psi, -180.0f, 180.0f);
-    const float ptch = fltwrap(std::atan2(dy, pythag(dx, dz)) * rad_to_deg - the, -180.0f, 180.0f);
+    const float hdng = fltwrap(std::atan2(dx, -dz) * R2D - psi, -180.0f, 180.0f);
+    const float ptch = fltwrap(std::atan2(dy, pythag(dx, dz)) * R2D - the, -180.0f, 180.0f);
     const float off = pythag(hdng, ptch);
     if (off < *best) {
         *best = off;
