@@ -1,5 +1,6 @@
 // app_keys.cpp -- what every key does in flight and in the ship editor (APPLICATION_handlekey)
 #include "app/space_main.h"
+#include "core/hl_alert.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -40,6 +41,16 @@ int current_view()
     return ren.view_type_act;
 }
 
+// The player's choice of target goes to the error log, so that a report of
+// odd torpedo or autopilot behaviour says what was being aimed at.
+void log_target()
+{
+    if (!xer.is_open()) return;
+    xer << "target: " << (flt[0].targ_type == 1 ? "ship " : "object ") << flt[0].targ_index << " of "
+        << (flt[0].targ_type == 1 ? set.num_ships : reg.num_objs) << "\n";
+    xer.flush();
+}
+
 // [ and ] step through region objects or ships. An empty region has nothing
 // to step to, so the target stays put rather than pointing outside the table.
 void cycle_target(int step)
@@ -47,6 +58,7 @@ void cycle_target(int step)
     const int count = flt[0].targ_type == 0 ? reg.num_objs : set.num_ships;
     if (count <= 0) return;
     flt[0].targ_index = intwrap(flt[0].targ_index + step, 0, count);
+    log_target();
 }
 
 // The ship editor's own camera when no editor entry is selected; it swallows
@@ -146,7 +158,10 @@ void character_key(int c)
     // The number row is a throttle quadrant; there is no 0.9 notch.
     static const float notch[10] = {1.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
     if (c >= '0' && c <= '9') flt[0].YK_thro = notch[c - '0'];
-    if (c == '\r') target_line_of_sight();
+    if (c == '\r') {
+        target_line_of_sight();
+        log_target();
+    }
 }
 
 }  // namespace
