@@ -38,6 +38,35 @@ def probe(path):
     return json.loads(out.stdout or "{}")
 
 
+def toggle_take(game):
+    """Control+space as the keyboard really types it. Keys sent to the window
+    alone leave the server's keyboard untouched, and the toolkit, squaring its
+    modifiers with the server between the slower frames of a take, then loses
+    the Control of the stopping key."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", game.window], capture_output=True, timeout=10)
+    subprocess.run(["xdotool", "key", "--delay", "80", "ctrl+space"], capture_output=True, timeout=10)
+
+
+def wait_for(cond, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if cond():
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def wait_finished(path, timeout=20):
+    """A finished take carries its index ("moov") at the end of the file."""
+    def done():
+        try:
+            with open(path, "rb") as fh:
+                return b"moov" in fh.read()
+        except OSError:
+            return False
+    return wait_for(done, timeout)
+
+
 def digit_click(game, x, y, digit):
     """Click the upper half of one digit of a 4-digit number field (adds its step)."""
     game.click_logical(x + 10 * digit + 5, y + 6)
@@ -79,21 +108,28 @@ def main():
 
         # Flying on at the start's throttle: a full-throttle dash could end in
         # the destruction alert, whose modal window takes the keys.
-        game.key("ctrl+space")
+        toggle_take(game)
         time.sleep(4.0)      # the one-second wait before a take, then 3 s of flight
-        game.key("ctrl+space")
+        toggle_take(game)
+        folder = game.path("Output", "movies")
+        take1 = os.path.join(folder, "Orbrix movie take-1.smo")
+        take2 = os.path.join(folder, "Orbrix movie take-2.smo")
+        finished = wait_finished(take1)
+        game.screenshot(os.path.join(ART, "after_take_1.png"))
+        check(finished, "take 1 is finished when the key stops it")
+        # The second take with the game paused, so that nothing in the flight
+        # (an enemy's hit and its modal alert) can take the keys meanwhile.
+        game.key("p")
+        time.sleep(0.5)
+        toggle_take(game)
+        check(wait_for(lambda: os.path.exists(take2), 15), "the second take starts a new file")
         time.sleep(1.5)
-        game.key("ctrl+space")
-        time.sleep(2.5)
-        game.key("ctrl+space")
-        time.sleep(1.5)
+        toggle_take(game)
+        check(wait_finished(take2), "take 2 is finished when the key stops it")
         status = game.close()
         check(status == 0, "the game ended normally (status %s)" % status)
         check("file: HL_MOVIE" not in game.error_log(), "no movie alert in Error.out")
 
-        folder = game.path("Output", "movies")
-        take1 = os.path.join(folder, "Orbrix movie take-1.smo")
-        take2 = os.path.join(folder, "Orbrix movie take-2.smo")
         check(os.path.exists(take1), "take 1 was written as %r" % os.path.basename(take1))
         check(os.path.exists(take2), "take 2 went to its own file")
         if not os.path.exists(take1):
