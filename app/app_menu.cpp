@@ -1,6 +1,7 @@
 // app_menu.cpp -- menu commands (APPLICATION_handlemenu), the save-changes guard and the weapon slot test
 #include "app/space_main.h"
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "ui/hl_alert_window.h"
@@ -80,7 +81,7 @@ bool valid_slot(int s, int e)
 {
     if (s < 0 || s >= MAX_SHIPS) return false;
     if (e < 0 || e > 9) return false;
-    return veh[s].wpn_type[e] != 0;
+    return veh[s].wpn_type[e] != WPN_NONE;
 }
 
 int check_spa_save()

@@ -11,6 +11,7 @@
 #include "render/hud.h"
 
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "render/hl_graph.h"
@@ -176,7 +177,7 @@ void plot_outlines()
                  mnw.y2_pix, near_clip, far_clip, ren.zoom_act);
     camera_transform();
     OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
-    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    OGL_setstate(ST_2D_BLEND);
 
     for (int g = 0; g < reg.num_objs && g < MAX_OBJS; g++) {
         const obj_struct& o = obj[g];
@@ -358,7 +359,7 @@ void plot_HUD_thruster(int dir, int e, float rat)
     const bool failed = flt[0].sys_failed[e] != 0;
     const float fill = failed ? 1.0f : fltlim(rat, 0.0f, 1.0f);
     float ax, ay, bx, by;
-    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    OGL_setstate(ST_2D_SOLID);
     if (fill > 0.0f) {
         OGL_setcolorINDEX(failed ? COL_LRED : COL_GREEN, failed ? 1.0f : hud_alpha);
         corner(20.0f, 5.0f, fill, &ax, &ay);
@@ -419,8 +420,8 @@ void plot_gauges()
 
     // Weapons
     for (int w = 0; w < MAX_WEAPONS; w++) {
-        if (veh[0].wpn_type[w] == 0) continue;
-        const char* name = veh[0].wpn_type[w] == 1 ? " LASER " : (veh[0].wpn_type[w] == 2 ? "TORPEDO" : "       ");
+        if (veh[0].wpn_type[w] == WPN_NONE) continue;
+        const char* name = veh[0].wpn_type[w] == WPN_LASER ? " LASER " : (veh[0].wpn_type[w] == WPN_TORP ? "TORPEDO" : "       ");
         OGL_string(COL_GREEN, x2 + 30.0f, y + 550.0f - 10.0f * (float)w, name, 9999, HUD_FONT);
         if (w == f.weapon_sel) OGL_framerect(COL_GREEN, 1.0f, x2 + 25.0f, y + 548.0f - 10.0f * (float)w, 52.0f, 10.0f);
     }
@@ -429,7 +430,7 @@ void plot_gauges()
 
     // The torpedo in flight
     for (int t = 0; t < MAX_TORPS; t++) {
-        if (f.torp_mode[t] != 1 && f.torp_mode[t] != 2) continue;
+        if (f.torp_mode[t] != TORP_RUNNING && f.torp_mode[t] != TORP_CLOSING) continue;
         const float dis = pythag(f.torp_targ_dxyz[t][0], f.torp_targ_dxyz[t][1], f.torp_targ_dxyz[t][2]);
         OGL_string(COL_GREEN, x2, y + 10.0f, "torp dis =          m", 9999, HUD_FONT);
         OGL_number(COL_GREEN, x2 + 55.0f, y + 10.0f, dis, 5, 0, HUD_FONT);

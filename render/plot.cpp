@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "render/hl_graph.h"
@@ -441,11 +442,9 @@ static void plot_key_help()
 
 // [SECTION] the frame ------------------------------------------------------------
 
-void manage_scene()
+// 1-3. Fixed GL state, projection, view rotation, fog and clearing.
+static void scene_setup()
 {
-    WORLD_view_per_frame();
-    const int view = ren.view_type_act;
-
     // Fixed state of the scene: clockwise fronts, back faces culled, colours
     // feeding the lit material, cut-out textures tested against half alpha.
     glFrontFace(GL_CW);
@@ -472,14 +471,22 @@ void manage_scene()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClear(GL_COLOR_BUFFER_BIT);
+}
 
+// 4. Stars, before the camera translation so that they stay at infinity.
+static void scene_stars()
+{
     // 4. Stars, before the translation so that they stay at infinity.
-    OGL_setstate(0, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_STARS);
     OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, 1.0f, 0);
     glBegin(GL_POINTS);
     for (int i = 0; i < MAX_STARS; i++) glVertex3fv(reg.star_xyz[i]);
     glEnd();
+}
 
+// 5-6. The camera translation and the sun.
+static void scene_camera_and_sun()
+{
     // 5. Camera translation.
     glTranslatef(-ren.view_xyz[0], -ren.view_xyz[1], -ren.view_xyz[2]);
 
@@ -493,13 +500,15 @@ void manage_scene()
         glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
         glLightfv(GL_LIGHT0, GL_POSITION, dir);
     }
+}
 
-    const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
-
+// 7. Asteroids and comets.
+static void scene_rocks(int nobj)
+{
     // 7. Asteroids and comets, skipped beyond 200 radii. Rocks wholly behind
     // the eye would be clipped anyway; they are not even sent (the eye looks
     // down its -z, so a centre more than the rock's reach along +z is out).
-    OGL_setstate(1, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
     GLfloat mv[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
@@ -521,13 +530,17 @@ void manage_scene()
         plot_asteroid(g);
         glPopMatrix();
     }
+}
 
+// 8. Comet tails.
+static void scene_comet_tails(int nobj)
+{
     // 8. Comet tails.
     {
         bool any = false;
         for (int g = 0; g < nobj && !any; g++) any = obj[g].type == OBJ_COMET;
         if (any) {
-            OGL_setstate(1, 1, 3, 5, 8, 11);
+            OGL_setstate(ST_GLOW);
             glDisable(GL_CULL_FACE);
             OGL_bind(TEX_COMET_TAIL, 0);
             for (int g = 0; g < nobj; g++)
@@ -535,18 +548,25 @@ void manage_scene()
             glEnable(GL_CULL_FACE);
         }
     }
+}
 
+// 9. The planet.
+static void scene_planet(int nobj)
+{
     // 9. The planet.
     for (int g = 0; g < nobj; g++) {
         if (obj[g].type != OBJ_PLANET) continue;
-        OGL_setstate(1, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_BODY);
         OGL_bind(TEX_PLANET, 0);
         plot_planet(obj[g]);
     }
+}
 
+// 10. Ships.
+static void scene_ships(int view, int nships)
+{
     // 10. Ships (the own ship only when the view is outside it).
     const int s1 = VIEW_draws_own_ship_in_world(view) ? 0 : 1;
-    const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
     for (int s = s1; s < nships; s++) {
         if (!flt[s].in_play) continue;
         glPushMatrix();
@@ -557,13 +577,17 @@ void manage_scene()
         plot_ship(s);
         glPopMatrix();
     }
+}
 
+// 11. Laser beams.
+static void scene_beams(int nships)
+{
     // 11. Laser beams, bright at the muzzle and fading to nothing.
-    OGL_setstate(1, 0, 3, 5, 8, 10);
+    OGL_setstate(ST_BEAM);
     glBegin(GL_LINES);
     for (int s = 0; s < nships; s++) {
         for (int e = 0; e < MAX_WEAPONS; e++) {
-            if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != 1) continue;
+            if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != WPN_LASER) continue;
             OGL_setcolorINDEX(52, scene_rand(0.5f, 1.0f));
             glVertex3fv(flt[s].laser_xyz_0[e]);
             OGL_setcolorINDEX(52, 0.0f);
@@ -571,14 +595,18 @@ void manage_scene()
         }
     }
     glEnd();
+}
 
+// 12. Torpedoes.
+static void scene_torpedoes(int nships)
+{
     // 12. Torpedoes: a flickering glow that keeps a readable size far away.
-    OGL_setstate(1, 1, 3, 5, 8, 11);
+    OGL_setstate(ST_GLOW);
     OGL_bind(TEX_TORPEDO, 0);
     for (int s = 0; s < nships; s++) {
         for (int t = 0; t < MAX_TORPS; t++) {
             const int mode = flt[s].torp_mode[t];
-            if (mode != 1 && mode != 2) continue;
+            if (mode != TORP_RUNNING && mode != TORP_CLOSING) continue;
             const float dur = flt[s].torp_dur[t];
             const float alpha = 0.5f + 0.5f * std::fabs(std::sin(t + 10.45f * dur) * std::cos(t + 50.23f * dur));
             const float m = torp_size_factor(dist2_from_camera(flt[s].torp_xyz[t]));
@@ -586,7 +614,11 @@ void manage_scene()
             plot_sprite(10.0f * m, 10.0f * m, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, flt[s].torp_xyz[t], flt[s].torp_phi[t]);
         }
     }
+}
 
+// 13. Explosions.
+static void scene_blasts()
+{
     // 13. Explosions: overlapping puffs that swell and fade.
     for (int i = 0; i < MAX_BLASTS; i++) {
         const blo_struct& b = blo[i];
@@ -606,7 +638,11 @@ void manage_scene()
             plot_sprite(half, half, 0.0f, s1c, t1c, s2c, t2c, xyz, ang);
         }
     }
+}
 
+// 14. The own ship from inside.
+static void scene_own_ship_inside(int view)
+{
     // 14. The own ship from inside, over the world with its own depth range.
     if (view >= VIEW_FORWARD && view <= VIEW_BACK && flt[0].in_play) {
         glDepthMask(GL_TRUE);
@@ -618,7 +654,26 @@ void manage_scene()
         glTranslatef(-veh[0].pe_xyz[0], -veh[0].pe_xyz[1], -veh[0].pe_xyz[2]);
         plot_ship(0);
     }
+}
 
+void manage_scene()
+{
+    WORLD_view_per_frame();
+    const int view = ren.view_type_act;
+    const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
+    const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
+
+    scene_setup();
+    scene_stars();
+    scene_camera_and_sun();
+    scene_rocks(nobj);
+    scene_comet_tails(nobj);
+    scene_planet(nobj);
+    scene_ships(view, nships);
+    scene_beams(nships);
+    scene_torpedoes(nships);
+    scene_blasts();
+    scene_own_ship_inside(view);
     // 15. HUD.
     if (view == VIEW_FORWARD) plot_HUD();
 

@@ -257,9 +257,9 @@ void tap_cylinder(float slen, float rad, float lr, float tr, int clear_sides, in
         disc12(rad, -zi, true);
         GLboolean cull = glIsEnabled(GL_CULL_FACE);
         glDisable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 5, 8, 11);
+        OGL_setstate(ST_HULL_GLASS);
         simple_cylinder(zi, rad, 0, t2, t2, t2);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
         if (cull) glEnable(GL_CULL_FACE);
     } else {
         simple_cylinder(zi, rad, 0, t2, t2, t2);
@@ -464,7 +464,7 @@ void bio_dome(float rad, int plot_solid_part)
         // Orchard: the same trees every frame for a dome of this size.
         glPushMatrix();
         glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        OGL_setstate(0, 1, 2, 6, 8, 10);
+        OGL_setstate(ST_HULL_CUTOUT);
         GLint alpha_func = GL_ALWAYS;
         GLfloat alpha_ref = 0.0f;
         glGetIntegerv(GL_ALPHA_TEST_FUNC, &alpha_func);
@@ -486,7 +486,7 @@ void bio_dome(float rad, int plot_solid_part)
         tree_size = 14.0f;
         glAlphaFunc((GLenum)alpha_func, alpha_ref);
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
         glPopMatrix();
 
         // Frame of the glass, bulging towards -z like the glass itself.
@@ -510,14 +510,14 @@ void bio_dome(float rad, int plot_solid_part)
             }
         }
     } else {
-        OGL_setstate(0, 1, 2, 5, 8, 11);
+        OGL_setstate(ST_HULL_GLASS);
         glDisable(GL_CULL_FACE);
         glPushMatrix();
         glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
         semi_sphere(rad, TEX_BIODOME);
         glPopMatrix();
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
     }
 }
 
@@ -718,22 +718,22 @@ static void plot_part(int s, int e)
 {
     const veh_struct& v = veh[s];
     switch (v.prt_type[e]) {
-    case 1: single_girder(v.prt_len[e], v.prt_rad[e]); break;
-    case 2: full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 1); break;
-    case 3:
+    case PRT_GIRDER: single_girder(v.prt_len[e], v.prt_rad[e]); break;
+    case PRT_FULL_GIRDER: full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 1); break;
+    case PRT_OCTO_BODY:
         octo_body(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], v.prt_lr[e], v.prt_tr[e], v.prt_dock[e],
                   TEX_BODY_SIDE);
         break;
-    case 4: simple_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_endcap[e], TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END); break;
-    case 5:
+    case PRT_CYLINDER: simple_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_endcap[e], TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END); break;
+    case PRT_TAPERED_CYLINDER:
         tap_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e], v.prt_clear[e], TEX_BODY_SIDE,
                      TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END);
         break;
-    case 6: semi_sphere(v.prt_rad[e], TEX_BODY_SIDE); break;
-    case 7: bridge(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e]); break;
-    case 8: wing(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], TEX_BODY_SIDE); break;
-    case 9: bio_dome(v.prt_rad[e], 1); break;
-    case 10: habitat_ring(s, e); break;
+    case PRT_DOME: semi_sphere(v.prt_rad[e], TEX_BODY_SIDE); break;
+    case PRT_BRIDGE: bridge(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e]); break;
+    case PRT_WING: wing(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], TEX_BODY_SIDE); break;
+    case PRT_BIO_DOME: bio_dome(v.prt_rad[e], 1); break;
+    case PRT_HABITAT_RING: habitat_ring(s, e); break;
     default: break;   // types above 10 are not drawn
     }
 }
@@ -747,7 +747,7 @@ void plot_ship(int s)
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, fog_near);
     glFogf(GL_FOG_END, fog_far);
-    OGL_setstate(0, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_HULL);
     glShadeModel(GL_SMOOTH);
 
     // Fuel tanks: a cylinder closed by two domes.
@@ -769,7 +769,7 @@ void plot_ship(int s)
 
     // Solid pass.
     for (int e = 0; e < MAX_PARTS; e++) {
-        if (v.prt_type[e] == 0) continue;
+        if (v.prt_type[e] == PRT_NONE) continue;
         glPushMatrix();
         part_frame(v, e);
         plot_part(s, e);
@@ -784,9 +784,9 @@ void plot_ship(int s)
         glPushMatrix();
         part_frame(v, e);
         if (type == 2) {
-            OGL_setstate(0, 1, 2, 5, 8, 11);
+            OGL_setstate(ST_HULL_GLASS);
             full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 0);
-            OGL_setstate(0, 1, 2, 4, 8, 10);
+            OGL_setstate(ST_HULL);
         } else {
             bio_dome(v.prt_rad[e], 0);
         }
@@ -794,7 +794,7 @@ void plot_ship(int s)
     }
 
     // Engines: nozzles turned against their thrust, pulse drives.
-    OGL_setstate(0, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_HULL);
     for (int e = 0; e < MAX_ENGINES; e++) {
         if (v.engn_type[e] == 0) continue;
         for (int axis = 0; axis < 3; axis++) {
@@ -822,7 +822,7 @@ void plot_ship(int s)
     }
     if (any) {
         GLboolean cull = glIsEnabled(GL_CULL_FACE);
-        OGL_setstate(1, 1, 3, 5, 8, 11);
+        OGL_setstate(ST_GLOW);
         glDisable(GL_CULL_FACE);
         OGL_bind(TEX_FLAME, 0);
         OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, std::min(flicker(0.8f, 1.2f), 1.0f), 0);
@@ -841,6 +841,6 @@ void plot_ship(int s)
             }
         }
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
     }
 }

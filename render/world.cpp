@@ -191,7 +191,7 @@ void WORLD_scene_2d_overlay()
     float r, g, b;
     const float a = WORLD_g_tint(&r, &g, &b);
     if (a > 0.01f) {
-        OGL_setstate(1, 0, 3, 5, 9, 11);
+        OGL_setstate(ST_2D_BLEND);
         OGL_setcolorRGBA(r, g, b, a, 0);
         glBegin(GL_QUADS);
         glVertex2f(mnw.x1_pix, mnw.y1_pix);
@@ -248,7 +248,7 @@ void OGL_rain()
     }
     const float os[3] = {vec_os_x, vec_os_y, vec_os_z};
 
-    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_BLEND);
     glBegin(GL_POINTS);
     for (int ix = lo[0]; ix <= hi[0]; ix++)
         for (int iy = lo[1]; iy <= hi[1]; iy++)
