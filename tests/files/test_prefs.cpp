@@ -189,12 +189,16 @@ TEST_F(Prefs, DamagedGeneralFilesAreReadSafely)
     const auto good = slurp(prf_gen_path);
 
     auto f = good;
-    set_struct* s = (set_struct*)&f[5321];
-    std::memset(s->spa_path[2], 'x', 500);
-    std::memset(s->reg_file, 'y', 500);
-    s->num_ships = 1000;
-    s->rat_number = 1e30f;
-    s->rat_size = std::nanf("");
+    // The record sits at an odd offset of the file: edit a copy, not through
+    // a misaligned pointer.
+    static set_struct s;
+    std::memcpy(&s, &f[5321], sizeof s);
+    std::memset(s.spa_path[2], 'x', 500);
+    std::memset(s.reg_file, 'y', 500);
+    s.num_ships = 1000;
+    s.rat_number = 1e30f;
+    s.rat_size = std::nanf("");
+    std::memcpy(&f[5321], &s, sizeof s);
     std::memset(&f[4233], 'z', 16);   // an address without its end
     spit(prf_gen_path, f.data(), f.size());
     C_to_C(prf_gen_path, gen_path);

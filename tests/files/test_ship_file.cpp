@@ -9,6 +9,12 @@
 
 namespace {
 
+// One 4-byte field of the design record inside a ship file's bytes.
+void put_word(std::vector<unsigned char>& file, size_t record_offset, int32_t v)
+{
+    std::memcpy(file.data() + 5 + record_offset, &v, 4);
+}
+
 class ShipFile : public FilesTest {
 protected:
     void SetUp() override
@@ -105,9 +111,9 @@ TEST_F(ShipFile, BadFilesAreReportedAndTheDefaultDesignStandsInUnderThePlayersPa
     };
     cases[3].bytes[1] = 3;
     cases[4].bytes[0] = 'x';
-    ((veh_struct*)(cases[6].bytes.data() + 5))->engn_type[3] = 99;
-    ((veh_struct*)(cases[7].bytes.data() + 5))->engn_dir[0] = -1;
-    ((veh_struct*)(cases[8].bytes.data() + 5))->fuel_type[9] = 13;
+    put_word(cases[6].bytes, offsetof(veh_struct, engn_type) + 3 * 4, 99);
+    put_word(cases[7].bytes, offsetof(veh_struct, engn_dir), -1);
+    put_word(cases[8].bytes, offsetof(veh_struct, fuel_type) + 9 * 4, 13);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         spit(spaf("bad.spa"), c.bytes.data(), c.bytes.size());
@@ -181,10 +187,11 @@ TEST_F(ShipFile, WithoutAnyFileTheSlotKeepsItsDesignWithSafeValues)
 TEST_F(ShipFile, OversizedAndUnterminatedFilesAreContained)
 {
     auto f = slurp(spaf("hornet.spa"));
-    veh_struct* rec = (veh_struct*)(f.data() + 5);
-    std::memset(rec->prt_descrip[7], 'A', PART_DESCRIP_LEN);
-    rec->torp_num = 100000;
-    rec->prt_spokes[2] = -5;
+    // The record starts at byte 5 of the file: fields are written through
+    // memcpy, never through a misaligned pointer.
+    std::memset(f.data() + 5 + offsetof(veh_struct, prt_descrip) + 7 * PART_DESCRIP_LEN, 'A', PART_DESCRIP_LEN);
+    put_word(f, offsetof(veh_struct, torp_num), 100000);
+    put_word(f, offsetof(veh_struct, prt_spokes) + 2 * 4, -5);
     f.resize(f.size() + 4096, 0xEE);
     spit(spaf("odd.spa"), f.data(), f.size());
     load(5, spaf("odd.spa"));
