@@ -89,13 +89,14 @@ int read_ship(int s)
     if (!ok) {
         // The slot keeps the player's path, so repairing the file brings the
         // ship back; the default design only flies in its place meanwhile.
+        // The reason first: reading the default design reuses its buffer.
+        char why_copy[IO_PATH_LEN];
+        C_to_C_n(why, why_copy, IO_PATH_LEN);
         char fallback[IO_PATH_LEN];
         C_plus_C(spa_dir, "default.spa", fallback);
         set_dir_chars(fallback);
         const bool have_default = std::strcmp(fallback, host) != 0 && take_design(fallback) == nullptr;
         C_to_C_n(host, standin_for[s], IO_PATH_LEN);
-        char why_copy[IO_PATH_LEN];
-        C_to_C_n(why, why_copy, IO_PATH_LEN);
         __MACIBM_alert(0, "I could not load the ship file!", host, why_copy,
                        have_default ? "The default design flies in its place; the file is left as it is."
                                     : "The ship keeps its last design; the file is left as it is.",
