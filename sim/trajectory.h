@@ -6,11 +6,15 @@
 // the few calls out to other subsystems go through the hook pointers below.
 #pragma once
 
+#include "core/hl_types.h"
 #include "sim/frames.h"
 #include "sim/sim_random.h"
 
 // --- ship specifications (ship_specs.cpp) -----------------------------------
 void update_ship_specs(int s);
+// What in a design the flight model cannot take (an engine, tank or engine
+// direction code out of range), as a sentence naming it; nullptr when none.
+const char* ship_design_problem(const veh_struct& v);
 float get_fuel(int s);
 
 // --- flight step (flight.cpp) -------------------------------------------------

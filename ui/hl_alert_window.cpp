@@ -60,7 +60,11 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
     const char* lines[4] = {l1, l2, l3, l4};
     const float line_y[4] = {185, 145, 105, 65};
 
-    while (mnw.top_win == WIN_ALERT && !g_done) {
+    // During the quit (preference files that cannot be written) the quit
+    // flag is already set: the alert still waits for the player, and only a
+    // new request to close the window ends it early.
+    const int quitting = g_done;
+    while (mnw.top_win == WIN_ALERT && (!g_done || quitting)) {
         // A repaint re-opens the window with its usual title: set ours each frame.
         if (type == ALERT_LANGUAGE) C_to_C_n("Language:", mnw.win_name, 500);
         else if (!mnw.win_name[0]) C_to_C_n("Orbrix", mnw.win_name, 500); // before the texts are loaded
