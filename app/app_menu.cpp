@@ -2,6 +2,7 @@
 #include "app/space_main.h"
 #include "app/hl_types.h"
 #include "app/hl_util.h"
+#include "devices/dataout.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_alert_window.h"
 #include "framework/hl_dialog.h"
@@ -46,8 +47,8 @@ bool file_dialog(int open_save, int kind, char* file, char* path)
 bool window_built(int n)
 {
     switch (n) {
+    case 2: return true;
     case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
-    case 2:   // TODO(integration): true once manage_dat (data output) is in the tree
     case 3:   // TODO(integration): true once manage_com (combat setup) is in the tree
     case 4:   // TODO(integration): true once manage_joy (joystick) is in the tree
     case 5:   // TODO(integration): true once manage_ren (rendering) is in the tree
@@ -66,7 +67,7 @@ void open_window(int n)
 
 void APPLICATION_start_reset()
 {
-    // TODO(integration): refresh the data output parameters once that module lands.
+    set_dataoutput_params();
     APPLICATION_handlemenu(VIEW_FORWARD);
 }
 

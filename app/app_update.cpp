@@ -10,8 +10,10 @@
 #include "render/ren.h"
 #include "sim/trajectory.h"
 
-// TODO(integration): include the window modules (manage_spa, manage_dat,
-// manage_com, manage_joy, manage_ren, manage_snd, manage_mov) once they exist.
+#include "ui/win_dataout.h"
+
+// TODO(integration): include the window modules (manage_spa, manage_com,
+// manage_joy, manage_ren, manage_snd, manage_mov) once they exist.
 
 namespace {
 
@@ -50,6 +52,7 @@ void fly()
         manage_space();
     }
     manage_scene();
+    manage_replay_controls();
     handle_player_destroyed();
 }
 
@@ -59,7 +62,7 @@ void run_window(int win)
     OGL_plot_background();
     switch (win) {
     case 1: break;   // TODO(integration): manage_spa();
-    case 2: break;   // TODO(integration): manage_dat();
+    case 2: manage_dat(); break;
     case 3: break;   // TODO(integration): manage_com();
     case 4: break;   // TODO(integration): manage_joy();
     case 5: break;   // TODO(integration): manage_ren();

@@ -4,6 +4,8 @@
 #include "app/hl_types.h"
 #include "app/hl_util.h"
 #include "app/space_main.h"
+#include "devices/dataout.h"
+#include "devices/net.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_menus.h"
 #include "framework/hl_mnw.h"
@@ -242,8 +244,7 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     plot_init_lights = 1;
     if (g_OGL_inited) OGL_viewport(2, 0, 0, 1, 1, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, -1, 1, 1);
 
-    // TODO(integration): when leaving window 2 for anything but an alert with the data output screen
-    // past its first tab, call set_dataoutput_params() once data output exists.
+    if (mnw.top_win == WIN_DATAOUT && new_top_win != WIN_DATAOUT && new_top_win != WIN_ALERT) DATAOUT_window_left();
 
     MACIBM_window_geometry(new_top_win, mnw.win_name, (int)sizeof mnw.win_name, &mnw.win_dx, &mnw.win_dy);
     mnw.entry_field = -1;
@@ -285,7 +286,8 @@ void MACIBM_finishup(int is_normal_exit)
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
     }
     MACIBM_setres(0);
-    // TODO(integration): call NET_close(), JOY_close() and SOUND_close() once those devices exist.
+    NET_close();
+    // TODO(integration): call JOY_close() and SOUND_close() once those devices exist.
     PLAT_quit();
     g_OGL_inited = 0;
     MACIBM_close_logs();

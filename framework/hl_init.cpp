@@ -3,6 +3,7 @@
 
 #include "app/hl_types.h"
 #include "app/hl_util.h"
+#include "devices/net.h"
 #include "framework/hl_alert.h"
 #include "framework/hl_alert_window.h"
 #include "framework/hl_menus.h"
@@ -315,8 +316,7 @@ void MACIBM_init()
     MACIBM_showinit("Will init net.");
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
-    // TODO(integration): call NET_re_init() when any_peer once the network device exists.
-    (void)any_peer;
+    if (any_peer) NET_re_init();
 
     // 24. A missing sound card ends the game once the sound device exists;
     // until then there is no sound start-up that could fail.

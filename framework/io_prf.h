@@ -24,6 +24,9 @@ struct net_struct {
     int32_t use_ip[NET_ADDRESSES];
     char str_ipad_them[NET_ADDRESSES][16];
     char str_port_them[NET_ADDRESSES][6];
+    // Worked out at run time, never stored.
+    char str_ipad_us[16];             // this machine's address, dotted
+    int32_t got_ip[NET_ADDRESSES];    // the slot's address text is a usable address
 };
 
 // Weather settings kept in the general preferences; the space game has no
