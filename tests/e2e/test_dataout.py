@@ -165,6 +165,11 @@ class DataOutput(unittest.TestCase):
             set_text_field(game, 300, y19, "127.0.0.1")
             set_text_field(game, 430, y19, str(port))
             game.click_logical(265, y19 + 4)
+            # Slot 17, the replay commands, to the same socket.
+            y17 = 665 - 27 * 17
+            set_text_field(game, 300, y17, "127.0.0.1")
+            set_text_field(game, 430, y17, str(port))
+            game.click_logical(265, y17 + 4)
             game.wait(1.5)
             game.screenshot(save_as=shot_path(game, "dataout_network.png"))
             close_window(game)
@@ -178,6 +183,14 @@ class DataOutput(unittest.TestCase):
             game.move(900, 400)
             game.wait(1)
             flying = game.screenshot(save_as=shot_path(game, "dataout_screen_numbers.png"))
+
+            # The stop button of the replay controls sends a bare "STOP" to slot 17.
+            game.click_logical(512, 40)
+            replay = [d for d in self.drain(listener, 2) if d[:4] != b"DATA"]
+            self.assertEqual(len(replay), 1, replay)
+            self.assertEqual(len(replay[0]), 21)
+            self.assertEqual(replay[0][:5], b"STOP" + bytes([17]))
+            game.move(900, 400)
 
             # On-screen numbers: two rows of values at the top left, none before.
             box = (0, 0, 320, 120)
