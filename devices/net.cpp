@@ -119,7 +119,7 @@ void NET_send(const char* label, void* data, int data_len, int ip_index_to)
     const int port = PLAT_net_parse_port(port_txt);
     if (port == 0) return;
 
-    if (data_len < 0 || data_len + NET_HEADER_BYTES > NET_BUF_BYTES) {
+    if (data_len < 0 || data_len + NET_HEADER_BYTES > NET_BUF_BYTES || (data_len > 0 && !data)) {
         char len_txt[64];
         std::snprintf(len_txt, sizeof len_txt, "%d bytes of data", data_len);
         net_fatal("Trying to send too LARGE a buffer!", lab, len_txt);
