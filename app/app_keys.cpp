@@ -1,10 +1,10 @@
 // app_keys.cpp -- what every key does in flight and in the ship editor (APPLICATION_handlekey)
 #include "app/space_main.h"
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "render/world.h"
 #include "sim/trajectory.h"
 

@@ -1,17 +1,18 @@
 // app_menu.cpp -- menu commands (APPLICATION_handlemenu), the save-changes guard and the weapon slot test
 #include "app/space_main.h"
-#include "app/hl_types.h"
-#include "app/hl_util.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "ui/hl_alert_window.h"
+#include "ui/hl_dialog.h"
+#include "app/hl_event.h"
+#include "core/hl_mnw.h"
 #include "devices/dataout.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_alert_window.h"
-#include "framework/hl_dialog.h"
-#include "framework/hl_event.h"
-#include "framework/hl_mnw.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
+#include "ui/hl_windows.h"
 
 // TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 

@@ -1,12 +1,12 @@
 // dataout.cpp -- data rows of the player's ship and their four outputs: data log, graph memory, screen, "DATA" datagrams
 #include "devices/dataout.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
 #include "devices/net.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
 #include "render/hl_graph.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // net.cpp -- labelled UDP datagrams: socket set-up, the ring of send buffers, replay commands
 #include "devices/net.h"
 
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
 #include "platform/plat_net.h"
 
 #include <bit>

@@ -7,17 +7,15 @@
 
 #include <cstdint>
 
+#include "core/io_prf.h"
+
 constexpr int NET_HEADER_BYTES = 21;      // label 4, slot 1, our address text 16
 constexpr int NET_BUF_BYTES = 2800;       // a whole datagram, header included
 constexpr int NET_RING = 100;             // send buffers kept intact, oldest reused first
 constexpr int NET_PORT_US = 49000;        // the port we ask for; any free one when it is taken
 constexpr int NET_SOCK_BUF_BYTES = 280000;
 
-// Fixed slot roles.
-constexpr int NET_SLOT_MASTER_FIRST = 14;  // slots 14..17: this machine follows a master
-constexpr int NET_SLOT_MASTER_LAST = 17;
-constexpr int NET_SLOT_REPLAY = 17;        // receives the replay commands
-constexpr int NET_SLOT_DATA = 19;          // receives the "DATA" stream
+// The slot roles (NET_SLOT_*) are kept with the settings record in core/io_prf.h.
 
 extern int g_NET_inited;
 extern int my_socket;

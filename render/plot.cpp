@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 #include "render/hud.h"
 #include "render/plot_ship.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "render/world.h"
 #include "sim/frames.h"
 #include "sim/sim_random.h"

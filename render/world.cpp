@@ -7,18 +7,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "devices/dataout.h"
-#include "devices/net.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
+#include "core/io_utils.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "sim/sim_random.h"
+
+world_device_hooks world_devices;
 
 float g_redout = 0.0f;
 float g_blackout = 0.0f;
@@ -134,7 +134,7 @@ void WORLD_math_per_frame()
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
 
-    DATAOUT_per_frame(due);
+    if (world_devices.outputs) world_devices.outputs(due);
     // TODO(joystick): if (mnw.paused) JOY_get(1);
 }
 
@@ -179,7 +179,7 @@ void WORLD_scene_2d_overlay()
         OGL_line(0, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
     }
 
-    DATAOUT_draw_screen();
+    if (world_devices.overlay_rows) world_devices.overlay_rows();
 
     float r, g, b;
     const float a = WORLD_g_tint(&r, &g, &b);

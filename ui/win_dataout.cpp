@@ -1,12 +1,12 @@
 // win_dataout.cpp -- window 2: which flight values go where, the live graph, the network slots; replay buttons
 #include "ui/win_dataout.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
 #include "devices/dataout.h"
 #include "devices/net.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
 #include "render/hl_graph.h"
 #include "ui/hl_btn.h"
 

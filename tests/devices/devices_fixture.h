@@ -1,12 +1,12 @@
 // devices_fixture.h -- clean network and data output state, fatal alerts as exceptions, a listening socket
 #pragma once
 
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 #include "devices/dataout.h"
 #include "devices/net.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // test_world.cpp -- pan and zoom commands, space dust drift, load-factor tint, datagram timing, world defaults
-#include "framework/io_prf.h"
+#include "core/io_prf.h"
 #include "render_fixture.h"
 
 static const float PI = 3.1415927f;
