@@ -96,6 +96,21 @@ TEST_F(Devices, RowSevenLogLineHasThreeColumnsUnderItsHeader)
     EXPECT_EQ(line.size(), 48u);
 }
 
+// A value that happens to equal the "no value" mark keeps its column, or the
+// line would slide against its header.
+TEST_F(Devices, LogColumnsFollowTheSourcesNotTheValues)
+{
+    mnw.Bdisk[7] = 1;
+    set_dataoutput_params();
+    flt[0].x = DAT_NO_VALUE;
+    mnw.puff10 = 1;
+    DATAOUT_per_frame(false);
+    dat.flush();
+    const std::string log = read_file(dir / "Data.out");
+    const std::string line = log.substr(log.rfind('\n', log.size() - 2) + 1);
+    EXPECT_EQ(line, "         -999 |             0 |             0 | \n");
+}
+
 TEST_F(Devices, HeaderBlockListsEveryFileRowAndOnlyUsedSlots)
 {
     mnw.Bdisk[0] = mnw.Bdisk[5] = 1;
