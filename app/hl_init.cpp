@@ -18,6 +18,7 @@
 #include "devices/net.h"
 #include "devices/dataout.h"
 #include "render/world.h"
+#include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "core/ren.h"
@@ -211,6 +212,7 @@ void MACIBM_init()
     world_devices.outputs = DATAOUT_per_frame;
     world_devices.overlay_rows = DATAOUT_draw_screen;
     menu_command_handler = APPLICATION_handlemenu;
+    joy_key_handler = APPLICATION_handlekey;
     const bool desktop_ok = PLAT_init();
 
     // 2. Zero the records, seed the game's random numbers, note the start.
@@ -308,7 +310,7 @@ void MACIBM_init()
     MACIBM_showinit("Will init speech.");
     // TODO(integration): mnw.voice_avail = mnw.voice_on = SPEECH_init() once speech exists.
     MACIBM_showinit("Will init joy.");
-    // TODO(integration): call JOY_init() once the joystick device exists.
+    JOY_init();
     MACIBM_showinit("Will init net.");
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;

@@ -144,8 +144,8 @@ void WORLD_view_per_frame()
     const float dt = mnw.prd_FM;
 
     if (ren.view_menu_TYPE >= VIEW_CODE_FWD && ren.view_menu_TYPE <= VIEW_CODE_NET) view_new_type(ren.view_menu_TYPE);
-    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(PAN_ZOOM_IN);
-    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(PAN_ZOOM_OUT);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(KC_ZOOM_IN);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(KC_ZOOM_OUT);
     // TODO(network): while the camera link of the network is active, force view 914 (or 900) here.
 
     const int view = ren.view_type_act;
@@ -430,6 +430,21 @@ static void plot_key_help()
         if (n == 2 || n == 6 || n == 8 || n == 10) y -= 10.0f;
         OGL_string(i == 0 ? 73 : 51, 362.0f, y, lines[i], 9999.0f, 101);
         y -= 10.0f;
+    }
+    // Keyboard flying, in the player's language; the Korean lines are glyph
+    // numbers for the double-byte font, which needs taller lines.
+    const bool korean = mnw.lang == 5;
+    y -= 10.0f;
+    for (int idx = 740; idx <= 742; idx++) {
+        if (korean) {
+            char glyphs[MNW_TEXT_LEN];
+            MACIBM_korean_encode(mnw.text[idx], glyphs, MNW_TEXT_LEN);
+            OGL_string(51, 362.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
+            y -= 14.0f;
+        } else {
+            OGL_string(51, 362.0f, y, mnw.text[idx], 9999.0f, 101);
+            y -= 10.0f;
+        }
     }
 }
 
