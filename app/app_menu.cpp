@@ -8,6 +8,7 @@
 #include "ui/hl_dialog.h"
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
+#include "devices/dataout.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
@@ -49,8 +50,8 @@ bool file_dialog(int open_save, int kind, char* file, char* path)
 bool window_built(int n)
 {
     switch (n) {
+    case WIN_DATAOUT: return true;
     case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
-    case 2:   // TODO(integration): true once manage_dat (data output) is in the tree
     case 7:   // TODO(integration): true once manage_mov (movie) is in the tree
         return false;
     case WIN_OTHERSHIPS:
@@ -70,7 +71,7 @@ void open_window(int n)
 
 void APPLICATION_start_reset()
 {
-    // TODO(integration): refresh the data output parameters once that module lands.
+    set_dataoutput_params();
     APPLICATION_handlemenu(VIEW_FORWARD);
 }
 

@@ -11,8 +11,9 @@
 #include "sim/trajectory.h"
 #include "ui/win_settings.h"
 
-// TODO(integration): include the window modules manage_spa, manage_dat and
-// manage_mov once they exist.
+#include "ui/win_dataout.h"
+
+// TODO(integration): include the window modules manage_spa and manage_mov once they exist.
 
 namespace {
 
@@ -51,6 +52,7 @@ void fly()
         manage_space();
     }
     manage_scene();
+    manage_replay_controls();
     handle_player_destroyed();
 }
 
@@ -60,7 +62,7 @@ void run_window(int win)
     OGL_plot_background();
     switch (win) {
     case 1: break;   // TODO(integration): manage_spa();
-    case 2: break;   // TODO(integration): manage_dat();
+    case WIN_DATAOUT: manage_dat(); break;
     case WIN_OTHERSHIPS: manage_com(); break;
     case WIN_JOYSTICK: manage_joy(); break;
     case WIN_RENDERING: manage_ren(); break;

@@ -11,6 +11,7 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/net.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
@@ -182,7 +183,8 @@ void MACIBM_finishup(int is_normal_exit)
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
     }
     MACIBM_setres(0);
-    // TODO(integration): call NET_close() and SOUND_close() once those devices exist.
+    // TODO(integration): call SOUND_close() once the sound device exists.
+    NET_close();
     JOY_close();
     PLAT_quit();
     g_OGL_inited = 0;

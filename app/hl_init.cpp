@@ -15,6 +15,9 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/net.h"
+#include "devices/dataout.h"
+#include "render/world.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
@@ -206,6 +209,8 @@ void MACIBM_init()
     // The windows below the driver wait on it and hand it their menu commands.
     ui_host.run_frame = MACIBM_event_proc;
     ui_host.finish = MACIBM_finishup;
+    world_devices.outputs = DATAOUT_per_frame;
+    world_devices.overlay_rows = DATAOUT_draw_screen;
     menu_command_handler = APPLICATION_handlemenu;
     joy_key_handler = APPLICATION_handlekey;
     const bool desktop_ok = PLAT_init();
@@ -309,8 +314,7 @@ void MACIBM_init()
     MACIBM_showinit("Will init net.");
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
-    // TODO(integration): call NET_re_init() when any_peer once the network device exists.
-    (void)any_peer;
+    if (any_peer) NET_re_init();
 
     // 24. A missing sound card ends the game once the sound device exists;
     // until then there is no sound start-up that could fail.

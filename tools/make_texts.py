@@ -726,6 +726,72 @@ TEXTS["pt"] = {
     730: "Pause o jogo com p antes de uma tomada para preparar a cena.",
     731: "Os filmes vao para a pasta Output se voce nao escolher outra.",
 }
+# Data output window (window 2) and its network pages.
+DATAOUT_TEXTS = {
+    "en": {
+        800: "Values", 801: "Graph", 802: "Net 0-19", 803: "Net 20-39",
+        804: "This computer's address:", 805: "{ Send datagrams to this slot",
+        806: "address", 807: "port",
+        808: "other player", 809: "outside monitor", 810: "master machine", 811: "master machine, replay",
+        812: "flight data out", 813: "spare",
+        814: "|log every send in Error.out", 815: "slot", 816: "not an address", 817: "not a port",
+        818: "Orbrix sends the chosen flight values to slot 19 and the replay commands to slot 17; "
+             "it receives nothing. Tick a slot and give the address and port of the computer that listens.",
+    },
+    "fr": {
+        800: "Valeurs", 801: "Courbe", 802: "Reseau 0-19", 803: "Reseau 20-39",
+        804: "Adresse de cet ordinateur:", 805: "{ Envoyer des datagrammes a ce poste",
+        806: "adresse", 807: "port",
+        808: "autre joueur", 809: "ecran exterieur", 810: "machine maitre", 811: "machine maitre, relecture",
+        812: "donnees de vol", 813: "libre",
+        814: "|noter chaque envoi dans Error.out", 815: "poste", 816: "adresse invalide", 817: "port invalide",
+        818: "Orbrix envoie les valeurs choisies au poste 19 et les commandes de relecture au poste 17; "
+             "il ne recoit rien. Cochez un poste et donnez l'adresse et le port de l'ordinateur qui ecoute.",
+    },
+    "de": {
+        800: "Werte", 801: "Kurve", 802: "Netz 0-19", 803: "Netz 20-39",
+        804: "Adresse dieses Rechners:", 805: "{ Datagramme an diesen Platz senden",
+        806: "Adresse", 807: "Port",
+        808: "anderer Spieler", 809: "Aussenmonitor", 810: "Hauptrechner", 811: "Hauptrechner, Wiedergabe",
+        812: "Flugdaten", 813: "frei",
+        814: "|jedes Senden in Error.out notieren", 815: "Platz", 816: "keine Adresse", 817: "kein Port",
+        818: "Orbrix sendet die gewaehlten Flugwerte an Platz 19 und die Wiedergabebefehle an Platz 17; "
+             "es empfaengt nichts. Kreuzen Sie einen Platz an und geben Sie Adresse und Port des Empfaengers an.",
+    },
+    "it": {
+        800: "Valori", 801: "Grafico", 802: "Rete 0-19", 803: "Rete 20-39",
+        804: "Indirizzo di questo computer:", 805: "{ Invia datagrammi a questo posto",
+        806: "indirizzo", 807: "porta",
+        808: "altro giocatore", 809: "monitor esterno", 810: "macchina principale",
+        811: "macchina principale, replay", 812: "dati di volo", 813: "libero",
+        814: "|annota ogni invio in Error.out", 815: "posto", 816: "indirizzo non valido", 817: "porta non valida",
+        818: "Orbrix invia i valori scelti al posto 19 e i comandi di replay al posto 17; "
+             "non riceve nulla. Spunta un posto e indica indirizzo e porta del computer che ascolta.",
+    },
+    "es": {
+        800: "Valores", 801: "Grafica", 802: "Red 0-19", 803: "Red 20-39",
+        804: "Direccion de este ordenador:", 805: "{ Enviar datagramas a este puesto",
+        806: "direccion", 807: "puerto",
+        808: "otro jugador", 809: "monitor externo", 810: "maquina maestra", 811: "maquina maestra, repeticion",
+        812: "datos de vuelo", 813: "libre",
+        814: "|anotar cada envio en Error.out", 815: "puesto", 816: "direccion no valida", 817: "puerto no valido",
+        818: "Orbrix envia los valores elegidos al puesto 19 y las ordenes de repeticion al puesto 17; "
+             "no recibe nada. Marque un puesto e indique la direccion y el puerto del ordenador que escucha.",
+    },
+    "pt": {
+        800: "Valores", 801: "Grafico", 802: "Rede 0-19", 803: "Rede 20-39",
+        804: "Endereco deste computador:", 805: "{ Enviar datagramas para este posto",
+        806: "endereco", 807: "porta",
+        808: "outro jogador", 809: "monitor externo", 810: "maquina mestre", 811: "maquina mestre, replay",
+        812: "dados de voo", 813: "livre",
+        814: "|anotar cada envio em Error.out", 815: "posto", 816: "endereco invalido", 817: "porta invalida",
+        818: "Orbrix envia os valores escolhidos ao posto 19 e os comandos de replay ao posto 17; "
+             "nada e recebido. Marque um posto e indique o endereco e a porta do computador que escuta.",
+    },
+}
+for _lang, _texts in DATAOUT_TEXTS.items():
+    TEXTS[_lang].update(_texts)
+
 # The game draws its texts with the ASCII font; nothing draws a text string
 # with the Korean glyphs, so the Korean text file carries the English words
 # (its menus are Korean).
