@@ -1,6 +1,7 @@
 // app_keys.cpp -- what every key does in flight and in the ship editor (APPLICATION_handlekey)
 #include "app/space_main.h"
 #include "core/hl_alert.h"
+#include "devices/movie.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -11,8 +12,6 @@
 #include "sim/trajectory.h"
 
 #include <cmath>
-
-// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 
 namespace {
 
@@ -30,7 +29,7 @@ void rocket_pulse(int mode)
 
 void movie_toggle()
 {
-    // TODO(integration): MOV_toggle();
+    MOV_toggle();
 }
 
 // The view the player is looking through now: a request not yet applied by

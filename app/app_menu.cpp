@@ -1,5 +1,6 @@
 // app_menu.cpp -- menu commands (APPLICATION_handlemenu), the save-changes guard and the weapon slot test
 #include "app/space_main.h"
+#include "devices/movie.h"
 #include "core/hl_types.h"
 #include "sim/trajectory.h"
 #include "core/hl_util.h"
@@ -15,8 +16,6 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "ui/hl_windows.h"
-
-// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 
 namespace {
 
@@ -52,12 +51,12 @@ bool window_built(int n)
     switch (n) {
     case WIN_DATAOUT: return true;
     case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
-    case 7:   // TODO(integration): true once manage_mov (movie) is in the tree
         return false;
     case WIN_OTHERSHIPS:
     case WIN_JOYSTICK:
     case WIN_RENDERING:
-    case WIN_SOUND: return true;
+    case WIN_SOUND:
+    case WIN_MOVIE: return true;
     default: return false;
     }
 }
@@ -133,6 +132,6 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) ren.view_menu_ACTION = item;
     if (item == MENU_SCREENSHOT) {
         OGL_screenshot();
-        // TODO(integration): MOV_toggle();
+        MOV_toggle();
     }
 }

@@ -9,11 +9,11 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "sim/trajectory.h"
+#include "ui/manage_mov.h"
 #include "ui/win_settings.h"
 
 #include "ui/win_dataout.h"
 
-// TODO(integration): include the window modules manage_spa and manage_mov once they exist.
 
 namespace {
 
@@ -67,7 +67,7 @@ void run_window(int win)
     case WIN_JOYSTICK: manage_joy(); break;
     case WIN_RENDERING: manage_ren(); break;
     case WIN_SOUND: manage_snd(); break;
-    case 7: break;   // TODO(integration): manage_mov();
+    case WIN_MOVIE: manage_mov(); break;
     default: break;
     }
 }

@@ -95,6 +95,11 @@ struct mnw_struct {
     // --- movie settings -----------------------------------------------------
     int movie_dx, movie_dy;
     float movie_framerate;
+    int has_QT_movie;                 // the movie writer is there: recording possible
+    char movie_entered_name[500];     // file chosen in the movie window
+    char movie_entered_path[500];
+    char movie_actual_path[500];      // file of the take being recorded
+    int movie_take;                   // reset to 0 when a new file is chosen
 
     // --- menus and localized text -------------------------------------------
     char menu_name[MNW_MENUS][MNW_ITEM_LEN];

@@ -55,6 +55,12 @@ static const world_tex world_textures[] = {
     {TEX_FLAME, "fire:flame.bmp", -112},
 };
 
+// The sound device lives in a layer above the renderer; start-up hands
+// the world its calls. Without them the world is silent.
+static world_sound_calls world_sound = {};
+
+void WORLD_set_sound_calls(const world_sound_calls& calls) { world_sound = calls; }
+
 static void world_defaults()
 {
     mnw.prd_max = 0.08f;
@@ -71,6 +77,10 @@ static void world_defaults()
     mnw.movie_dx = 320;
     mnw.movie_dy = 240;
     mnw.movie_framerate = 20.0f;
+    std::snprintf(mnw.movie_entered_name, sizeof mnw.movie_entered_name, "%s", "Orbrix movie.smo");
+    if (std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%s%s", mov_dir, mnw.movie_entered_name) >=
+        (int)sizeof mnw.movie_entered_path)
+        mnw.movie_entered_path[0] = 0;
     ren.FOV = 70.0f;
     ren.plan_zoom = 7.0f;
     ren.sel_cld_num_rat = ren.sel_cld_rad_rat = 1.0f;
@@ -87,7 +97,7 @@ static void world_defaults()
         std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
         std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
     }
-    // TODO(sound): fill sound buffers 0, 1, 2 from "avionics.wav", "thrusters.wav", "click.wav".
+    if (world_sound.load) world_sound.load();
 }
 
 void init_world_rendering(int init_type)
@@ -128,9 +138,9 @@ void WORLD_math_per_frame()
     if (sound_state == -1) sound_state = 1 - wanted;   // the first call always switches
     if (wanted != sound_state) {
         sound_state = wanted;
-        // TODO(sound): SOUND_start_stop(wanted);
+        if (world_sound.start_stop) world_sound.start_stop(wanted);
     }
-    // TODO(sound): if (mnw.top_win == WIN_NONE) SOUND_maintain();
+    if (mnw.top_win == WIN_NONE && world_sound.maintain) world_sound.maintain();
 
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
