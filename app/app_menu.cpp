@@ -11,6 +11,7 @@
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 #include "render/ren.h"
+#include "ui/win_spa.h"
 
 // TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 
@@ -46,7 +47,7 @@ bool file_dialog(int open_save, int kind, char* file, char* path)
 bool window_built(int n)
 {
     switch (n) {
-    case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
+    case 1: return true;
     case 2:   // TODO(integration): true once manage_dat (data output) is in the tree
     case 3:   // TODO(integration): true once manage_com (combat setup) is in the tree
     case 4:   // TODO(integration): true once manage_joy (joystick) is in the tree
@@ -96,8 +97,10 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
         if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
-            // The design in memory is now the file's: nothing left to save.
+            // The design in memory is now the file's: nothing left to save,
+            // and no editor step leads back to the one it replaced.
             set.is_dirty = 0;
+            spa::undo_clear();
             restart_engagement();
         }
     }
@@ -117,7 +120,11 @@ void APPLICATION_handlemenu(int item)
     }
     if (item == MENU_RESTART) restart_engagement();
     if (item == MENU_QUIT && check_spa_save()) g_done = 1;
-    if (item == MENU_SHIP_EDITOR) open_window(1);
+    if (item == MENU_SHIP_EDITOR) {
+        // Each editor session starts its own undo history.
+        if (mnw.top_win != WIN_EDITOR) spa::undo_clear();
+        open_window(1);
+    }
     if (item == MENU_DATA_OUTPUT) open_window(2);
     if (item == MENU_COMBAT_SETUP) open_window(3);
     if (item == MENU_JOYSTICK) open_window(4);

@@ -9,9 +9,10 @@
 #include "render/plot.h"
 #include "render/ren.h"
 #include "sim/trajectory.h"
+#include "ui/win_spa.h"
 
-// TODO(integration): include the window modules (manage_spa, manage_dat,
-// manage_com, manage_joy, manage_ren, manage_snd, manage_mov) once they exist.
+// TODO(integration): include the window modules (manage_dat, manage_com,
+// manage_joy, manage_ren, manage_snd, manage_mov) once they exist.
 
 namespace {
 
@@ -58,7 +59,7 @@ void run_window(int win)
 {
     OGL_plot_background();
     switch (win) {
-    case 1: break;   // TODO(integration): manage_spa();
+    case 1: manage_spa(); break;
     case 2: break;   // TODO(integration): manage_dat();
     case 3: break;   // TODO(integration): manage_com();
     case 4: break;   // TODO(integration): manage_joy();
