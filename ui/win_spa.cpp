@@ -221,8 +221,9 @@ void manage_spa()
     tab_row();
     edit_tab = edit_tab < 0 || edit_tab >= TAB_COUNT ? TAB_VIEW : edit_tab;
 
-    // Tank capacities and the maximum mass follow the tanks on every tab, so
-    // a resized tank never flies with the capacity of its old size.
+    // Tank capacities and the maximum mass follow the tanks on every tab
+    // (not only while the Mass tab shows them), so a resized tank never flies
+    // with the capacity of its old size.
     const mass_figures figures = compute_mass(v, editor_g());
     if (edit_tab == TAB_THRUSTERS || edit_tab == TAB_ENGINES || edit_tab == TAB_MASS)
         set.entry_units = entry_units_for(v);
@@ -239,6 +240,9 @@ void manage_spa()
     default: break;
     }
 
+    // Again after the fields, so a tank resized this frame flies with its
+    // new capacity from this frame on.
+    compute_mass(v, editor_g());
     update_ship_specs(0);
     undo_settle();
 }
