@@ -207,9 +207,11 @@ void manage_spa()
     using namespace spa;
     veh_struct& v = veh[0];
 
-    // Any click marks the design as changed, whether or not a value moved;
-    // it is also the moment the undo history takes its copy.
-    if (mnw.mouse_clicked) {
+    // Any click in the window marks the design as changed, whether or not a
+    // value moved; it is also the moment the undo history takes its copy. A
+    // click that opened the menu bar is not in the window: it would make a
+    // freshly saved design ask to be saved again on the way to Quit.
+    if (mnw.mouse_clicked && mnw.menu_up == -1) {
         set.is_dirty = 1;
         undo_mark();
         // A click elsewhere ends typing, so the editor's keys (camera,

@@ -419,7 +419,13 @@ TEST_F(Editor, AnyClickMarksTheDesignChanged)
     spa::edit_tab = spa::TAB_VIEW;
     frame();
     EXPECT_EQ(set.is_dirty, 0);
-    click_frame(900, 300);   // empty space
+    // The click that opens the menu bar (on the way to Save or Quit) is not
+    // an edit: the menu code has the bar open by the time the window runs.
+    mnw.menu_up = 2;
+    click_frame(500, 760);
+    EXPECT_EQ(set.is_dirty, 0);
+    mnw.menu_up = -1;
+    click_frame(900, 300);   // empty space in the window
     EXPECT_EQ(set.is_dirty, 1);
 }
 
