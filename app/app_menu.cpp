@@ -120,11 +120,7 @@ void APPLICATION_handlemenu(int item)
     }
     if (item == MENU_RESTART) restart_engagement();
     if (item == MENU_QUIT && check_spa_save()) g_done = 1;
-    if (item == MENU_SHIP_EDITOR) {
-        // Each editor session starts its own undo history.
-        if (mnw.top_win != WIN_EDITOR) spa::undo_clear();
-        open_window(1);
-    }
+    if (item == MENU_SHIP_EDITOR) open_window(1);
     if (item == MENU_DATA_OUTPUT) open_window(2);
     if (item == MENU_COMBAT_SETUP) open_window(3);
     if (item == MENU_JOYSTICK) open_window(4);

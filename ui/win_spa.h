@@ -4,7 +4,8 @@
 // directly and update_ship_specs(0) runs at the end of each frame, so the
 // ship flies with the edits as soon as the window closes. Between frames it
 // keeps only the four values of the spa namespace below, plus the undo
-// history (win_spa_undo.cpp), which lives for the editor session.
+// history (win_spa_undo.cpp), which lives until another design is loaded
+// into slot 0 (the window is closed to save, and the history stays).
 #pragma once
 
 #include "app/hl_types.h"
@@ -111,7 +112,7 @@ void undo_settle();
 // Control+Z / Control+Shift+Z; both answer whether the design changed.
 bool undo();
 bool redo();
-// A new editor session or another design loaded: forget the history.
+// Another design loaded into slot 0: forget the history.
 void undo_clear();
 int undo_count();
 int redo_count();

@@ -40,6 +40,22 @@ bool have_mark = false;
 
 bool same(const veh_struct& a, const veh_struct& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The history outlives the editor window (the player closes it to save), and
+// a flight between two edits burns fuel and takes hits: a step back restores
+// the design, never the tanks' contents or the ship's wear.
+void restore_design(const veh_struct& step)
+{
+    veh_struct& v = veh[0];
+    float fuel_now[MAX_TANKS];
+    std::memcpy(fuel_now, v.fuel_mass_now, sizeof fuel_now);
+    const float payload_now = v.payload_mass_now, total_now = v.total_mass_now, integrity = v.integrity;
+    std::memcpy(&v, &step, sizeof v);
+    std::memcpy(v.fuel_mass_now, fuel_now, sizeof fuel_now);
+    v.payload_mass_now = payload_now;
+    v.total_mass_now = total_now;
+    v.integrity = integrity;
+}
+
 }  // namespace
 
 void undo_mark()
@@ -64,7 +80,7 @@ bool undo()
     while (undo_ring.count > 0 && same(undo_ring.peek(), veh[0])) undo_ring.pop();
     if (undo_ring.count == 0) return false;
     redo_ring.push(veh[0]);
-    std::memcpy(&veh[0], &undo_ring.peek(), sizeof(veh_struct));
+    restore_design(undo_ring.peek());
     undo_ring.pop();
     have_mark = false;
     return true;
@@ -76,7 +92,7 @@ bool redo()
     while (redo_ring.count > 0 && same(redo_ring.peek(), veh[0])) redo_ring.pop();
     if (redo_ring.count == 0) return false;
     undo_ring.push(veh[0]);
-    std::memcpy(&veh[0], &redo_ring.peek(), sizeof(veh_struct));
+    restore_design(redo_ring.peek());
     redo_ring.pop();
     have_mark = false;
     return true;

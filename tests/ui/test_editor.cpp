@@ -468,6 +468,23 @@ TEST_F(Editor, UndoStepsBackThroughRealChangesOnly)
     EXPECT_FLOAT_EQ(veh[0].pe_xyz[2], 1.0f);
 }
 
+TEST_F(Editor, UndoLeavesTheFlightsFuelAndWearAlone)
+{
+    veh[0].fuel_type[0] = 2;
+    veh[0].fuel_mass_now[0] = 500.0f;
+    veh[0].integrity = 9.0f;
+    spa::edit_tab = spa::TAB_VIEW;
+    frame();
+    click_frame(cell_x(200, 4), upper(665));   // pe_xyz[2] 0 -> 1
+    // The player closes the editor, flies, burns fuel and takes a hit.
+    veh[0].fuel_mass_now[0] = 120.0f;
+    veh[0].integrity = 4.0f;
+    EXPECT_TRUE(spa::undo());
+    EXPECT_FLOAT_EQ(veh[0].pe_xyz[2], 0.0f);
+    EXPECT_FLOAT_EQ(veh[0].fuel_mass_now[0], 120.0f);
+    EXPECT_FLOAT_EQ(veh[0].integrity, 4.0f);
+}
+
 TEST_F(Editor, UndoKeepsTheLastFiftyStates)
 {
     spa::edit_tab = spa::TAB_VIEW;
