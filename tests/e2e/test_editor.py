@@ -55,6 +55,16 @@ def green_pixels(img):
     return n
 
 
+def differing_fields(a, b):
+    """Names of the record fields whose bytes differ between two ship files."""
+    names = []
+    for name, (off, sec, kind, width) in spa_tool.LAYOUT.items():
+        size = (1 if kind == "c" else 4) * width * spa_tool.COUNTS[sec]
+        if a[off:off + size] != b[off:off + size]:
+            names.append(name)
+    return names
+
+
 def parts_of(rec, kind):
     return [p for p in range(500) if spa_tool.geti(rec, "prt_type", p) == kind]
 
@@ -195,9 +205,12 @@ class Editor(unittest.TestCase):
             d.close_editor()
             saved = d.save_as("mydesign")
             rec = spa_tool.read_spa(d.read(saved))
+            hornet = spa_tool.read_spa(d.read(os.path.join(game.resources, "spaceships", "hornet.spa")))
+            base_wings = parts_of(hornet, WING)
             wings = parts_of(rec, WING)
-            self.assertEqual(len(wings), 1, "one wing expected in the saved design")
-            w = wings[0]
+            added = [p for p in wings if p not in base_wings]
+            self.assertEqual(len(added), 1, "one more wing expected in the saved design")
+            w = added[0]
             self.assertEqual([spa_tool.getf(rec, "prt_dxyz", w, k) for k in range(3)], [2.0, 21.0, 11.0])
             self.assertEqual(descrip(rec, w), "big wing")
             self.assertEqual(spa_tool.geti(rec, "engn_type", 10), ORION)
@@ -212,9 +225,15 @@ class Editor(unittest.TestCase):
             d.ed(90, ED_H - 140)   # "DELETE THIS ONE"
             d.close_editor()
             d.save(saved)
-            self.assertEqual(parts_of(spa_tool.read_spa(d.read(saved)), WING), [], "the wing was not deleted")
+            self.assertEqual(parts_of(spa_tool.read_spa(d.read(saved)), WING), base_wings, "the wing was not deleted")
             d.menu(1, 301)
-            game.key("ctrl+z")
+            # Control held across a frame or two, as a player holds it: a
+            # slow software-rendered frame must still see it down.
+            game.key_down("ctrl")
+            time.sleep(0.5)
+            game.key("z")
+            time.sleep(0.5)
+            game.key_up("ctrl")
             time.sleep(1.0)
             game.move(5, 5)
             d.shot("editor_after_undo.png")
@@ -254,8 +273,12 @@ class Editor(unittest.TestCase):
             # under another name it gives the same file.
             again = d.save_as("reloaded")
             original = spa_tool.read_spa(d.read(os.path.join(game.resources, "spaceships", "mydesign.spa")))
-            self.assertEqual(spa_tool.read_spa(d.read(again)), original,
+            # Only the ship's wear differs: opening a ship restarts the
+            # engagement, which makes it whole (integrity = its overall size).
+            reloaded = spa_tool.read_spa(d.read(again))
+            self.assertEqual(differing_fields(reloaded, original), ["integrity"],
                              "the reopened design does not save back to the same bytes")
+            self.assertEqual(spa_tool.getf(reloaded, "integrity"), spa_tool.getf(reloaded, "size_tot"))
 
             # The editor shows it; closing the editor hands it to the flight.
             d.menu(1, 301)
@@ -269,10 +292,15 @@ class Editor(unittest.TestCase):
             game.key("0")
             time.sleep(4.0)
             moving = d.shot("editor_fly_full_throttle.png")
-            # The speed box appears under the prograde marker once the ship moves.
-            speed_line = (470, 362, 530, 378)
-            self.assertGreater(green_pixels(crop(moving, *speed_line)), green_pixels(crop(still, *speed_line)) + 30,
-                               "the new design does not move under full throttle")
+            # The G-meter at the left edge fills as the engines push the ship...
+            g_meter = (5, 108, 45, 618)
+            self.assertGreater(green_pixels(crop(moving, *g_meter)), green_pixels(crop(still, *g_meter)) + 100,
+                               "the new design does not accelerate under full throttle")
+            # ...and the world goes by.
+            time.sleep(2.0)
+            later = d.shot("editor_fly_later.png")
+            self.assertGreater(diff_pixels(crop(moving, 0, 100, 1024, 740), crop(later, 0, 100, 1024, 740)), 3000,
+                               "the view does not change while the new design flies")
             self.assertTrue(game.running())
 
 
