@@ -1,13 +1,13 @@
 // app_update.cpp -- one frame of the game (APPLICATION_update): flight or the window in front
 #include "app/space_main.h"
-#include "app/hl_types.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "sim/trajectory.h"
 #include "ui/win_spa.h"
 

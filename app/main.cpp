@@ -1,7 +1,7 @@
 // main.cpp -- process entry: start the game, run frames until quit, shut down
 #include "app/space_main.h"
-#include "framework/hl_event.h"
-#include "framework/hl_mnw.h"
+#include "app/hl_event.h"
+#include "core/hl_mnw.h"
 
 int main()
 {

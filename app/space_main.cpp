@@ -1,14 +1,14 @@
 // space_main.cpp -- the game's start-up: clean records, the framework, defaults, world, ships, region
 #include "app/space_main.h"
 
-#include "app/hl_types.h"
-#include "framework/hl_event.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "app/hl_event.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/world.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // build_objects.cpp -- the three region object builders: gates, asteroids, planet
 #include "region/region_gen.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_alert.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
 #include "region/field_grid.h"
 #include "sim/sim_random.h"
 

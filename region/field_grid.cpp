@@ -9,7 +9,7 @@
 // grid changes the cost, never the answer.
 #include "region/field_grid.h"
 
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 #include "region/region_gen.h"
 #include "sim/sim_random.h"
 

@@ -1,8 +1,8 @@
 // recipes.cpp -- the six random regions (menu commands 307 to 312)
 #include "region/region_gen.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
 #include "region/field_grid.h"
 #include "sim/sim_random.h"
 

@@ -1,8 +1,8 @@
 // reg_file.cpp -- building the current region from a .REG keyword file
 #include "region/ship_files.h"
 
-#include "app/hl_types.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/io_utils.h"
 #include "region/region_gen.h"
 #include "sim/sim_random.h"
 

@@ -1,8 +1,8 @@
 // spa_file.cpp -- reading and writing one ship design slot as a .SPA file
 #include "region/ship_files.h"
 
-#include "app/hl_types.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/io_utils.h"
 #include "sim/trajectory.h"
 
 #include <cstring>

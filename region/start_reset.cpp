@@ -1,9 +1,9 @@
 // start_reset.cpp -- the star field and the start of an engagement
 #include "region/region_gen.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "sim/trajectory.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // hl_bitmap.cpp -- image loading into the scratch images, texture upload, bleeding, mipmaps
 #include "render/hl_bitmap.h"
 
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <GL/gl.h>
 

@@ -1,10 +1,10 @@
 // hl_bmp.cpp -- the image file readers (PNG through libpng, 24-bit BMP) and the BMP writer
 #include "render/hl_bitmap.h"
 
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
-#include "render/ren.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
+#include "core/ren.h"
 
 #include <GL/gl.h>
 #include <png.h>

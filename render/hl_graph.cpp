@@ -1,12 +1,13 @@
 // hl_graph.cpp -- the 2-D drawing layer: GL state switch, colours, primitives, text, numbers, screenshots
 #include "render/hl_graph.h"
 
-#include "app/hl_util.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
-#include "render/ren.h"
+#include "core/ren.h"
+#include "render/hl_palette.h"
 
 #include <GL/gl.h>
 
@@ -28,10 +29,6 @@
 
 // ---------------------------------------------------------------------------
 // [SECTION] globals
-
-// The start-up code owns and fills the colour table; this weak copy only lets
-// the drawing layer link on its own (tests, tools).
-__attribute__((weak)) float col_rgb[NUM_COLORS][3];
 
 int o_tex[4] = {-1, -1, -1, -1};
 int num_texes = 0;
@@ -176,7 +173,7 @@ void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_
 
 void OGL_assigncolor(int index, float r, float g, float b)
 {
-    if (index < 0 || index >= NUM_COLORS) return;
+    if (index < 0 || index >= COL_COUNT) return;
     col_rgb[index][0] = r;
     col_rgb[index][1] = g;
     col_rgb[index][2] = b;
@@ -184,7 +181,7 @@ void OGL_assigncolor(int index, float r, float g, float b)
 
 void OGL_setcolorINDEX(int index, float a)
 {
-    if (index < 0 || index >= NUM_COLORS) index = 44;
+    if (index < 0 || index >= COL_COUNT) index = 44;
     if (a > 0.99f) glColor3f(col_rgb[index][0], col_rgb[index][1], col_rgb[index][2]);
     else glColor4f(col_rgb[index][0], col_rgb[index][1], col_rgb[index][2], a);
 }

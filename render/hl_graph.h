@@ -6,10 +6,7 @@
 // top (mnw.win_x, mnw.win_y); only the background is absolute.
 #pragma once
 
-// Colour index table, filled at start-up (fixed values, the window colours
-// 30..42 sampled from the interface image, the pulsing colours 70..73).
-constexpr int NUM_COLORS = 98;
-extern float col_rgb[NUM_COLORS][3];
+#include "render/hl_palette.h"
 
 // State-switch codes (one code space for all six arguments of OGL_setstate).
 enum {

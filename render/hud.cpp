@@ -10,12 +10,12 @@
 // [SECTION] plot_HUD
 #include "render/hud.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "render/world.h"
 #include "sim/frames.h"
 #include "sim/sim_random.h"

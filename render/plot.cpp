@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 #include "render/hud.h"
 #include "render/plot_ship.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "render/world.h"
 #include "sim/frames.h"
 #include "sim/sim_random.h"
@@ -144,8 +144,8 @@ void WORLD_view_per_frame()
     const float dt = mnw.prd_FM;
 
     if (ren.view_menu_TYPE >= VIEW_CODE_FWD && ren.view_menu_TYPE <= VIEW_CODE_NET) view_new_type(ren.view_menu_TYPE);
-    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(PAN_ZOOM_IN);
-    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(PAN_ZOOM_OUT);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(KC_ZOOM_IN);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(KC_ZOOM_OUT);
     // TODO(network): while the camera link of the network is active, force view 914 (or 900) here.
 
     const int view = ren.view_type_act;

@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
 #include "render/world.h"

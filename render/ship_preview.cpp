@@ -1,10 +1,10 @@
 // ship_preview.cpp -- ship 0 in the ship editor's preview box, seen by the editor's own camera
 #include "render/ship_preview.h"
 
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 #include "render/hl_graph.h"
 #include "render/plot_ship.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <GL/gl.h>
 

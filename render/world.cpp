@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_prf.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
+#include "core/io_prf.h"
+#include "core/io_utils.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "sim/sim_random.h"
 
 float g_redout = 0.0f;
@@ -271,14 +271,14 @@ void handle_pan_zoom(int z_type)
     if (mnw.top_win != 0) return;
     const float dt = mnw.prd_FM;
     const int view = ren.view_type_act;
-    const bool fast = z_type >= PAN_FAST_UP && z_type <= PAN_FAST_RIGHT;
-    const bool left = z_type == PAN_LEFT || z_type == PAN_FAST_LEFT;
-    const bool right = z_type == PAN_RIGHT || z_type == PAN_FAST_RIGHT;
-    const bool up = z_type == PAN_UP || z_type == PAN_FAST_UP;
-    const bool down = z_type == PAN_DOWN || z_type == PAN_FAST_DOWN;
+    const bool fast = z_type >= KC_SHIFT_UP && z_type <= KC_SHIFT_RIGHT;
+    const bool left = z_type == KC_LEFT || z_type == KC_SHIFT_LEFT;
+    const bool right = z_type == KC_RIGHT || z_type == KC_SHIFT_RIGHT;
+    const bool up = z_type == KC_UP || z_type == KC_SHIFT_UP;
+    const bool down = z_type == KC_DOWN || z_type == KC_SHIFT_DOWN;
     // The keys' fast zoom codes step the zoom like the plain ones.
-    const bool zin = z_type == PAN_ZOOM_IN || z_type == 50004;
-    const bool zout = z_type == PAN_ZOOM_OUT || z_type == 50005;
+    const bool zin = z_type == KC_ZOOM_IN || z_type == 50004;
+    const bool zout = z_type == KC_ZOOM_OUT || z_type == 50005;
 
     if (view == VIEW_CODE_CHASE || view == VIEW_CODE_ORBIT || view == VIEW_CODE_ORBIT2) {
         const float r = pan_turn_rate(ren.circ_dist, fast);

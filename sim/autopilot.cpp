@@ -1,9 +1,9 @@
 // autopilot.cpp -- the enemy pilot that hunts the player, and the region in motion
 #include "sim/trajectory.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 
 #include <cmath>
 

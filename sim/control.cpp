@@ -1,9 +1,9 @@
 // control.cpp -- from pilot or autopilot inputs to a thrust request per engine
 #include "sim/trajectory.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 
 void update_rocket(int s, int mode, float duration)
 {

@@ -1,7 +1,7 @@
 // frames.cpp -- world <-> body rotations from a ship's stored sines and cosines
 #include "sim/frames.h"
 
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 
 void wrl_to_veh(float x, float y, float z, float* xo, float* yo, float* zo, int w)
 {

@@ -1,8 +1,8 @@
 // ship_specs.cpp -- quantities derived from a ship design before it can fly
 #include "sim/trajectory.h"
 
-#include "app/hl_types.h"
-#include "framework/hl_alert.h"
+#include "core/hl_types.h"
+#include "core/hl_alert.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // weapons.cpp -- lasers, torpedoes, damage, destruction and explosions
 #include "sim/trajectory.h"
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "region/region_gen.h"
 
 #include <algorithm>

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 bash tools/deps.sh --test
 
+# The folders are layers; an include of a folder above its own fails the run.
+python3 tools/check_layers.py
+
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
 

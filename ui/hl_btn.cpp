@@ -5,8 +5,8 @@
 // draw, return 1 when the player acted.
 #include "ui/hl_btn.h"
 
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // hl_btn_frames.cpp -- skin pieces cut from the interface image: elements, stretchable strips and panels
 #include "ui/hl_btn.h"
 
-#include "app/hl_util.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // hl_btn_label.cpp -- splitting widget labels into label, second label and help, and drawing them
 #include "ui/hl_btn.h"
 
-#include "framework/hl_alert.h"
+#include "core/hl_alert.h"
 #include "render/hl_graph.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 // hl_btn_lists.cpp -- pop-up lists, the scrolling name list, text fields and the file chooser
 #include "ui/hl_btn.h"
 
-#include "app/hl_util.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_dialog.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "ui/hl_dialog.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "render/hl_graph.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // hl_btn_sliders.cpp -- the horizontal slider and gauge, and the vertical scroll bar
 #include "ui/hl_btn.h"
 
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 
 #include <cmath>

@@ -7,10 +7,10 @@
 #include "ui/win_spa.h"
 #include "ui/win_spa_internal.h"
 
-#include "app/hl_types.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "sim/trajectory.h"
 #include "ui/hl_btn.h"
 

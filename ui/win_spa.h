@@ -8,7 +8,7 @@
 // into slot 0 (the window is closed to save, and the history stays).
 #pragma once
 
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 
 // Draws and runs the editor for one frame (window 1 in front).
 void manage_spa();

@@ -1,7 +1,7 @@
 // win_spa_internal.h -- pieces the ship editor's tab files share
 #pragma once
 
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 #include "ui/win_spa.h"
 
 namespace spa {

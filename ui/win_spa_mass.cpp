@@ -1,8 +1,8 @@
 // win_spa_mass.cpp -- the ship editor's Mass tab: sizes, masses, burn duration, accelerations, delta-v
 #include "ui/win_spa_internal.h"
 
-#include "app/hl_types.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 #include "ui/hl_btn.h"
 

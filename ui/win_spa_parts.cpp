@@ -2,9 +2,9 @@
 // and the list of its neighbours
 #include "ui/win_spa_internal.h"
 
-#include "app/hl_types.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 #include "render/ship_preview.h"
 #include "ui/hl_btn.h"

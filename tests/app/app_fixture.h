@@ -1,10 +1,10 @@
 // app_fixture.h -- a clean world for the driver and HUD tests, with alerts captured
 #pragma once
 
-#include "app/hl_types.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "render/ren.h"
+#include "core/hl_types.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/ren.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 
 #include "app/space_main.h"
-#include "framework/io_utils.h"
+#include "core/io_utils.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // files_fixture.h -- a scratch folder per test and alert hooks that record instead of ending the run
 #pragma once
 
-#include "app/hl_types.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Preference files: the exact layouts, round trips, the clamps, old versions, damaged files, failed writes.
 #include "files_fixture.h"
 
-#include "framework/io_prf.h"
-#include "render/ren.h"
+#include "core/io_prf.h"
+#include "core/ren.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // fuzz_common.h -- shared set-up of the file-reader fuzz targets: a scratch game folder, alerts that throw
 #pragma once
 
-#include "app/hl_types.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 
 #include <cstdint>
 #include <cstdio>

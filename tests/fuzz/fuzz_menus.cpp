@@ -1,7 +1,7 @@
 // fuzz_menus.cpp -- libFuzzer target: the menu file reader with its layout, and the text file reader
 #include "fuzz_common.h"
 
-#include "framework/hl_menus.h"
+#include "ui/hl_menus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // fuzz_prefs.cpp -- libFuzzer target: reading both preference files
 #include "fuzz_common.h"
 
-#include "framework/io_prf.h"
+#include "core/io_prf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

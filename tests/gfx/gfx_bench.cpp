@@ -1,11 +1,11 @@
 // gfx_bench.cpp -- figures for the drawing layer and the loader: text, numbers, state switches, texture loads
 //
 // Usage: gfx_bench   (needs a display; prints one line per measurement)
-#include "framework/hl_mnw.h"
+#include "core/hl_mnw.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <GL/gl.h>
 

@@ -1,12 +1,13 @@
 // gfx_fixture.h -- a real GL window for the drawing and loader tests, alert capture, pixel read-back
 #pragma once
 
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "platform/plat.h"
+#include "render/hl_palette.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ protected:
         ren.num_tex_units = 4;
         ren.current_alpha = 1;
         for (int i = 0; i < 256; i++) win_gamma[i] = (unsigned char)i;
-        for (int i = 0; i < NUM_COLORS; i++) OGL_assigncolor(i, 0.5f, 0.5f, 0.5f);
+        for (int i = 0; i < COL_COUNT; i++) OGL_assigncolor(i, 0.5f, 0.5f, 0.5f);
         OGL_assigncolor(0, 1, 1, 1);
         OGL_assigncolor(15, 0, 0, 0);
         OGL_assigncolor(44, 1, 1, 1);

@@ -1,11 +1,11 @@
 // gfx_gallery.cpp -- draws the fonts, numbers, skin pieces and scene textures into one screenshot for a person to look at
 //
 // Usage: gfx_gallery [output folder]   (writes screenshot_1.bmp there; needs a display)
-#include "framework/hl_mnw.h"
+#include "core/hl_mnw.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
 
 #include <GL/gl.h>
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
 #include "render/plot.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "render/world.h"
 #include "sim/sim_random.h"
 

@@ -15,11 +15,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_event.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "app/hl_event.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "platform/plat.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
@@ -27,10 +27,11 @@
 #include "render/hl_graph.h"
 #include "render/plot.h"
 #include "render/plot_ship.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "render/world.h"
 #include "sim/sim_random.h"
 #include "sim/trajectory.h"
+#include "render/hl_palette.h"
 
 #ifndef ORBRIX_SOURCE_DIR
 #define ORBRIX_SOURCE_DIR "."

@@ -1,10 +1,10 @@
 // sim_fixture.h -- small designs and a clean world for the simulation tests
 #pragma once
 
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "region/region_gen.h"
 #include "sim/trajectory.h"
 

@@ -2,9 +2,9 @@
 // limits, units, masses, parts, the full part table, undo
 #include "ui_fixture.h"
 
-#include "app/hl_types.h"
+#include "core/hl_types.h"
 #include "app/space_main.h"
-#include "framework/hl_event.h"
+#include "app/hl_event.h"
 #include "ui/win_spa.h"
 
 #include <cmath>

@@ -1,9 +1,10 @@
 // test_screens.cpp -- the start-up screen's progress bar and the help balloon, read back from the screen
 #include "ui_fixture.h"
 
-#include "framework/hl_screens.h"
+#include "ui/hl_screens.h"
 
 #include "render/hl_bitmap.h"
+#include "render/hl_palette.h"
 
 #include <GL/gl.h>
 
@@ -26,7 +27,7 @@ rgb read_pixel(int x, int y, GLenum buffer)
 
 void set_colours()
 {
-    for (int i = 0; i < NUM_COLORS; i++) OGL_assigncolor(i, 0.3f, 0.3f, 0.3f);
+    for (int i = 0; i < COL_COUNT; i++) OGL_assigncolor(i, 0.3f, 0.3f, 0.3f);
     OGL_assigncolor(12, 0.0f, 0.0f, 1.0f); // progress trough: blue
     OGL_assigncolor(30, 0.0f, 0.0f, 0.0f); // window fill: black
     OGL_assigncolor(32, 1.0f, 0.0f, 0.0f); // progress: red

@@ -1,13 +1,13 @@
 // ui_fixture.h -- a GL window, a clean mouse state and alert capture for the interface tests
 #pragma once
 
-#include "framework/hl_alert.h"
-#include "framework/hl_menus.h"
-#include "framework/hl_mnw.h"
-#include "framework/io_utils.h"
+#include "core/hl_alert.h"
+#include "ui/hl_menus.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "platform/plat.h"
 #include "render/hl_graph.h"
-#include "render/ren.h"
+#include "core/ren.h"
 #include "ui/hl_btn.h"
 
 #include <GL/gl.h>

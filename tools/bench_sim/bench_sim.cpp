@@ -4,10 +4,10 @@
 // flight, and the time to build each random region at the highest number,
 // size and detail settings (recipe 308 over many seeds, with and without the
 // placement grid).
-#include "app/hl_types.h"
-#include "app/hl_util.h"
-#include "framework/hl_alert.h"
-#include "framework/hl_mnw.h"
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
 #include "region/region_gen.h"
 #include "sim/trajectory.h"
 

@@ -1,0 +1,188 @@
+// hl_event.cpp -- one pass of the event loop, the window procedure, clicks, window changes, shutdown
+#include "app/hl_event.h"
+
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "app/space_main.h"
+#include "core/hl_alert.h"
+#include "ui/hl_menus.h"
+#include "core/hl_mnw.h"
+#include "ui/hl_screens.h"
+#include "core/hl_thread.h"
+#include "core/io_prf.h"
+#include "core/io_utils.h"
+#include "render/hl_bitmap.h"
+#include "render/hl_graph.h"
+#include "core/ren.h"
+#include "render/world.h"
+#include "ui/hl_btn.h"
+#include "ui/hl_windows.h"
+#include "render/hl_palette.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+int have_created_ibm_win = 0;
+int have_done_first_update = 0;
+
+namespace {
+
+double first_pass_time = -1.0;
+double profile_last = 0.0;
+
+} // namespace
+
+void profile_chart(const char* label, int is_last)
+{
+    if (mnw.top_win != 0 || !xer.is_open()) return;
+    const double now = time_sec();
+    xer << label << " " << (now - profile_last) << "  ";
+    if (is_last) xer << "\n";
+    profile_last = now;
+}
+
+void MACIBM_event_proc()
+{
+    const bool prof = mnw.track_cpu != 0;
+    if (prof) profile_chart("init", 0);
+
+    // 1. Periodic flags, on the previous pass's clock.
+    MACIBM_periodic_flags();
+
+    // 2. Per-pass input flags.
+    return_hit = 0;
+    mnw.mouse_clicked = 0;
+    mnw.mouse_lifted = 0;
+    mnw.key_hit = 0;
+    mnw.help_message[0] = 0;
+    if (mnw.top_win == -1) mnw.top_win = 0;
+    if (prof) profile_chart("net", 0);
+
+    // 3. Drain the queue without waiting.
+    plat_event e;
+    while (PLAT_poll_event(&e)) IBM_handlewin(e);
+    if (prof) profile_chart("event", 0);
+
+    // 4. The click sound.
+    // TODO(integration): call SOUND_play_buffer(2, 1.0, 1.0) on mnw.mouse_clicked once the sound device exists.
+
+    // 5. Nothing but message handling until the window has been painted once.
+    if (!have_done_first_update) return;
+
+    // 6. The real-time clock, from the first painted pass.
+    const double now = time_sec();
+    if (first_pass_time < 0.0) first_pass_time = now;
+    mnw.REAL_time = (float)(now - first_pass_time);
+
+    // 7.-10. Frame period, mouse timing, pulsing colours, first frame rate.
+    MACIBM_frame_estimator();
+    MACIBM_mouse_timing();
+    MACIBM_pulse_colours(mnw.REAL_time);
+    MACIBM_check_framerate();
+
+    // 11. Cursor wish of this frame; hovering over another menu title.
+    mnw.cursor_type = 0;
+    if (mnw.menu_up >= 0) MACIBM_menu_hover();
+    if (prof) profile_chart("menu", 0);
+
+    // 12. The world and the game, unless a modal framework window is up.
+    if (!MACIBM_is_modal(mnw.top_win)) {
+        WORLD_math_per_frame();
+        if (prof) profile_chart("WORLD_math_per_frame", 0);
+        APPLICATION_update();
+        if (prof) profile_chart("APPLICATION_update", 0);
+        mnw.first_miss_cycle = 0;
+        mnw.first_totl_cycle = 0;
+    }
+
+    // 13. Menu bar and the open menu.
+    MACIBM_draw_menus();
+    if (prof) profile_chart("windowfill", 0);
+
+    // 14.-15. Help balloon and cursor.
+    MACIBM_draw_help_balloon();
+    MACIBM_draw_cursor();
+    if (prof) profile_chart("help", 0);
+
+    // 16. Show the frame.
+    OGL_sbuf();
+    // TODO(integration): call MOV_addframe() while mnw.movie_in_prog once movie recording exists.
+    if (prof) profile_chart("end", 1);
+}
+
+void IBM_handlewin(const plat_event& e)
+{
+    switch (e.kind) {
+    case PE_QUIT:
+        // Closing the window or SIGTERM: the same end as the quit command,
+        // and any modal window's own loop ends as the window goes away.
+        g_done = 1;
+        MACIBM_startwind(0, "from window close");
+        break;
+    case PE_EXPOSE:
+        if (mnw.paused) break;
+        MACIBM_startwind(mnw.top_win, "from update event");
+        have_done_first_update = 1;
+        break;
+    case PE_KEY_DOWN:
+        // Alt combinations and F10 belong to the desktop, not to the game.
+        if (e.alt || e.vkey == PK_ALT || e.vkey == PK_F1 + 9) break;
+        MACIBM_handlekey_mods(e.vkey, e.shift, e.ctrl);
+        mnw.key_hit = 1;
+        mnw.any_key_is_down = 1;
+        break;
+    case PE_KEY_UP:
+        // TODO(integration): call stop_fire() once the joystick device exists; it clears the same flag.
+        mnw.fire_key_is_down = 0;
+        mnw.any_key_is_down = 0;
+        break;
+    case PE_MOUSE_MOVE:
+    case PE_MOUSE_DOWN:
+    case PE_MOUSE_UP:
+        mnw.mx = e.x / mnw.xy_scale - mnw.win_x - mnw.x_off;
+        mnw.my = (mnw.y_res_now - e.y) / mnw.xy_scale - mnw.win_y;
+        if (e.kind == PE_MOUSE_DOWN && (e.button == 1 || e.button == 3)) {
+            mnw.mouse_clicked = 1;
+            MACIBM_handleclick(0);
+        }
+        if (e.kind == PE_MOUSE_UP && (e.button == 1 || e.button == 3)) mnw.mouse_lifted = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void MACIBM_handleclick(int enter_close)
+{
+    const int w = mnw.top_win;
+    if (w != 0 && !MACIBM_is_modal(w)) {
+        const float top1 = mnw.win_dy - 20.0f, top2 = mnw.win_dy;
+        const bool in_close = flt_box(mnw.mx, mnw.my, 0.0f, top1, 25.0f, top2) ||
+                              flt_box(mnw.mx, mnw.my, mnw.win_dx - 25.0f, top1, mnw.win_dx, top2);
+        if (in_close || enter_close == 1) {
+            BTN_zap_boxes(1);
+            OGL_sbuf();
+            MACIBM_startwind(0, "from close box");
+            return;
+        }
+    }
+    MACIBM_menu_click(1);
+}
+
+void MACIBM_finishup(int is_normal_exit)
+{
+    THREAD_Cleanup();
+    // TODO(integration): call MOV_close() once movie recording exists.
+    if (is_normal_exit) {
+        handle_prefs(PRF_RESOLUTION, PRF_WRITE, prf_res_path);
+        handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
+    }
+    MACIBM_setres(0);
+    // TODO(integration): call NET_close(), JOY_close() and SOUND_close() once those devices exist.
+    PLAT_quit();
+    g_OGL_inited = 0;
+    MACIBM_close_logs();
+}

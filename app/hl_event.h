@@ -1,0 +1,65 @@
+// hl_event.h -- the window and event layer: start-up, one frame of the event loop, keys, clicks, windows, shutdown
+//
+// Everything here runs on the main thread and works on the global record
+// mnw. The pure pieces (frame timing, key translation, the colour table)
+// are separate functions so that tests can drive them without a window.
+#pragma once
+
+#include "core/hl_keys.h"
+
+#include "platform/plat.h"
+
+#include <iosfwd>
+
+// --- start-up (hl_init.cpp) --------------------------------------------------
+void MACIBM_init();
+void MACIBM_showinit(const char* text);
+int MACIBM_setres(int init_call);
+int MACIBM_getcontext();
+
+
+// --- frame timing (hl_frame_timing.cpp) ---------------------------------------
+// Clears the last-fired times, the estimator's marks and the idle-mouse mark.
+void MACIBM_reset_frame_timing();
+// Step 1: periodic flags from the REAL_time of the previous pass.
+void MACIBM_periodic_flags();
+// Step 7: one frame counted into the estimator for the current window mode.
+void MACIBM_frame_estimator();
+// Step 8: click and drag timing; also notes mouse movement of more than half
+// a unit since the previous pass.
+void MACIBM_mouse_timing();
+// Step 10: framerateOK from the time between frames 5 and 6.
+void MACIBM_check_framerate();
+// Progress of the start-up screen: counts calls, restarting after a gap of
+// more than 0.1 s; answers clamp(n / 100, 0.02, 1).
+float MACIBM_showinit_progress(double now);
+
+// What one key press means, before any state changes.
+struct key_action {
+    int code;        // special-key code, KC_NONE for ordinary keys
+    int chr;         // the character (key_pressed)
+    int type;        // 0 plain, 1 special, 3 with Control, 4 function key
+    int fkey;        // 50..61 (62..73 with Shift) for F1..F9, Insert, F11, F12; else 0
+    int value;       // what APPLICATION_handlekey gets: chr for types 0 and 3, code for 1, fkey for 4
+    int ends_entry;  // "+", "=", "-", "_", arrows and Tab end text entry
+    int is_enter;
+};
+key_action MACIBM_translate_key(int vkey, int shift, int ctrl, int lang);
+// Applies one key to the typed line: Delete and Backspace remove the last
+// character, printable characters are appended (at most 498 before it).
+void MACIBM_edit_line(char* line, const key_action& k);
+
+void MACIBM_handlekey(int virtual_key);
+// The same with the modifier state of the event that carried the key.
+void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl);
+
+// --- the event loop (hl_event.cpp) -------------------------------------------
+void MACIBM_event_proc();
+// The window procedure: one platform event into the input state.
+void IBM_handlewin(const plat_event& e);
+void MACIBM_handleclick(int enter_close);
+void MACIBM_finishup(int is_normal_exit);
+void profile_chart(const char* label, int is_last);
+
+extern int have_created_ibm_win;
+extern int have_done_first_update;

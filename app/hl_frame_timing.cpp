@@ -1,0 +1,104 @@
+// hl_frame_timing.cpp -- periodic flags, the frame-period estimator, click and drag timing
+//
+// Pure bookkeeping over mnw and a few marks kept here; the event pass calls
+// these in its own order, and tests call them with a REAL_time they choose.
+#include "app/hl_event.h"
+#include "core/hl_mnw.h"
+#include "core/hl_util.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int PUFFS = 9;
+constexpr float puff_period[PUFFS] = {10.0f, 5.0f, 2.0f, 1.0f, 0.5f, 0.2f, 0.1f, 0.05f, 0.025f};
+float puff_last[PUFFS];
+
+float last_FM = 0.0f, last_UI = 0.0f;
+float prev_mx = 0.0f, prev_my = 0.0f;
+float frame5_time = 0.0f;
+
+double init_last_call = -1.0;
+int init_calls = 0;
+
+int* puff_flag(int i)
+{
+    int* const flags[PUFFS] = {&mnw.puff01, &mnw.puff02, &mnw.puff05, &mnw.puff1, &mnw.puff2,
+                               &mnw.puff5,  &mnw.puff10, &mnw.puff20, &mnw.puff40};
+    return flags[i];
+}
+
+// One counter's estimate: every tenth frame, the measured time of the last
+// ten frames against the estimate moves the estimate by the fourth root of
+// the ratio, so a sudden change is followed over several steps.
+void estimate(long* cntr, float* last, float* rt_rat, float* prd, float lo, float hi)
+{
+    const long before = (*cntr)++;
+    if (before % 10 != 0) return;
+    *rt_rat = fltlim(((mnw.REAL_time - *last) * 0.1f) / *prd, 0.5f, 1.5f);
+    *prd = fltlim(*prd * std::pow(*rt_rat, 0.25f), lo, hi);
+    *last = mnw.REAL_time;
+}
+
+} // namespace
+
+void MACIBM_reset_frame_timing()
+{
+    for (float& t : puff_last) t = 0.0f;
+    last_FM = last_UI = 0.0f;
+    prev_mx = mnw.mx;
+    prev_my = mnw.my;
+    frame5_time = 0.0f;
+    init_last_call = -1.0;
+    init_calls = 0;
+}
+
+void MACIBM_periodic_flags()
+{
+    for (int i = 0; i < PUFFS; i++) {
+        const bool due = mnw.REAL_time > puff_last[i] + puff_period[i];
+        *puff_flag(i) = due ? 1 : 0;
+        if (due) puff_last[i] = mnw.REAL_time;
+    }
+}
+
+void MACIBM_frame_estimator()
+{
+    if (mnw.top_win == 0) {
+        estimate(&mnw.cntr_FM, &last_FM, &mnw.rt_rat_FM, &mnw.prd_FM, 0.001f, 0.08f);
+        // The idle counter's interval starts now, not when it was last used.
+        last_UI = mnw.REAL_time;
+    } else {
+        estimate(&mnw.cntr_UI, &last_UI, &mnw.rt_rat_UI, &mnw.prd_UI, 0.0001f, 9999.9f);
+        last_FM = mnw.REAL_time;
+    }
+}
+
+void MACIBM_mouse_timing()
+{
+    const float t = mnw.REAL_time;
+    mnw.delay_dragging = (mnw.now_dragging && t > mnw.m_down_time + 0.25f) ? 1 : 0;
+    mnw.mouse_double_clicked = (mnw.mouse_clicked && t < mnw.m_down_time + 0.25f) ? 1 : 0;
+    if (mnw.mouse_clicked) {
+        mnw.now_dragging = 1;
+        mnw.m_move_time = mnw.m_down_time = t;
+    }
+    if (mnw.mouse_lifted) mnw.now_dragging = mnw.delay_dragging = 0;
+    if (std::fabs(mnw.mx - prev_mx) > 0.5f || std::fabs(mnw.my - prev_my) > 0.5f) mnw.m_move_time = t;
+    prev_mx = mnw.mx;
+    prev_my = mnw.my;
+}
+
+void MACIBM_check_framerate()
+{
+    if (mnw.cntr_FM == 5) frame5_time = mnw.REAL_time;
+    if (mnw.cntr_FM == 6 && mnw.REAL_time - frame5_time < 0.4f) mnw.framerateOK = 1;
+}
+
+float MACIBM_showinit_progress(double now)
+{
+    if (init_last_call < 0.0 || now - init_last_call > 0.1) init_calls = 0;
+    init_calls++;
+    init_last_call = now;
+    return fltlim(init_calls / 100.0f, 0.02f, 1.0f);
+}

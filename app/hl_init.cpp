@@ -1,0 +1,318 @@
+// hl_init.cpp -- framework start-up: logs, folders, tables, display mode, window and GL context, devices
+#include "app/hl_event.h"
+#include "app/space_main.h"
+#include "ui/hl_windows.h"
+#include "render/hl_glinfo.h"
+#include "render/hl_palette.h"
+
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_alert.h"
+#include "ui/hl_alert_window.h"
+#include "ui/hl_menus.h"
+#include "core/hl_mnw.h"
+#include "ui/hl_screens.h"
+#include "core/hl_thread.h"
+#include "core/io_prf.h"
+#include "core/io_utils.h"
+#include "render/hl_bitmap.h"
+#include "render/hl_graph.h"
+#include "core/ren.h"
+#include "sim/sim_random.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#ifndef GL_MAX_TEXTURE_UNITS_ARB
+#define GL_MAX_TEXTURE_UNITS_ARB 0x84E2
+#endif
+#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+
+// Extension entry points; null where the driver lacks them (users test
+// add_env_avail first).
+
+namespace {
+
+gl_caps g_caps;
+
+void host_path(const char* colon_path, const char* name, char* out, int dim)
+{
+    if (std::snprintf(out, dim, "%s%s", colon_path, name ? name : "") >= dim) out[dim - 1] = 0;
+    set_dir_chars(out);
+}
+
+void set_defaults()
+{
+    mnw.x_res_req = 1024;
+    mnw.y_res_req = 768;
+    mnw.col_res_req = 32;
+    mnw.set_res_req = 1;
+    mnw.tex_res = 5;
+    mnw.lang = 0;
+    mnw.keylist_up = 1;
+    mnw.prd_FM = mnw.prd_UI = 0.02f;
+    // Until the resolution preferences say otherwise the requested mode is the one in use.
+    mnw.x_res_now = mnw.x_res_req;
+    mnw.y_res_now = mnw.y_res_req;
+    mnw.col_res_now = mnw.col_res_req;
+    mnw.set_res_now = mnw.set_res_req;
+}
+
+// The next start falls back to the default resolution; a file that is not
+// there stays absent rather than being created empty.
+void truncate_resolution_prefs()
+{
+    char path[IO_PATH_LEN];
+    host_path(prf_res_path, "", path, sizeof path);
+    if (access(path, F_OK) != 0) return;
+    if (FILE* f = std::fopen(path, "w")) std::fclose(f);
+}
+
+void copy_gl_string(char* dst, int dim, GLenum which)
+{
+    const char* s = (const char*)glGetString(which);
+    std::snprintf(dst, dim, "%s", s ? s : "");
+}
+
+void detect_opengl()
+{
+    std::memset(&g_caps, 0, sizeof g_caps);
+    copy_gl_string(g_caps.vendor, sizeof g_caps.vendor, GL_VENDOR);
+    copy_gl_string(g_caps.renderer, sizeof g_caps.renderer, GL_RENDERER);
+    copy_gl_string(g_caps.version, sizeof g_caps.version, GL_VERSION);
+    const char* ext = (const char*)glGetString(GL_EXTENSIONS);
+    std::snprintf(g_caps.extensions, sizeof g_caps.extensions, "%s", ext ? ext : "");
+    MACIBM_detect_gl_caps(&g_caps, ext);
+    MACIBM_apply_gl_caps(g_caps);
+
+    GLint units = 0, max_tex = 0;
+    GLfloat iso = 0.0f;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    if (glGetError() != GL_NO_ERROR) units = 0;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &iso);
+    if (glGetError() != GL_NO_ERROR) iso = 0.0f;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_tex);
+    g_caps.num_tex_units = units;
+    g_caps.max_iso = iso;
+    g_caps.max_tex_size = max_tex;
+    ren.num_tex_units = units;
+    ren.max_iso = iso;
+    ren.max_tex_size = max_tex;
+
+    if (xer.is_open()) MACIBM_write_gl_report(g_caps, xer);
+
+    if (MACIBM_is_generic_renderer(g_caps.renderer))
+        __MACIBM_alert(-1, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
+                       "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
+                       "Install a 3-D accelerator card with OpenGL drivers from its maker for smooth flight.",
+                       "The README beside the game lists the video cards it has been flown with.", 16, "INIT",
+                       __LINE__);
+
+    // Fixed state for the whole run.
+    const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};   // the scene's base ambient, before the sun
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glHint(GL_FOG_HINT, GL_FASTEST);
+    glFrontFace(GL_CW);
+    // Back faces are the ones culled; the 3-D scene switches culling on for
+    // itself, so the flat 2-D layer and the start-up screen never lose a quad
+    // to its winding.
+    glCullFace(GL_BACK);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DITHER);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_NORMALIZE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+
+    glMultiTexCoord2fARB_ptr = (PFN_MultiTexCoord2f)PLAT_gl_proc("glMultiTexCoord2fARB");
+    glMultiTexCoord2fvARB_ptr = (PFN_MultiTexCoord2fv)PLAT_gl_proc("glMultiTexCoord2fvARB");
+    glActiveTextureARB_ptr = (PFN_ActiveTexture)PLAT_gl_proc("glActiveTextureARB");
+}
+
+// Window colours 30..42 are swatches down column 319 of the interface image.
+void take_window_colours()
+{
+    const int rows[12] = {155, 147, 139, 131, 123, 115, 107, 99, 91, 83, 75, 67};
+    const int cols[12] = {30, 31, 32, 33, 34, 36, 37, 38, 39, 40, 41, 42};
+    const int bytes = tex_bytes(tex_rgb_type(TEX_LOAD_UPLOAD, TEX_KEYED));
+    for (int i = 0; i < 12; i++) {
+        const unsigned char* p = scratch_array + ((size_t)rows[i] * 512 + 319) * bytes;
+        for (int k = 0; k < 3; k++) col_rgb[cols[i]][k] = p[k] / 255.0f;
+    }
+    for (int k = 0; k < 3; k++) col_rgb[35][k] = (col_rgb[31][k] + col_rgb[34][k]) * 0.5f;
+}
+
+} // namespace
+
+int MACIBM_setres(int init_call)
+{
+    if (!mnw.set_res_now) return 1;
+    if (!init_call) {
+        PLAT_restore_display_mode();
+        return 1;
+    }
+    if (!PLAT_set_display_mode(mnw.x_res_now, mnw.y_res_now, mnw.col_res_now)) return 0;
+    // A mode the screen does not offer leaves the desktop as it is; a window
+    // larger than that desktop would hang its bottom and right edges (the
+    // heads-up display) off the screen, so the game takes the desktop's size.
+    int w = 0, h = 0;
+    if (PLAT_screen_size(&w, &h) && w > 0 && h > 0 && (w < mnw.x_res_now || h < mnw.y_res_now)) {
+        if (xer.is_open())
+            xer << "Display mode " << mnw.x_res_now << "x" << mnw.y_res_now << " not offered; using the desktop's "
+                << w << "x" << h << "\n";
+        if (w < mnw.x_res_now) mnw.x_res_now = w;
+        if (h < mnw.y_res_now) mnw.y_res_now = h;
+        MACIBM_compute_screen();
+    }
+    return 1;
+}
+
+int MACIBM_getcontext()
+{
+    if (!PLAT_create_window("Tessarin", mnw.x_res_now, mnw.y_res_now, mnw.col_res_now, 32)) return 0;
+    mnw.window = PLAT_window_handle();
+    have_created_ibm_win = 1;
+    return 1;
+}
+
+void MACIBM_showinit(const char* text)
+{
+    const float p = MACIBM_showinit_progress(time_sec());
+    if (!plot_init_lights) return;
+    MACIBM_draw_initscreen(text, p);
+}
+
+void MACIBM_init()
+{
+    // 1. The desktop connection and the message box for alerts before GL.
+    MACIBM_install_alert_window();
+    // The windows below the driver wait on it and hand it their menu commands.
+    ui_host.run_frame = MACIBM_event_proc;
+    ui_host.finish = MACIBM_finishup;
+    menu_command_handler = APPLICATION_handlemenu;
+    const bool desktop_ok = PLAT_init();
+
+    // 2. Zero the records, seed the game's random numbers, note the start.
+    std::memset(&con, 0, sizeof con);
+    std::memset(&mnw, 0, sizeof mnw);
+    std::memset(&ren, 0, sizeof ren);
+    std::memset(&net, 0, sizeof net);
+    std::memset(&atm, 0, sizeof atm);
+    std::memset(&set, 0, sizeof set);
+    std::memset(veh, 0, sizeof veh);
+    std::memset(flt, 0, sizeof flt);
+    mnw.top_win = -1;
+    mnw.menu_up = -1;
+    mnw.entry_field = -1;
+    sim_seed_from_clock();
+    time_sec();
+    MACIBM_reset_frame_timing();
+
+    // 3. Logs in the current folder.
+    MACIBM_open_logs();
+    if (!desktop_ok && xer.is_open()) xer << "Platform start-up failed: " << PLAT_last_error() << "\n";
+
+    // 4.-5. The folder of the executable and the resource folders under it.
+    PLAT_exe_folder(app_path, sizeof app_path);
+    IO_init_paths();
+    std::snprintf(bmp_path, sizeof bmp_path, "%s", bmp_dir);
+
+    // 6. Worker pool.
+    THREAD_Init();
+
+    // 7.-10. Constants, sine tables, colours, gamma.
+    fill_constants();
+    fill_lookup_tables();
+    MACIBM_set_palette();
+    ren.current_alpha = 1.0f;
+    MACIBM_fill_gamma();
+
+    // 11.-13. Defaults, the stored display mode, the logical screen.
+    set_defaults();
+    handle_prefs(PRF_RESOLUTION, PRF_READ, prf_res_path);
+    MACIBM_compute_screen();
+
+    // 14. Display mode, window and context.
+    if (!MACIBM_setres(1) || !MACIBM_getcontext()) {
+        if (xer.is_open()) xer << "Graphics start-up failed: " << PLAT_last_error() << "\n";
+        truncate_resolution_prefs();
+        __MACIBM_alert(0, "I could not set up the graphics for Corvane! I hope your monitor is at 1024x768 or higher! It must be!",
+                       "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Corvane!",
+                       "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
+                       "If you reset the resolution, you can try launching Corvane again, since I am resetting Corvane to default resolution now.",
+                       17, "INIT", __LINE__);
+        return;
+    }
+
+    // 15. The interface image must be where the game was installed.
+    {
+        char path[IO_PATH_LEN];
+        host_path(bmp_dir, "interface.png", path, sizeof path);
+        FILE* f = std::fopen(path, "rb");
+        if (!f) {
+            __MACIBM_alert(0, "I cannot open the graphics interface file!",
+                           "It seems that you have moved Corvane out of the Tessarin folder!", "NO! NO!",
+                           "Create a shortcut if you want, but do not move the Corvane application itself out of the Tessarin folder that it came in!",
+                           17, "INIT", __LINE__);
+            return;
+        }
+        std::fclose(f);
+    }
+
+    // 16. What the card offers, the fixed state, the interface image and its colours.
+    detect_opengl();
+    if (OGL_texbmp(TEX_LOAD_UPLOAD, TEX_INTERFACE, TEX_KEYED, "interface.png")) take_window_colours();
+
+    // 17. The start-up screen; alerts now use the game's own window.
+    MACIBM_startwind(-1, "initial init");
+    g_OGL_inited = 1;
+    g_done = 0;
+    mnw.first_totl_cycle = 1;
+
+    // 18. No language stored yet: ask for one.
+    if (mnw.lang < 0) {
+        mnw.lang = 0;
+        __MACIBM_alert(-1, "", "", "", "", 13, "INIT", __LINE__);
+    }
+
+    // 19. Menus and texts, movie support, the blank image.
+    MACIBM_setupforlang(mnw.lang);
+    // TODO(integration): call MOV_init() once movie recording exists.
+    OGL_texbmp(TEX_LOAD_UPLOAD, TEX_BLANK, TEX_RGB, "blank.bmp");
+    mnw.vol_rat = 1.0f;
+
+    // 20.-23. Devices.
+    MACIBM_showinit("Will init sound.");
+    // TODO(integration): mnw.sound_avail = mnw.sound_on = SOUND_init() once the sound device exists.
+    MACIBM_showinit("Will init speech.");
+    // TODO(integration): mnw.voice_avail = mnw.voice_on = SPEECH_init() once speech exists.
+    MACIBM_showinit("Will init joy.");
+    // TODO(integration): call JOY_init() once the joystick device exists.
+    MACIBM_showinit("Will init net.");
+    bool any_peer = false;
+    for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
+    // TODO(integration): call NET_re_init() when any_peer once the network device exists.
+    (void)any_peer;
+
+    // 24. A missing sound card ends the game once the sound device exists;
+    // until then there is no sound start-up that could fail.
+    // TODO(integration): the "Sound init failure!" fatal alert when mnw.sound_avail is 0.
+
+    MACIBM_showinit("Did init net.");
+}

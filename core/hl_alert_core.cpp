@@ -1,0 +1,100 @@
+// hl_alert_core.cpp -- logging and routing of alerts; no drawing here
+#include "core/hl_alert.h"
+
+#include "core/hl_mnw.h"
+#include "core/hl_thread.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+std::ofstream xer;
+std::ofstream dat;
+
+const char* const about_lines[3] = {
+    "Orbrix 1.0 -- spaceship design and space combat.",
+    "Written by the Orbrix developers. Bug reports and ideas are welcome.",
+    "See the README beside the game for controls, ship files and regions.",
+};
+
+namespace {
+
+alert_display_fn g_display = nullptr;
+alert_fatal_fn g_fatal = nullptr;
+
+void copy_line(char* dst, const char* src)
+{
+    if (!src) src = "";
+    std::strncpy(dst, src, 499);
+    dst[499] = 0;
+}
+
+// With no window to show it in, the message goes to stderr so that a player
+// starting from a terminal still learns why the game stopped.
+void default_display(int, const char* l1, const char* l2, const char* l3, const char* l4, int)
+{
+    std::fprintf(stderr, "Orbrix: %s\n%s%s%s%s%s%s", l1, *l2 ? "  " : "", l2, *l2 ? "\n" : "", *l3 ? "  " : "", l3,
+                 *l3 ? "\n" : "");
+    if (*l4) std::fprintf(stderr, "  %s\n", l4);
+}
+
+// A fatal alert must end the program, but with an exit status rather than a
+// signal: nothing is corrupt, the game simply cannot go on.
+void default_fatal(const char*, const char*, int)
+{
+    g_done = 1;
+    MACIBM_close_logs();
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+void MACIBM_set_alert_display(alert_display_fn fn) { g_display = fn; }
+void MACIBM_set_alert_fatal(alert_fatal_fn fn) { g_fatal = fn; }
+alert_display_fn MACIBM_get_alert_display() { return g_display; }
+alert_fatal_fn MACIBM_get_alert_fatal() { return g_fatal; }
+
+void MACIBM_open_logs()
+{
+    if (xer.is_open()) xer.close();
+    if (dat.is_open()) dat.close();
+    dat.open("Data.out", std::ios::out | std::ios::trunc);
+    xer.open("Error.out", std::ios::out | std::ios::trunc);
+}
+
+void MACIBM_close_logs()
+{
+    if (xer.is_open()) xer.close();
+    if (dat.is_open()) dat.close();
+}
+
+void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
+                    const char* C_string4, int type, const char* file, int line)
+{
+    if (THREAD_IsInited() && !THREAD_IsMainThread())
+        throw XException(C_string1, C_string2, C_string3, C_string4, file, line);
+
+    if (mnw.top_win == WIN_ALERT) return;
+
+    char l1[500], l2[500], l3[500], l4[500];
+    copy_line(l1, C_string1);
+    copy_line(l2, C_string2);
+    copy_line(l3, C_string3);
+    copy_line(l4, C_string4);
+    if (type == ALERT_ABOUT) {
+        copy_line(l1, about_lines[0]);
+        copy_line(l2, about_lines[1]);
+        copy_line(l3, about_lines[2]);
+    }
+
+    std::ostream& log = xer.is_open() ? static_cast<std::ostream&>(xer) : std::cerr;
+    if (type == ALERT_FATAL) log << "file: " << (file ? file : "") << ", line: " << line << "\n";
+    log << l1 << "\n" << l2 << "\n" << l3 << "\n" << l4 << "\n";
+    log.flush();
+
+    (g_display ? g_display : default_display)(close_to, l1, l2, l3, l4, type);
+
+    if (type == ALERT_FATAL) (g_fatal ? g_fatal : default_fatal)(l1, file, line);
+}

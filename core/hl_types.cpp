@@ -1,0 +1,13 @@
+// hl_types.cpp -- storage for the world records
+#include "core/hl_types.h"
+
+veh_struct veh[MAX_SHIPS];
+flt_struct flt[MAX_SHIPS];
+obj_struct obj[MAX_OBJS];
+reg_struct reg;
+blo_struct blo[MAX_BLASTS];
+set_struct set;
+con_struct con;
+
+const float blast_dur[6] = {0.0f, 1.0f, 1.0f, 1.0f, 5.0f, 1.0f};
+const float blast_rad[6] = {0.0f, 2000.0f, 1000.0f, 250.0f, 200.0f, 1000.0f};

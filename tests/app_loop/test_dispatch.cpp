@@ -1,0 +1,201 @@
+// test_dispatch.cpp -- keys, clicks and window changes through the framework into the game
+//
+// Runs without a window: the drawing calls find no context and do nothing,
+// and what is checked is the state the framework and the game keep.
+#include "core/hl_types.h"
+#include "app/hl_event.h"
+#include "core/hl_mnw.h"
+#include "core/ren.h"
+#include "ui/hl_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class Dispatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mnw = mnw_struct{};
+        mnw.x_res_now = 1024;
+        mnw.y_res_now = 768;
+        MACIBM_compute_screen();
+        mnw.menu_up = -1;
+        mnw.entry_field = -1;
+        g_cs_input[0] = 0;
+        g_done = 0;
+        return_hit = 0;
+        std::strcpy(set.spa_path[0], "Orbrix Resources:spaceships:hornet.spa");
+        MACIBM_startwind(0, "test");
+    }
+    void press(int vkey, int shift = 0, int ctrl = 0) { MACIBM_handlekey_mods(vkey, shift, ctrl); }
+};
+
+TEST_F(Dispatch, TextFieldKeepsItsKeysFromTheGame)
+{
+    mnw.entry_field = 2;
+    press('P');
+    EXPECT_EQ(mnw.paused, 0);
+    EXPECT_STREQ(g_cs_input, "p");
+    EXPECT_EQ(mnw.key_pressed, 'p');
+
+    mnw.entry_field = -1;
+    press('P');
+    EXPECT_EQ(mnw.paused, 1);
+    EXPECT_STREQ(g_cs_input, "pp");
+}
+
+TEST_F(Dispatch, EntryEndingKeyLeavesTheFieldAndReachesTheGame)
+{
+    mnw.entry_field = 2;
+    std::strcpy(g_cs_input, "12");
+    ren.view_menu_TYPE = 0;
+    press(PK_OEM_PLUS, 1);   // '+': zoom step and view 914
+    EXPECT_EQ(mnw.entry_field, -1);
+    EXPECT_EQ(ren.view_menu_TYPE, 914);
+    EXPECT_STREQ(g_cs_input, "12");
+}
+
+TEST_F(Dispatch, FileDialogKeepsItsKeysFromTheGame)
+{
+    MACIBM_startwind(999, "test");
+    press('P');
+    EXPECT_EQ(mnw.paused, 0);
+    EXPECT_EQ(mnw.key_pressed, 'p');
+}
+
+TEST_F(Dispatch, EnterClosesANonModalWindowButNotAnAlert)
+{
+    MACIBM_startwind(3, "test");
+    press(PK_RETURN);
+    EXPECT_EQ(return_hit, 1);
+    EXPECT_EQ(mnw.top_win, 0);
+
+    MACIBM_startwind(1012, "test");
+    press(PK_RETURN);
+    EXPECT_EQ(mnw.top_win, 1012);
+}
+
+TEST_F(Dispatch, CloseBoxesAtBothTopCorners)
+{
+    struct click {
+        float mx, my;
+        int closes;
+    };
+    // Window 3 is 520 x 275.
+    const click clicks[] = {{0, 255, 1}, {25, 275, 1}, {12, 265, 1}, {495, 260, 1}, {520, 275, 1},
+                            {26, 265, 0}, {12, 254, 0}, {260, 265, 0}, {494, 265, 0}};
+    for (const click& c : clicks) {
+        MACIBM_startwind(3, "test");
+        mnw.mx = c.mx;
+        mnw.my = c.my;
+        MACIBM_handleclick(0);
+        EXPECT_EQ(mnw.top_win, c.closes ? 0 : 3) << c.mx << "," << c.my;
+    }
+    // Modal windows have no close box.
+    MACIBM_startwind(1013, "test");
+    mnw.mx = 10;
+    mnw.my = 160;
+    MACIBM_handleclick(0);
+    EXPECT_EQ(mnw.top_win, 1013);
+}
+
+TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
+{
+    std::strcpy(mnw.text[600], "Alert");
+    std::strcpy(mnw.text[601], "Files");
+    struct row {
+        int code;
+        const char* title;
+        float dx, dy, x, y;
+    };
+    const row rows[] = {
+        {1, "Orbrix Resources:spaceships:hornet.spa", 1000, 750, 12, 9},
+        {3, "Other Ships", 520, 275, 252, 247},
+        {999, "Files", 341, 484, 342, 142},
+        {1012, "Alert", 400, 220, 312, 274},
+        {1013, "Files", 300, 166, 362, 301},
+        {1014, "Files", 341, 484, 342, 142},
+        {2, "", 1024, 768, 0, 0},
+        {0, "", 1024, 768, 0, 0},
+        {-1, "", 1024, 768, 0, 0},
+    };
+    for (const row& r : rows) {
+        mnw.entry_field = 4;
+        mnw.menu_up = 2;
+        mnw.now_dragging = mnw.mouse_clicked = mnw.mouse_is_joy = 1;
+        plot_init_lights = 0;
+        MACIBM_startwind(r.code, "test");
+        EXPECT_EQ(mnw.top_win, r.code);
+        EXPECT_STREQ(mnw.win_name, r.title) << r.code;
+        EXPECT_FLOAT_EQ(mnw.win_dx, r.dx) << r.code;
+        EXPECT_FLOAT_EQ(mnw.win_dy, r.dy) << r.code;
+        EXPECT_FLOAT_EQ(mnw.win_x, r.x) << r.code;
+        EXPECT_FLOAT_EQ(mnw.win_y, r.y) << r.code;
+        EXPECT_EQ(mnw.entry_field, -1);
+        EXPECT_EQ(mnw.menu_up, -1);
+        EXPECT_EQ(mnw.now_dragging + mnw.mouse_clicked + mnw.mouse_is_joy, 0);
+        EXPECT_EQ(plot_init_lights, 1);
+    }
+
+    // On a wider screen the full-screen windows hang off both sides equally.
+    mnw.x_res_now = 1280;
+    mnw.y_res_now = 1024;
+    MACIBM_compute_screen();
+    EXPECT_FLOAT_EQ(mnw.x_off, 128);
+    EXPECT_FLOAT_EQ(mnw.y_off, 256);
+    EXPECT_FLOAT_EQ(mnw.x1_pix, -128);
+    EXPECT_FLOAT_EQ(mnw.x2_pix, 1152);
+    EXPECT_FLOAT_EQ(mnw.y2_pix, 1024);
+    MACIBM_startwind(5, "test");
+    EXPECT_FLOAT_EQ(mnw.win_x, -128);
+    EXPECT_FLOAT_EQ(mnw.win_y, 0);
+}
+
+TEST_F(Dispatch, WindowEventsUpdateTheInputState)
+{
+    MACIBM_startwind(3, "test");   // at (252, 247)
+    plat_event e{};
+    e.kind = PE_MOUSE_MOVE;
+    e.x = 300;
+    e.y = 500;
+    IBM_handlewin(e);
+    EXPECT_FLOAT_EQ(mnw.mx, 48);
+    EXPECT_FLOAT_EQ(mnw.my, 21);
+
+    mnw.fire_key_is_down = 1;
+    e = plat_event{};
+    e.kind = PE_KEY_DOWN;
+    e.vkey = 'T';
+    IBM_handlewin(e);
+    EXPECT_EQ(mnw.key_hit, 1);
+    EXPECT_EQ(mnw.any_key_is_down, 1);
+    e.kind = PE_KEY_UP;
+    IBM_handlewin(e);
+    EXPECT_EQ(mnw.fire_key_is_down, 0);
+    EXPECT_EQ(mnw.any_key_is_down, 0);
+
+    // Alt combinations belong to the desktop.
+    mnw.key_hit = 0;
+    e.kind = PE_KEY_DOWN;
+    e.vkey = 'P';
+    e.alt = 1;
+    IBM_handlewin(e);
+    EXPECT_EQ(mnw.key_hit, 0);
+    EXPECT_EQ(mnw.paused, 0);
+}
+
+TEST_F(Dispatch, ClosingTheWindowEndsEvenAModalLoop)
+{
+    MACIBM_startwind(1012, "test");
+    plat_event e{};
+    e.kind = PE_QUIT;
+    IBM_handlewin(e);
+    EXPECT_EQ(g_done, 1);
+    EXPECT_NE(mnw.top_win, 1012);
+    g_done = 0;
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+// hl_alert_window.h -- the modal alert window, the save prompt and the message box before GL is up
+#pragma once
+
+// Installs the display hook (the window once GL is up, the system message
+// box before) and the fatal hook (shut down without preferences, then end).
+// MACIBM_init calls it before anything can raise an alert.
+void MACIBM_install_alert_window();
+
+// The display hook itself (for tests that drive it directly).
+void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type);
+// The fatal hook: g_done, MACIBM_finishup(0), then the process ends.
+void MACIBM_alert_fatal_end(const char* l1, const char* file, int line);
+
+// The save prompt for C_name: 1 save, 2 don't save, 3 cancel or closed.
+int MACIBM_nuke_alert(const char* C_name, int can_cancel);
+
+// The message box shown for alerts while OpenGL is not up (joins the lines
+// with blank lines between them; stderr when no display can show it).
+void MACIBM_system_alert_box(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type);

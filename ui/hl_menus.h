@@ -1,0 +1,44 @@
+// hl_menus.h -- the menu bar, its menus and the localized text table
+//
+// Menus and strings live in mnw (menu_name, item_name, item boxes, text) and
+// come from "Orbrix.txt" in the language's folder under the menus folder and
+// under the text folder. The event pass draws the bar and the open menu with
+// MACIBM_draw_menus and hands clicks to MACIBM_menu_click.
+#pragma once
+
+// The files are read from the menus and text folders of the file layer
+// (mnu_dir, txt_dir in io_utils.h); tests point those at their fixtures.
+
+// Language folder names by mnw.lang (0..6), each ending in ":".
+const char* MACIBM_lang_folder(int lang);
+
+void MACIBM_setupforlang(int lang);
+void MACIBM_read_menus(const char* name);
+void MACIBM_read_texts();
+void MACIBM_create_menu(int m, int parent_code, const char* title);
+void MACIBM_append_menu(int m, int i, int code, const char* text, int is_name);
+void MACIBM_clear_menus();
+
+// Widths of texts: str_dx / chr_dx of the drawing layer (render/hl_graph.h).
+
+// Korean glyph-number line ("12 345 7") to the two-byte encoding; returns the
+// number of bytes written (at most dim - 1), terminated.
+int MACIBM_korean_encode(const char* numbers, char* out, int dim);
+
+// The lowest text index with no string (9999 when all are used).
+int MACIBM_lowest_free_text();
+
+// Event pass, step 13: draws the bar (when it is to be shown) and the open menu.
+void MACIBM_draw_menus();
+// Click dispatch after the close boxes (6.1): returns 1 when the menus used
+// the click. With toggle_titles 0 only titles of other top-level menus are
+// tested (the hover rule of the event pass, step 11).
+int MACIBM_menu_click(int toggle_titles);
+// Event pass, step 11: with a menu open, moving onto another top-level title
+// opens that menu.
+void MACIBM_menu_hover();
+// Where chosen menu commands go: the driver installs its command handler at
+// start-up; tests install their own to observe commands.
+extern void (*menu_command_handler)(int item_code);
+// The menu under the mouse, for tests: title index hit, or -1.
+int MACIBM_menu_title_hit(float x, float y);

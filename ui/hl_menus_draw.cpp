@@ -1,0 +1,182 @@
+// hl_menus_draw.cpp -- drawing the menu bar and the open menu, and turning clicks into menu commands
+#include "ui/hl_menus.h"
+
+#include "core/hl_util.h"
+#include "ui/hl_menus_internal.h"
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
+#include "render/hl_bitmap.h"
+#include "render/hl_graph.h"
+#include "ui/hl_btn.h"
+
+#include <algorithm>
+#include <cstring>
+
+void (*menu_command_handler)(int item_code) = nullptr;
+
+void menu_load_korean_font()
+{
+    char path[500];
+    C_plus_C(mnu_dir, "korean:korean_text.bmp", path);
+    // White glyphs on black: alpha follows brightness so text takes its colour.
+    OGL_texbmp(-100, TEX_DOUBLE_FONT, -110, path);
+}
+
+namespace {
+
+bool item_is_choice(int m, int i)
+{
+    const char* t = mnw.item_name[m][i];
+    return t[0] && std::strcmp(t, "-") && std::strcmp(t, "=");
+}
+
+bool title_box_hit(int m, float x, float y)
+{
+    return flt_box(x, y, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m], mnw.menuy2[m]);
+}
+
+void close_menu()
+{
+    if (mnw.menu_up == POPUP_MENU) active_popup_code = 0;
+    mnw.menu_up = -1;
+}
+
+// Opens m, or closes it when it is the open one.
+void toggle_menu(int m)
+{
+    if (mnw.menu_up == m) close_menu();
+    else {
+        if (mnw.menu_up == POPUP_MENU) active_popup_code = 0;
+        mnw.menu_up = m;
+    }
+}
+
+void draw_menu_items(int m)
+{
+    float bx1 = 1e9f, by1 = 1e9f, bx2 = -1e9f, by2 = -1e9f;
+    int any = 0;
+    for (int i = 0; i < MNW_ITEMS; i++) {
+        if (!mnw.item_name[m][i][0]) continue;
+        any = 1;
+        bx1 = std::min(bx1, mnw.itemx1[m][i]);
+        by1 = std::min(by1, mnw.itemy1[m][i]);
+        bx2 = std::max(bx2, mnw.itemx2[m][i]);
+        by2 = std::max(by2, mnw.itemy2[m][i]);
+    }
+    if (!any) bx1 = by1 = bx2 = by2 = 0;
+
+    const bool popup = m == POPUP_MENU;
+    // A drop shadow, the panel, and a light rim.
+    OGL_grayrect(bx1 + 3, by1 - 3, bx2 + 3, by2 - 3, 0.45f);
+    OGL_fillrect(30, 0.97f, bx1, by1, bx2 - bx1, by2 - by1);
+    OGL_framerect(31, 1.0f, bx1 - 1, by1 - 1, bx2 - bx1 + 1, by2 - by1 + 1);
+
+    if (mnw.menu_prnt[m] == -1 && !popup)
+        OGL_fillrect(32, 0.25f, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m] - mnw.menux1[m],
+                     mnw.menuy2[m] - mnw.menuy1[m]);
+
+    int prev = -1;
+    for (int i = 0; i < MNW_ITEMS; i++) {
+        const char* t = mnw.item_name[m][i];
+        if (!t[0]) continue;
+        const float x1 = mnw.itemx1[m][i], y1 = mnw.itemy1[m][i], x2 = mnw.itemx2[m][i], y2 = mnw.itemy2[m][i];
+        if (prev >= 0 && x1 != mnw.itemx1[m][prev]) {
+            OGL_line(31, 1.0f, x1, by1, x1, by2);
+            OGL_line(33, 1.0f, x1 + 1, by1, x1 + 1, by2);
+        }
+        prev = i;
+        if (!std::strcmp(t, "-")) {
+            OGL_line(31, 1.0f, x1 + 2, y2 - 1, x2 - 2, y2 - 1);
+            OGL_line(33, 1.0f, x1 + 2, y2 - 2, x2 - 2, y2 - 2);
+            continue;
+        }
+        if (!std::strcmp(t, "=")) continue;
+        if (flt_box(mnw.mx, mnw.my, x1, y1, x2, y2 - 1)) OGL_fillrect(32, 0.25f, x1, y1, x2 - x1, y2 - 1 - y1);
+
+        const int font = mnw.is_korean[m][i] ? FONT_DOUBLE : FONT_PROP;
+        char left[MNW_ITEM_LEN];
+        C_to_C_n(t, left, MNW_ITEM_LEN);
+        const char* br = std::strrchr(t, '[');
+        if (br && br != t) {
+            left[br - t] = 0;
+            OGL_string(34, x2 - 10 - (float)str_dx(br), y1 + 3, br, 9999, font);
+        }
+        OGL_string(34, x1 + (popup ? 3 : 18), y1 + 3, left, 9999, font);
+    }
+
+    for (int s = 0; s < POPUP_MENU; s++)
+        if (mnw.menu_name[s][0] && mnw.menu_prnt[s] == m)
+            BTN_util_element(mnw.menux2[s] - 8, mnw.menuy1[s] + 6, ART_MENU_ARROW_S, ART_MENU_ARROW_T,
+                             ART_MENU_ARROW_D * 0.5f, ART_MENU_ARROW_D * 0.5f, 34);
+}
+
+} // namespace
+
+int MACIBM_menu_title_hit(float x, float y)
+{
+    for (int m = 0; m < POPUP_MENU; m++)
+        if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1 && title_box_hit(m, x, y)) return m;
+    return -1;
+}
+
+void MACIBM_draw_menus()
+{
+    const bool bar = (mnw.top_win == 0 && mnw.my > mnw.y_off + 750) ||
+                     (mnw.menu_up >= 0 && mnw.menu_up != POPUP_MENU);
+    if (bar) {
+        // The bar spans the whole drawable width, whatever the logical offset.
+        const float cx = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
+        const float w = mnw.x2_pix - mnw.x1_pix;
+        BTN_frame1(0, cx, mnw.y_off + 759, w > 0 ? w : 1024, 44);
+        const int font = mnw.lang == 5 ? FONT_DOUBLE : FONT_PROP;
+        for (int m = 0; m < POPUP_MENU; m++)
+            if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
+                OGL_string(34, mnw.menux1[m] + 10, mnw.menuy1[m] + 6, mnw.menu_name[m], 9999, font);
+    }
+    if (mnw.menu_up >= 0 && mnw.menu_up < MNW_MENUS) draw_menu_items(mnw.menu_up);
+}
+
+int MACIBM_menu_click(int toggle_titles)
+{
+    if (mnw.top_win == 0) {
+        for (int m = 0; m < POPUP_MENU; m++) {
+            if (!mnw.menu_name[m][0]) continue;
+            const bool top = mnw.menu_prnt[m] == -1;
+            const bool sub = mnw.menu_up >= 0 && mnw.menu_prnt[m] == mnw.menu_up;
+            if (!top && !sub) continue;
+            if (!toggle_titles && (!top || m == mnw.menu_up)) continue;
+            if (!title_box_hit(m, mnw.mx, mnw.my)) continue;
+            toggle_menu(m);
+            return 1;
+        }
+    }
+    if (!toggle_titles) return 0;
+    if (mnw.menu_up < 0 || mnw.menu_up >= MNW_MENUS) return 0;
+
+    const int m = mnw.menu_up;
+    for (int i = 0; i < MNW_ITEMS; i++) {
+        if (!item_is_choice(m, i)) continue;
+        if (!flt_box(mnw.mx, mnw.my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i]))
+            continue;
+        if (m == POPUP_MENU) {
+            popup_menu_select = i;
+            select_popup_code = active_popup_code;
+            active_popup_code = 0;
+            mnw.menu_up = -1;
+        } else {
+            const int code = mnw.item_code[m][i];
+            mnw.menu_up = -1;
+            if (menu_command_handler) menu_command_handler(code);
+        }
+        mnw.mouse_clicked = 0;
+        return 1;
+    }
+    close_menu();
+    return 0;
+}
+
+void MACIBM_menu_hover()
+{
+    if (mnw.menu_up < 0 || mnw.menu_up == POPUP_MENU || mnw.top_win != 0) return;
+    MACIBM_menu_click(0);
+}

@@ -1,0 +1,135 @@
+// hl_windows.cpp -- opening and closing windows: geometry, the window record, the drawn background
+#include "ui/hl_windows.h"
+
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
+#include "core/ren.h"
+#include "platform/plat.h"
+#include "render/hl_bitmap.h"
+#include "render/hl_graph.h"
+#include "render/hl_palette.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+ui_host_hooks ui_host;
+
+namespace {
+
+void copy_title(char* dst, int dim, const char* src)
+{
+    if (dim <= 0) return;
+    std::strncpy(dst, src ? src : "", dim - 1);
+    dst[dim - 1] = 0;
+}
+
+} // namespace
+
+bool MACIBM_is_modal(int win)
+{
+    return win == WIN_ALERT || win == WIN_SAVEPROMPT || win == WIN_FILEDLG_SAVE || win == WIN_FILEDLG_OPEN;
+}
+
+void UI_run_modal_frame()
+{
+    if (ui_host.run_frame) ui_host.run_frame();
+}
+
+void MACIBM_compute_screen()
+{
+    mnw.xy_scale = 1.0f;
+    mnw.x_off = (mnw.x_res_now / mnw.xy_scale - 1024.0f) * 0.5f;
+    mnw.y_off = mnw.y_res_now / mnw.xy_scale - 768.0f;
+    if (ren.elum_renders) {
+        mnw.x1_pix = 0.0f;
+        mnw.y1_pix = 0.0f;
+        mnw.x2_pix = (float)ren.elum_dx;
+        mnw.y2_pix = (float)ren.elum_dy;
+    } else {
+        mnw.x1_pix = -mnw.x_off;
+        mnw.x2_pix = mnw.x_off + 1024.0f;
+        mnw.y1_pix = 0.0f;
+        mnw.y2_pix = mnw.y_off + 768.0f;
+    }
+}
+
+void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy)
+{
+    float w = (float)mnw.x_res_now, h = (float)mnw.y_res_now;
+    const char* t = "";
+    switch (code) {
+    case 1:
+        t = set.spa_path[0];
+        w = 1000.0f;
+        h = 750.0f;
+        break;
+    case 3:
+        t = "Other Ships";
+        w = 520.0f;
+        h = 275.0f;
+        break;
+    case 999:
+    case 1014:
+        t = mnw.text[601];
+        w = 341.0f;
+        h = 484.0f;
+        break;
+    case 1012:
+        t = mnw.text[600];
+        w = 400.0f;
+        h = 220.0f;
+        break;
+    case 1013:
+        t = mnw.text[601];
+        w = 300.0f;
+        h = 166.0f;
+        break;
+    default:
+        break;   // -1, 0, 2, 4..7: full screen, no title
+    }
+    copy_title(title, dim, t);
+    *dx = w;
+    *dy = h;
+}
+
+void MACIBM_startwind(int new_top_win, const char* /*reason*/)
+{
+    plot_init_lights = 1;
+    if (g_OGL_inited) OGL_viewport(2, 0, 0, 1, 1, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, -1, 1, 1);
+
+    // TODO(integration): when leaving window 2 for anything but an alert with the data output screen
+    // past its first tab, call set_dataoutput_params() once data output exists.
+
+    MACIBM_window_geometry(new_top_win, mnw.win_name, (int)sizeof mnw.win_name, &mnw.win_dx, &mnw.win_dy);
+    mnw.entry_field = -1;
+    mnw.menu_up = -1;
+    mnw.top_win = new_top_win;
+
+    mnw.win_x = (float)intround((1024.0f - mnw.win_dx) / 2.0f);
+    mnw.win_y = (float)intround((768.0f - mnw.win_dy) / 2.0f);
+    if (mnw.win_y < 0.0f) mnw.win_y = 0.0f;
+
+    mnw.now_dragging = 0;
+    mnw.mouse_clicked = 0;
+    mnw.mouse_is_joy = 0;
+    mnw.menux1[POPUP_MENU] = mnw.menuy1[POPUP_MENU] = mnw.menux2[POPUP_MENU] = mnw.menuy2[POPUP_MENU] = -1.0f;
+
+    if (mnw.top_win != 0) MACIBM_update_back_texes();
+}
+
+void MACIBM_update_back_texes()
+{
+    if (!PLAT_window_handle()) return;
+    // The window background is a flat field of the interface's base colour;
+    // it is a texture so that the same background call serves every window.
+    unsigned char rgba[4];
+    for (int k = 0; k < 3; k++) rgba[k] = (unsigned char)intround(fltlim(col_rgb[30][k], 0.0f, 1.0f) * 255.0f);
+    rgba[3] = 255;
+    for (size_t i = 0; i < (size_t)1024 * 1024; i++) std::memcpy(scratch_array + i * 4, rgba, 4);
+    ren.tex_dx_tot[TEX_BACKGROUND] = ren.tex_dy_tot[TEX_BACKGROUND] = 1024.0f;
+    ren.tex_dx_vis[TEX_BACKGROUND] = ren.tex_dy_vis[TEX_BACKGROUND] = 1024.0f;
+    OGL_load_tex("window background", TEX_BACKGROUND, 0, TEX_RGB, GL_RGBA, scratch_array);
+}
+

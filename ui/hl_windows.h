@@ -1,0 +1,28 @@
+// hl_windows.h -- opening and closing windows, and the driver services that modal windows wait on
+#pragma once
+
+// Window title and size that MACIBM_startwind gives a window code; -1 for
+// "full screen" sizes is replaced by the display size.
+void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy);
+// Logical-screen offsets and drawable extent from the display mode.
+void MACIBM_compute_screen();
+// Makes new_top_win the window in front: geometry, centring, and the drawn
+// background for every window but the flight view.
+void MACIBM_startwind(int new_top_win, const char* reason);
+void MACIBM_update_back_texes();
+// Alert, save prompt and file dialog: windows that stop the world while up.
+bool MACIBM_is_modal(int win);
+
+// What the windows here need from the driver above them. The alert window and
+// the file dialog are modal: they keep the game's frames going while they wait
+// for the player, and a fatal alert ends the game. The driver installs these
+// once at start-up; tests may install their own.
+struct ui_host_hooks {
+    void (*run_frame)();                    // one pass of the event loop
+    void (*finish)(int is_normal_exit);     // shut the game down
+};
+extern ui_host_hooks ui_host;
+
+// One pass of the event loop while a modal window waits (nothing when no
+// driver is installed).
+void UI_run_modal_frame();
