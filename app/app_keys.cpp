@@ -3,6 +3,7 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "devices/joy.h"
 #include "render/plot.h"
 #include "core/ren.h"
 #include "render/world.h"
@@ -140,7 +141,7 @@ void character_key(int c)
     if (c == 't') set.show_targ_info = !set.show_targ_info;
     if (c == 's') flt[0].stab_aug_on = !flt[0].stab_aug_on;
     if (c == '.') flt[0].in_reverse = !flt[0].in_reverse;
-    if (c == ' ') mnw.fire_key_is_down = 1;   // TODO(integration): start_fire() once the joystick module lands
+    if (c == ' ') start_fire();
     if (c == '[') cycle_target(-1);
     if (c == ']') cycle_target(+1);
     if (c == 'i') rocket_pulse(384);

@@ -431,6 +431,21 @@ static void plot_key_help()
         OGL_string(i == 0 ? 73 : 51, 362.0f, y, lines[i], 9999.0f, 101);
         y -= 10.0f;
     }
+    // Keyboard flying, in the player's language; the Korean lines are glyph
+    // numbers for the double-byte font, which needs taller lines.
+    const bool korean = mnw.lang == 5;
+    y -= 10.0f;
+    for (int idx = 740; idx <= 742; idx++) {
+        if (korean) {
+            char glyphs[MNW_TEXT_LEN];
+            MACIBM_korean_encode(mnw.text[idx], glyphs, MNW_TEXT_LEN);
+            OGL_string(51, 362.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
+            y -= 14.0f;
+        } else {
+            OGL_string(51, 362.0f, y, mnw.text[idx], 9999.0f, 101);
+            y -= 10.0f;
+        }
+    }
 }
 
 // [SECTION] the frame ------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "sim/sim_random.h"
+#include "sim/trajectory.h"
 
 float g_redout = 0.0f;
 float g_blackout = 0.0f;
@@ -137,7 +138,13 @@ void WORLD_math_per_frame()
     // (ending the "Data.out" line), and the "DATA" datagram of rows with mnw.Binet[c]
     // through NET_send when net.use_ip[19] is set and `due`.
     (void)due;
-    // TODO(joystick): if (mnw.paused) JOY_get(1);
+    // Joystick buttons keep working while the flight stands still (un-pause
+    // among them); the axes read here go nowhere.
+    if (mnw.paused && g_sim_joy_get) {
+        float axis[5] = {0.0f, flt[0].YK_ptch, flt[0].YK_roll, flt[0].YK_hdng, flt[0].YK_thro};
+        int assigned[27];
+        g_sim_joy_get(axis, assigned, 1);
+    }
 }
 
 // [SECTION] 2-D overlay ----------------------------------------------------------------

@@ -187,6 +187,9 @@ def axis_list(lang, names):
 
 TEXTS = {}
 TEXTS["en"] = {
+    740: "8 2    keypad: nose down/up",
+    741: "4 6    keypad: roll left/right",
+    742: "7 9    keypad: yaw left/right",
     3: axis_list("en", ["none", "pitch", "roll", "yaw", "throttle"]),
     6: "|reverse{ Tick this when the axis moves the wrong way",
     116: "data rate|(sends per second)",
@@ -220,7 +223,7 @@ TEXTS["en"] = {
     280: "The frame rate is low, so the calibration follows the stick slowly. Hold the stick still for a few seconds.",
     281: "vertical zoom",
     282: "time",
-    374: "Axes and buttons",
+    374: "Assignments",
     375: "Calibration",
     376: "Equipment",
     400: "Screen",
@@ -274,6 +277,9 @@ TEXTS["en"] = {
     731: "Movies are written to the Output folder unless you choose another.",
 }
 TEXTS["fr"] = {
+    740: "8 2    pave num.: piquer/cabrer",
+    741: "4 6    pave num.: roulis gauche/droite",
+    742: "7 9    pave num.: lacet gauche/droite",
     3: axis_list("fr", ["aucune", "tangage", "roulis", "lacet", "poussee"]),
     6: "|inverser{ Cochez si l'axe agit a l'envers",
     116: "debit|(envois par seconde)",
@@ -307,7 +313,7 @@ TEXTS["fr"] = {
     280: "Peu d'images par seconde: le reglage suit lentement. Tenez la manette immobile quelques secondes.",
     281: "zoom vertical",
     282: "temps",
-    374: "Axes et boutons",
+    374: "Affectation",
     375: "Reglage",
     376: "Equipement",
     400: "Ecran",
@@ -361,6 +367,9 @@ TEXTS["fr"] = {
     731: "Les films vont dans le dossier Output sauf si vous en choisissez un autre.",
 }
 TEXTS["de"] = {
+    740: "8 2    Ziffernblock: Nase runter/hoch",
+    741: "4 6    Ziffernblock: rollen links/rechts",
+    742: "7 9    Ziffernblock: gieren links/rechts",
     3: axis_list("de", ["keine", "Nicken", "Rollen", "Gieren", "Schub"]),
     6: "|umkehren{ Ankreuzen, wenn die Achse falsch herum wirkt",
     116: "Senderate|(pro Sekunde)",
@@ -394,7 +403,7 @@ TEXTS["de"] = {
     280: "Die Bildrate ist niedrig, die Kalibrierung folgt langsam. Halten Sie den Knueppel einige Sekunden still.",
     281: "vertikaler Zoom",
     282: "Zeit",
-    374: "Achsen und Knoepfe",
+    374: "Belegung",
     375: "Kalibrierung",
     376: "Ausruestung",
     400: "Bildschirm",
@@ -448,6 +457,9 @@ TEXTS["de"] = {
     731: "Filme landen im Ordner Output, wenn Sie keinen anderen waehlen.",
 }
 TEXTS["it"] = {
+    740: "8 2    tastierino: muso giu/su",
+    741: "4 6    tastierino: rollio sinistra/destra",
+    742: "7 9    tastierino: imbardata sinistra/destra",
     3: axis_list("it", ["nessuna", "beccheggio", "rollio", "imbardata", "spinta"]),
     6: "|inverti{ Spunta se l'asse agisce al contrario",
     116: "frequenza|(invii al secondo)",
@@ -481,7 +493,7 @@ TEXTS["it"] = {
     280: "Pochi fotogrammi al secondo: la taratura segue lentamente. Tieni fermo il joystick per qualche secondo.",
     281: "zoom verticale",
     282: "tempo",
-    374: "Assi e pulsanti",
+    374: "Comandi",
     375: "Taratura",
     376: "Dotazioni",
     400: "Schermo",
@@ -535,6 +547,9 @@ TEXTS["it"] = {
     731: "I filmati vanno nella cartella Output, se non ne scegli un'altra.",
 }
 TEXTS["es"] = {
+    740: "8 2    teclado num.: morro abajo/arriba",
+    741: "4 6    teclado num.: alabeo izq./der.",
+    742: "7 9    teclado num.: guinada izq./der.",
     3: axis_list("es", ["ninguna", "cabeceo", "alabeo", "guinada", "empuje"]),
     6: "|invertir{ Marcalo si el eje actua al reves",
     116: "frecuencia|(envios por segundo)",
@@ -568,7 +583,7 @@ TEXTS["es"] = {
     280: "Hay pocas imagenes por segundo y el ajuste va despacio. Deja la palanca quieta unos segundos.",
     281: "zoom vertical",
     282: "tiempo",
-    374: "Ejes y botones",
+    374: "Asignacion",
     375: "Calibracion",
     376: "Equipo",
     400: "Pantalla",
@@ -622,6 +637,9 @@ TEXTS["es"] = {
     731: "Los videos van a la carpeta Output si no eliges otra.",
 }
 TEXTS["pt"] = {
+    740: "8 2    teclado num.: nariz baixo/cima",
+    741: "4 6    teclado num.: rolagem esq./dir.",
+    742: "7 9    teclado num.: guinada esq./dir.",
     3: axis_list("pt", ["nenhuma", "arfagem", "rolagem", "guinada", "empuxo"]),
     6: "|inverter{ Marque se o eixo age ao contrario",
     116: "taxa|(envios por segundo)",
@@ -655,7 +673,7 @@ TEXTS["pt"] = {
     280: "Poucos quadros por segundo: a calibracao acompanha devagar. Deixe o joystick parado alguns segundos.",
     281: "zoom vertical",
     282: "tempo",
-    374: "Eixos e botoes",
+    374: "Atribuicao",
     375: "Calibracao",
     376: "Equipamento",
     400: "Tela",
@@ -1064,6 +1082,14 @@ for _lang, _types in ENGINE_DESC.items():
 # with the Korean glyphs, so the Korean text file carries the English words
 # (its menus are Korean).
 TEXTS["ko"] = dict(TEXTS["en"])
+# The key list draws its keypad lines with the Korean glyphs: these are
+# written as glyph numbers (KOREAN_GLYPH_TEXTS) like the Korean menus.
+KEY_LIST_TEXTS = (740, 741, 742)
+KOREAN_GLYPH_TEXTS = {
+    740: "8 2 키패드: 기수 내림/올림",
+    741: "4 6 키패드: 왼쪽/오른쪽 롤",
+    742: "7 9 키패드: 왼쪽/오른쪽 요",
+}
 
 # --------------------------------------------------------------------------
 # Writing
@@ -1129,8 +1155,13 @@ def write_menus(lang, glyphs):
         f.write("\n".join(out))
 
 
-def write_texts(lang):
-    texts = TEXTS[lang]
+def write_texts(lang, glyphs):
+    texts = dict(TEXTS[lang])
+    if lang == "ko":
+        for idx, t in KOREAN_GLYPH_TEXTS.items():
+            if len(t) * 13 > 300:
+                sys.exit("make_texts: Korean text %d is wider than the key list" % idx)
+            texts[idx] = glyphs.encode(t)
     missing = set(TEXTS["en"]) - set(texts)
     if missing:
         sys.exit("make_texts: %s lacks texts %s" % (lang, sorted(missing)))
@@ -1192,7 +1223,7 @@ def main():
     glyphs.number(" ")
     for lang in LANG_FOLDERS:
         write_menus(lang, glyphs)
-        write_texts(lang)
+        write_texts(lang, glyphs)
     write_korean_image(glyphs)
     print("make_texts: %d languages, %d Korean glyphs" % (len(LANG_FOLDERS), len(glyphs.cells)))
 
