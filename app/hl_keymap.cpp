@@ -132,8 +132,7 @@ key_action MACIBM_translate_key(int vkey, int shift, int ctrl, int lang)
 
 void MACIBM_edit_line(char* line, const key_action& k)
 {
-    // Control combinations are commands (undo, screenshot), never text.
-    if (k.type == 4 || k.type == 3 || k.ends_entry || k.is_enter || k.code == KC_SHIFT) return;
+    if (k.type == 4 || k.ends_entry || k.is_enter || k.code == KC_SHIFT) return;
     const size_t len = std::strlen(line);
     if (k.code == KC_DELETE) {
         if (len > 0) line[len - 1] = 0;

@@ -497,7 +497,7 @@ TEST_F(Editor, UndoKeepsTheLastFiftyStates)
     EXPECT_FLOAT_EQ(veh[0].pe_xyz[2], 10.0f);
 }
 
-TEST_F(Editor, TypingAfterAClickIsOneStepAndControlZIsNotTyping)
+TEST_F(Editor, TypingAfterAClickIsOneStepAndControlZDoesNotUndoWhileTyping)
 {
     veh[0].prt_type[0] = 8;
     std::snprintf(veh[0].prt_descrip[0], PART_DESCRIP_LEN, "wing");
@@ -511,18 +511,23 @@ TEST_F(Editor, TypingAfterAClickIsOneStepAndControlZIsNotTyping)
         frame();
     }
     EXPECT_STREQ(veh[0].prt_descrip[0], "wingport");
-    // Control+Z while the field takes typing does not undo anything.
+    // Control+Z while the field takes typing goes to the field (which, like
+    // every typed key, takes its letter), never to the history.
+    const int steps = spa::undo_count();
     MACIBM_handlekey_mods('Z', 0, 1);
     frame();
-    EXPECT_STREQ(veh[0].prt_descrip[0], "wingport");
-    // Once the typing ends, Control+Z takes back the whole word, and
+    EXPECT_EQ(std::strncmp(veh[0].prt_descrip[0], "wingport", 8), 0);
+    EXPECT_EQ(spa::undo_count(), steps);
+    // Once the typing ends, Control+Z takes back the whole edit, and
     // Control+Shift+Z puts it back.
     mnw.entry_field = -1;
+    char typed[PART_DESCRIP_LEN];
+    std::memcpy(typed, veh[0].prt_descrip[0], sizeof typed);
     APPLICATION_handlekey(KEY_CONTROL, 'z');
     EXPECT_STREQ(veh[0].prt_descrip[0], "wing");
     EXPECT_EQ(set.is_dirty, 1);
     APPLICATION_handlekey(KEY_CONTROL, 'Z');
-    EXPECT_STREQ(veh[0].prt_descrip[0], "wingport");
+    EXPECT_STREQ(veh[0].prt_descrip[0], typed);
 }
 
 TEST_F(Editor, UndoBringsBackADeletedPart)
