@@ -10,6 +10,7 @@
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/trajectory.h"
+#include "ui/win_spa.h"
 
 #include <cmath>
 
@@ -115,6 +116,12 @@ void special_key(int code)
 
 void control_key(int c)
 {
+    // Control+Z steps back through the editor's history, with Shift forward
+    // again; the framework keeps keys from here while a field takes typing.
+    if (mnw.top_win == WIN_EDITOR && (c == 'z' || c == 'Z')) {
+        if (c == 'z' ? spa::undo() : spa::redo()) set.is_dirty = 1;
+        return;
+    }
     if (c == '.') APPLICATION_handlemenu(MENU_SCREENSHOT);
     if (c == ' ') movie_toggle();
 }

@@ -16,6 +16,7 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "ui/hl_windows.h"
+#include "ui/win_spa.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ bool file_dialog(int open_save, int kind, char* file, char* path)
 bool window_built(int n)
 {
     switch (n) {
-    case WIN_DATAOUT: return true;
-    case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
-        return false;
+    case WIN_EDITOR:
+    case WIN_DATAOUT:
     case WIN_OTHERSHIPS:
     case WIN_JOYSTICK:
     case WIN_RENDERING:
@@ -100,8 +100,10 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
         if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
-            // The design in memory is now the file's: nothing left to save.
+            // The design in memory is now the file's: nothing left to save,
+            // and no editor step leads back to the one it replaced.
             set.is_dirty = 0;
+            spa::undo_clear();
             restart_engagement();
         }
     }

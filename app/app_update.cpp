@@ -11,6 +11,7 @@
 #include "sim/trajectory.h"
 #include "ui/manage_mov.h"
 #include "ui/win_settings.h"
+#include "ui/win_spa.h"
 
 #include "ui/win_dataout.h"
 
@@ -25,6 +26,7 @@ void reload_flagged_ships()
         if (!set.spa_flag[s]) continue;
         load_save_ship(FILE_OPEN, s);
         set.spa_flag[s] = 0;   // the load clears it too; a failed load must not loop
+        if (s == 0) spa::undo_clear();   // editor steps belong to the design it replaced
         init_trajectories();
     }
 }
@@ -61,7 +63,7 @@ void run_window(int win)
 {
     OGL_plot_background();
     switch (win) {
-    case 1: break;   // TODO(integration): manage_spa();
+    case WIN_EDITOR: manage_spa(); break;
     case WIN_DATAOUT: manage_dat(); break;
     case WIN_OTHERSHIPS: manage_com(); break;
     case WIN_JOYSTICK: manage_joy(); break;
