@@ -131,11 +131,12 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
         const int dbl = mnw.mouse_double_clicked && mnw.menu_up == -1 &&
                         flt_box(mnw.mx, mnw.my, lx, ly - 110, lx + 280, ly + 110);
         const int sel_before = sel;
-        if (n > 0) BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, n - 1);
-        // The first click of a double click already brought the file to the
-        // centre; the second one confirms it rather than moving on.
-        if (dbl) sel = sel_before;
-        else {
+        if (n > 0) {
+            BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, n - 1);
+            // The first click of a double click already brought the file to
+            // the centre; the second one confirms it rather than moving on.
+            if (dbl) sel = sel_before;
+        } else {
             BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, -1);
             OGL_string(39, lx + 20, ly - 3, text_or(612, "(this folder is empty)"), 9999, FONT_PROP);
         }
