@@ -10,6 +10,7 @@
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "render/plot.h"
 #include "core/ren.h"
 #include "ui/hl_windows.h"
 

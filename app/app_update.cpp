@@ -33,7 +33,7 @@ void reload_flagged_ships()
 void handle_player_destroyed()
 {
     if (!flt[0].is_tweaked) return;
-    if (!ren.view_is_external) APPLICATION_handlemenu(VIEW_SPOT);
+    if (!ren.view_is_external) APPLICATION_handlemenu(VIEW_FLYBY);
     if (flt[0].tweak_time + blast_dur[BLAST_SHIP_FATAL] < mnw.totl_time) {
         __MACIBM_alert(0, "Your ship destroyed!", "It is cold in space.", "Very cold.", "", ALERT_WARNING,
                        "SPACE_MAIN", __LINE__);

@@ -38,7 +38,7 @@ double profile_last = 0.0;
 
 void profile_chart(const char* label, int is_last)
 {
-    if (mnw.top_win != 0 || !xer.is_open()) return;
+    if (mnw.top_win != WIN_NONE || !xer.is_open()) return;
     const double now = time_sec();
     xer << label << " " << (now - profile_last) << "  ";
     if (is_last) xer << "\n";
@@ -59,7 +59,7 @@ void MACIBM_event_proc()
     mnw.mouse_lifted = 0;
     mnw.key_hit = 0;
     mnw.help_message[0] = 0;
-    if (mnw.top_win == -1) mnw.top_win = 0;
+    if (mnw.top_win == WIN_STARTUP) mnw.top_win = WIN_NONE;
     if (prof) profile_chart("net", 0);
 
     // 3. Drain the queue without waiting.
@@ -121,7 +121,7 @@ void IBM_handlewin(const plat_event& e)
         // Closing the window or SIGTERM: the same end as the quit command,
         // and any modal window's own loop ends as the window goes away.
         g_done = 1;
-        MACIBM_startwind(0, "from window close");
+        MACIBM_startwind(WIN_NONE, "from window close");
         break;
     case PE_EXPOSE:
         if (mnw.paused) break;
@@ -166,7 +166,7 @@ void MACIBM_handleclick(int enter_close)
         if (in_close || enter_close == 1) {
             BTN_zap_boxes(1);
             OGL_sbuf();
-            MACIBM_startwind(0, "from close box");
+            MACIBM_startwind(WIN_NONE, "from close box");
             return;
         }
     }

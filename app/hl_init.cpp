@@ -219,7 +219,7 @@ void MACIBM_init()
     std::memset(&set, 0, sizeof set);
     std::memset(veh, 0, sizeof veh);
     std::memset(flt, 0, sizeof flt);
-    mnw.top_win = -1;
+    mnw.top_win = WIN_STARTUP;
     mnw.menu_up = -1;
     mnw.entry_field = -1;
     sim_seed_from_clock();
@@ -282,7 +282,7 @@ void MACIBM_init()
     if (OGL_texbmp(TEX_LOAD_UPLOAD, TEX_INTERFACE, TEX_KEYED, "interface.png")) take_window_colours();
 
     // 17. The start-up screen; alerts now use the game's own window.
-    MACIBM_startwind(-1, "initial init");
+    MACIBM_startwind(WIN_STARTUP, "initial init");
     g_OGL_inited = 1;
     g_done = 0;
     mnw.first_totl_cycle = 1;

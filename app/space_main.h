@@ -51,15 +51,3 @@ enum {
     MENU_VIEW_ACTION_OUT = 917,
     MENU_SCREENSHOT = 1200,
 };
-
-// View codes the keys request.
-enum {
-    VIEW_FORWARD = 900,
-    VIEW_BACK = 907,
-    VIEW_CHASE = 909,
-    VIEW_ORBIT = 910,
-    VIEW_ORBIT2 = 911,
-    VIEW_SPOT = 912,
-    VIEW_PACE = 913,
-    VIEW_NET_INTERNAL = 914,
-};

@@ -25,6 +25,7 @@ enum {
     WIN_JOYSTICK = 4,
     WIN_RENDERING = 5,
     WIN_SOUND = 6,
+    WIN_MOVIE = 7,
     WIN_FILEDLG_OPEN = 999,
     WIN_ALERT = 1012,
     WIN_SAVEPROMPT = 1013,

@@ -301,23 +301,6 @@ int art_icon_index(int file_type)
     }
 }
 
-void find_normal_vects(const float* a, const float* b, float* n)
-{
-    const float x = a[1] * b[2] - a[2] * b[1];
-    const float y = a[2] * b[0] - a[0] * b[2];
-    const float z = a[0] * b[1] - a[1] * b[0];
-    const float len = std::sqrt(x * x + y * y + z * z);
-    if (len <= 0) {
-        n[0] = 0;
-        n[1] = 1;
-        n[2] = 0;
-        return;
-    }
-    n[0] = x / len;
-    n[1] = y / len;
-    n[2] = z / len;
-}
-
 // ---------------------------------------------------------------------------
 // [SECTION] text
 
@@ -559,7 +542,7 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
 
 void OGL_plot_background()
 {
-    if ((mnw.x_off > 0.5f || mnw.y_off > 0.5f) && mnw.top_win != 0) {
+    if ((mnw.x_off > 0.5f || mnw.y_off > 0.5f) && mnw.top_win != WIN_NONE) {
         OGL_setstate(1, 0, 3, 4, 9, 11);
         OGL_setcolorINDEX(30, 1.0f);
         glBegin(GL_QUADS);

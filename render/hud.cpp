@@ -347,7 +347,7 @@ void plot_HUD_thruster(int dir, int e, float rat)
     case 15: ang = xo < 0.0f ? -60.0f : (xo == 0.0f ? -90.0f : -120.0f); break;
     default: break;
     }
-    const float c = std::cos(ang * 0.01745329252f), s = std::sin(ang * 0.01745329252f);
+    const float c = std::cos(ang * D2R), s = std::sin(ang * D2R);
     auto corner = [&](float px, float py, float scale, float* ox, float* oy) {
         px *= scale;
         py *= scale;
@@ -439,7 +439,10 @@ void plot_gauges()
     }
 
     // Failures: the hull's damage takes systems down one at a time.
-    HUD_fail_step(int_rand(0, MAX_SYSTEMS - 1));
+    // The pick comes from the display's own stream: drawing the HUD must not
+    // shift the simulation's random sequence.
+    static rand_stream fail_stream{24680u};
+    HUD_fail_step(fail_stream.integer(0, MAX_SYSTEMS - 1));
     for (int i = 0; i < MAX_SYSTEMS; i++)
         if (f.sys_failed[i]) OGL_string(COL_LRED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i], 9999, HUD_FONT);
 

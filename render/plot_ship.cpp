@@ -16,6 +16,7 @@
 #include "render/plot.h"
 #include "render/world.h"
 #include "sim/frames.h"
+#include "sim/sim_random.h"
 #include "sim/trajectory.h"
 
 
@@ -26,38 +27,17 @@ float pulse_w_prev[10][20];
 static inline float dsin(int a) { return lookup_sin[intwrap(a, 0, 360)]; }
 static inline float dcos(int a) { return lookup_cos[intwrap(a, 0, 360)]; }
 
-// Flicker of the flames comes from its own generator so that drawing a frame
+// Flicker of the flames comes from its own stream so that drawing a frame
 // never shifts the simulation's random sequence.
-static unsigned flicker_seed = 12345u;
-static float flicker(float lo, float hi)
-{
-    flicker_seed = flicker_seed * 1103515245u + 12345u;
-    return lo + (hi - lo) * (float)((flicker_seed >> 16) & 0x7fff) / 32767.0f;
-}
-
-static void unit(float* v)
-{
-    float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (l > 1e-12f) {
-        v[0] /= l;
-        v[1] /= l;
-        v[2] /= l;
-    } else {
-        v[0] = 0.0f;
-        v[1] = 1.0f;
-        v[2] = 0.0f;
-    }
-}
+static rand_stream flicker_stream{12345u};
+static float flicker(float lo, float hi) { return flicker_stream.flt(lo, hi); }
 
 // Normal of the face a, b, c as seen from its front (clockwise) side.
 static void front_normal(const float* a, const float* b, const float* c, float* n)
 {
-    float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    n[0] = -(u[1] * v[2] - u[2] * v[1]);
-    n[1] = -(u[2] * v[0] - u[0] * v[2]);
-    n[2] = -(u[0] * v[1] - u[1] * v[0]);
-    unit(n);
+    const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    find_normal_vects(v, u, n);   // v x u = -(u x v): the clockwise side
 }
 
 // A flat polygon of n corners seen from the side `out` points to; the corner
@@ -715,11 +695,10 @@ void plot_pulse_drive(int s, int e, float k)
     if (s >= 0 && s < 10 && e >= 0 && e < 20) {
         if (pulse_detonates(pulse_w_prev[s][e], w, k)) {
             int axis = veh[s].engn_diruse[e][2] != 0 ? 2 : (veh[s].engn_diruse[e][1] != 0 ? 1 : 0);
-            float p[3], wv[3];
+            float p[3], wp[3];
             nozzle_axis_point(s, e, axis, pulse_plate_z(k, w) + 20.0f, p);
-            veh_to_wrl(p[0], p[1], p[2], &wv[0], &wv[1], &wv[2], s);
-            start_explosion(1, flt[s].x + wv[0], flt[s].y + wv[1], flt[s].z + wv[2], flt[s].vx, flt[s].vy,
-                            flt[s].vz);
+            veh_point_to_wrl(s, p[0], p[1], p[2], wp);
+            start_explosion(1, wp[0], wp[1], wp[2], flt[s].vx, flt[s].vy, flt[s].vz);
         }
         pulse_w_prev[s][e] = w;
     }

@@ -16,6 +16,7 @@
 #include "render/hl_graph.h"
 #include "render/plot.h"
 #include "core/ren.h"
+#include "region/region_gen.h"
 #include "sim/sim_random.h"
 #include "sim/trajectory.h"
 
@@ -93,8 +94,7 @@ void init_world_rendering(int init_type)
         world_defaults();
         handle_prefs(PRF_GENERAL, PRF_READ, prf_gen_path);
     } else if (init_type == 1) {
-        for (int i = 0; i < MAX_STARS; i++)
-            for (int k = 0; k < 3; k++) reg.star_xyz[i][k] = flt_rand(-10000000.0f, 10000000.0f);
+        init_star_field();
     } else if (init_type == 2) {
         if (world_tex_res_loaded == mnw.tex_res) return;
         for (const world_tex& t : world_textures) OGL_texbmp(-100, t.slot, t.flag, t.file);
@@ -120,15 +120,15 @@ bool WORLD_datagram_due()
 
 void WORLD_math_per_frame()
 {
-    if (mnw.top_win == 0) init_world_rendering(2);
+    if (mnw.top_win == WIN_NONE) init_world_rendering(2);
 
-    const int wanted = (mnw.sound_on && mnw.paused == 0 && mnw.top_win == 0) ? 1 : 0;
+    const int wanted = (mnw.sound_on && mnw.paused == 0 && mnw.top_win == WIN_NONE) ? 1 : 0;
     if (sound_state == -1) sound_state = 1 - wanted;   // the first call always switches
     if (wanted != sound_state) {
         sound_state = wanted;
         // TODO(sound): SOUND_start_stop(wanted);
     }
-    // TODO(sound): if (mnw.top_win == 0) SOUND_maintain();
+    // TODO(sound): if (mnw.top_win == WIN_NONE) SOUND_maintain();
 
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
@@ -217,8 +217,10 @@ void rain_advance(float vx, float vy, float vz, float prd)
 void OGL_rain()
 {
     if (!rain_made) {
+        // Its own stream: the dust field is decoration, not simulation.
+        rand_stream dust{13579u};
         for (int i = 0; i < 2000; i++)
-            for (int k = 0; k < 3; k++) vect_xyz[i][k] = flt_rand(-1000.0f, 1000.0f);
+            for (int k = 0; k < 3; k++) vect_xyz[i][k] = dust.flt(-1000.0f, 1000.0f);
         rain_made = true;
     }
     OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix,
@@ -275,7 +277,7 @@ float pan_turn_rate(float dist, bool fast)
 
 void handle_pan_zoom(int z_type)
 {
-    if (mnw.top_win != 0) return;
+    if (mnw.top_win != WIN_NONE) return;
     const float dt = mnw.prd_FM;
     const int view = ren.view_type_act;
     const bool fast = z_type >= KC_SHIFT_UP && z_type <= KC_SHIFT_RIGHT;
@@ -287,7 +289,7 @@ void handle_pan_zoom(int z_type)
     const bool zin = z_type == KC_ZOOM_IN || z_type == 50004;
     const bool zout = z_type == KC_ZOOM_OUT || z_type == 50005;
 
-    if (view == VIEW_CODE_CHASE || view == VIEW_CODE_ORBIT || view == VIEW_CODE_ORBIT2) {
+    if (view == VIEW_CHASE || view == VIEW_ORBIT || view == VIEW_ORBIT2) {
         const float r = pan_turn_rate(ren.circ_dist, fast);
         if (up) ren.circ_the_rad += r * dt;
         if (down) ren.circ_the_rad -= r * dt;
@@ -299,7 +301,7 @@ void handle_pan_zoom(int z_type)
         if (zout) ren.circ_dist *= 1.0f + 4.0f * dt;
         const float min_dist = VIEW_min_circle_dist();
         if (ren.circ_dist < min_dist) ren.circ_dist = min_dist;
-    } else if (view == VIEW_CODE_FLYBY) {
+    } else if (view == VIEW_FLYBY) {
         const float v = 50.0f * dt * (fast ? 10.0f : 1.0f);
         const float sp = ren.sin_final_psi, cp = ren.cos_final_psi, ct = ren.cos_final_the;
         if (left) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float R2D = 57.29577951f;
-constexpr float D2R = 0.01745329252f;
 constexpr float K_BEARING = 0.1f;
 constexpr float K_RATE = 0.02f;
 constexpr float CLOSE_MIN = 200.0f;

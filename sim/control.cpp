@@ -29,7 +29,6 @@ void control_shape_commands(int s)
     if (f.rocket_mode >= 380 && f.rocket_mode <= 385 && f.rocket_timeout < mnw.totl_time) f.rocket_mode = 0;
 
     const float A = f.stab_aug_on ? 1.0f : 0.0f;
-    const float r2d = 57.29577951f;
     const float bx = f.vxyz_spa[0], by = f.vxyz_spa[1], bz = f.vxyz_spa[2];
 
     const float des_P = f.YK_roll * v.targ_Pdeg;
@@ -40,9 +39,9 @@ void control_shape_commands(int s)
     const float des_vz = f.YK_zdir * v.targ_vz;
     const float des_vzME = -f.FC_thro * v.targ_vzME;
 
-    f.AS_roll = (des_P - f.Prad * r2d) * v.P_con * A;
-    f.AS_ptch = (des_Q - f.Qrad * r2d) * v.Q_con * A;
-    f.AS_hdng = (des_R - f.Rrad * r2d) * v.R_con * A;
+    f.AS_roll = (des_P - f.Prad * R2D) * v.P_con * A;
+    f.AS_ptch = (des_Q - f.Qrad * R2D) * v.Q_con * A;
+    f.AS_hdng = (des_R - f.Rrad * R2D) * v.R_con * A;
 
     const float Dx = (A == 1.0f && f.V_msc < v.minv_vx) ? 1.0f : 0.0f;
     const float Dy = (A == 1.0f && f.V_msc < v.minv_vy) ? 1.0f : 0.0f;

@@ -119,7 +119,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel)
         else if (can_cancel && BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 3;
         if (!answer && close_box_clicked()) answer = 3;
         if (answer) {
-            MACIBM_startwind(0, "from nuke alert");
+            MACIBM_startwind(WIN_NONE, "from nuke alert");
             return answer;
         }
         UI_run_modal_frame();

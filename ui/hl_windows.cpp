@@ -60,28 +60,28 @@ void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy
     float w = (float)mnw.x_res_now, h = (float)mnw.y_res_now;
     const char* t = "";
     switch (code) {
-    case 1:
+    case WIN_EDITOR:
         t = set.spa_path[0];
         w = 1000.0f;
         h = 750.0f;
         break;
-    case 3:
+    case WIN_OTHERSHIPS:
         t = "Other Ships";
         w = 520.0f;
         h = 275.0f;
         break;
-    case 999:
-    case 1014:
+    case WIN_FILEDLG_OPEN:
+    case WIN_FILEDLG_SAVE:
         t = mnw.text[601];
         w = 341.0f;
         h = 484.0f;
         break;
-    case 1012:
+    case WIN_ALERT:
         t = mnw.text[600];
         w = 400.0f;
         h = 220.0f;
         break;
-    case 1013:
+    case WIN_SAVEPROMPT:
         t = mnw.text[601];
         w = 300.0f;
         h = 166.0f;
@@ -116,7 +116,7 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     mnw.mouse_is_joy = 0;
     mnw.menux1[POPUP_MENU] = mnw.menuy1[POPUP_MENU] = mnw.menux2[POPUP_MENU] = mnw.menuy2[POPUP_MENU] = -1.0f;
 
-    if (mnw.top_win != 0) MACIBM_update_back_texes();
+    if (mnw.top_win != WIN_NONE) MACIBM_update_back_texes();
 }
 
 void MACIBM_update_back_texes()
