@@ -3,6 +3,7 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "devices/joy.h"
 #include "render/plot.h"
 #include "core/ren.h"
 #include "render/world.h"
@@ -72,30 +73,30 @@ void editor_camera_key(int c)
 
 void special_key(int code)
 {
-    if (code == KEYCODE_TAB) {
+    if (code == KC_TAB) {
         mnw.keylist_up = !mnw.keylist_up;
         return;
     }
     if (mnw.top_win == WIN_EDITOR) {
         const float step = set.edit_xyz[2] * 0.02f;
         switch (code) {
-        case KEYCODE_LEFT: set.edit_xyz[0] -= step; break;
-        case KEYCODE_RIGHT: set.edit_xyz[0] += step; break;
-        case KEYCODE_DOWN: set.edit_xyz[1] -= step; break;
-        case KEYCODE_UP: set.edit_xyz[1] += step; break;
+        case KC_LEFT: set.edit_xyz[0] -= step; break;
+        case KC_RIGHT: set.edit_xyz[0] += step; break;
+        case KC_DOWN: set.edit_xyz[1] -= step; break;
+        case KC_UP: set.edit_xyz[1] += step; break;
         default: break;
         }
         return;
     }
     if (mnw.top_win != WIN_NONE) return;
 
-    const bool is_arrow = code == KEYCODE_LEFT || code == KEYCODE_RIGHT || code == KEYCODE_DOWN ||
-                          code == KEYCODE_UP;
-    const bool is_fast_arrow = code >= KEYCODE_SHIFT_UP && code <= KEYCODE_SHIFT_RIGHT;
+    const bool is_arrow = code == KC_LEFT || code == KC_RIGHT || code == KC_DOWN ||
+                          code == KC_UP;
+    const bool is_fast_arrow = code >= KC_SHIFT_UP && code <= KC_SHIFT_RIGHT;
     if (!ren.view_is_external) {
         const int sel = flt[0].weapon_sel;
-        if (code == KEYCODE_UP && valid_slot(0, sel - 1)) flt[0].weapon_sel = sel - 1;
-        if (code == KEYCODE_DOWN && valid_slot(0, sel + 1)) flt[0].weapon_sel = sel + 1;
+        if (code == KC_UP && valid_slot(0, sel - 1)) flt[0].weapon_sel = sel - 1;
+        if (code == KC_DOWN && valid_slot(0, sel + 1)) flt[0].weapon_sel = sel + 1;
     } else if (is_arrow || is_fast_arrow) {
         pan_zoom(code);
     }
@@ -114,13 +115,13 @@ void character_key(int c)
         return;
     }
 
-    if (c == '=') pan_zoom(PANZOOM_ZOOM_IN);
+    if (c == '=') pan_zoom(KC_ZOOM_IN);
     if (c == '+') {
-        pan_zoom(PANZOOM_ZOOM_IN_FAST);
+        pan_zoom(KC_ZOOM_IN_FAST);
         APPLICATION_handlemenu(VIEW_NET_INTERNAL);
     }
-    if (c == '-') pan_zoom(PANZOOM_ZOOM_OUT);
-    if (c == '_') pan_zoom(PANZOOM_ZOOM_OUT_FAST);
+    if (c == '-') pan_zoom(KC_ZOOM_OUT);
+    if (c == '_') pan_zoom(KC_ZOOM_OUT_FAST);
     if (c == 'q') APPLICATION_handlemenu(VIEW_turn_left(current_view()));
     if (c == 'e') APPLICATION_handlemenu(VIEW_turn_right(current_view()));
     if (c == 'w') APPLICATION_handlemenu(VIEW_FORWARD);
@@ -133,7 +134,7 @@ void character_key(int c)
     if (c == 't') set.show_targ_info = !set.show_targ_info;
     if (c == 's') flt[0].stab_aug_on = !flt[0].stab_aug_on;
     if (c == '.') flt[0].in_reverse = !flt[0].in_reverse;
-    if (c == ' ') mnw.fire_key_is_down = 1;   // TODO(integration): start_fire() once the joystick module lands
+    if (c == ' ') start_fire();
     if (c == '[') cycle_target(-1);
     if (c == ']') cycle_target(+1);
     if (c == 'i') rocket_pulse(384);

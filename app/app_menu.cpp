@@ -50,11 +50,12 @@ bool window_built(int n)
     switch (n) {
     case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
     case 2:   // TODO(integration): true once manage_dat (data output) is in the tree
-    case 3:   // TODO(integration): true once manage_com (combat setup) is in the tree
-    case 4:   // TODO(integration): true once manage_joy (joystick) is in the tree
-    case 5:   // TODO(integration): true once manage_ren (rendering) is in the tree
-    case 6:   // TODO(integration): true once manage_snd (sound) is in the tree
     case 7:   // TODO(integration): true once manage_mov (movie) is in the tree
+        return false;
+    case WIN_OTHERSHIPS:
+    case WIN_JOYSTICK:
+    case WIN_RENDERING:
+    case WIN_SOUND: return true;
     default: return false;
     }
 }

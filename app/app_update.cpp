@@ -9,9 +9,10 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "sim/trajectory.h"
+#include "ui/win_settings.h"
 
-// TODO(integration): include the window modules (manage_spa, manage_dat,
-// manage_com, manage_joy, manage_ren, manage_snd, manage_mov) once they exist.
+// TODO(integration): include the window modules manage_spa, manage_dat and
+// manage_mov once they exist.
 
 namespace {
 
@@ -60,10 +61,10 @@ void run_window(int win)
     switch (win) {
     case 1: break;   // TODO(integration): manage_spa();
     case 2: break;   // TODO(integration): manage_dat();
-    case 3: break;   // TODO(integration): manage_com();
-    case 4: break;   // TODO(integration): manage_joy();
-    case 5: break;   // TODO(integration): manage_ren();
-    case 6: break;   // TODO(integration): manage_snd();
+    case WIN_OTHERSHIPS: manage_com(); break;
+    case WIN_JOYSTICK: manage_joy(); break;
+    case WIN_RENDERING: manage_ren(); break;
+    case WIN_SOUND: manage_snd(); break;
     case 7: break;   // TODO(integration): manage_mov();
     default: break;
     }

@@ -11,6 +11,7 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "core/ren.h"
@@ -135,8 +136,8 @@ void IBM_handlewin(const plat_event& e)
         mnw.any_key_is_down = 1;
         break;
     case PE_KEY_UP:
-        // TODO(integration): call stop_fire() once the joystick device exists; it clears the same flag.
-        mnw.fire_key_is_down = 0;
+        JOY_key_fly(e.vkey, 0);
+        stop_fire();
         mnw.any_key_is_down = 0;
         break;
     case PE_MOUSE_MOVE:
@@ -181,7 +182,8 @@ void MACIBM_finishup(int is_normal_exit)
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
     }
     MACIBM_setres(0);
-    // TODO(integration): call NET_close(), JOY_close() and SOUND_close() once those devices exist.
+    // TODO(integration): call NET_close() and SOUND_close() once those devices exist.
+    JOY_close();
     PLAT_quit();
     g_OGL_inited = 0;
     MACIBM_close_logs();

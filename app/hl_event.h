@@ -5,6 +5,8 @@
 // are separate functions so that tests can drive them without a window.
 #pragma once
 
+#include "core/hl_keys.h"
+
 #include "platform/plat.h"
 
 #include <iosfwd>
@@ -31,24 +33,6 @@ void MACIBM_check_framerate();
 // Progress of the start-up screen: counts calls, restarting after a gap of
 // more than 0.1 s; answers clamp(n / 100, 0.02, 1).
 float MACIBM_showinit_progress(double now);
-
-// --- keys (hl_keymap.cpp, hl_keys.cpp) ---------------------------------------
-// Special-key codes (virtual key number x 256 of the original keyboard layout).
-enum {
-    KC_NONE = -9999,
-    KC_SHIFT = -999,
-    KC_DELETE = 29999,
-    KC_ENTER = 9216,
-    KC_TAB = 12288,
-    KC_LEFT = 31488,
-    KC_RIGHT = 31744,
-    KC_DOWN = 32000,
-    KC_UP = 32256,
-    KC_SHIFT_UP = 50000,
-    KC_SHIFT_LEFT = 50001,
-    KC_SHIFT_DOWN = 50002,
-    KC_SHIFT_RIGHT = 50003,
-};
 
 // What one key press means, before any state changes.
 struct key_action {

@@ -15,6 +15,7 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "core/ren.h"
@@ -206,6 +207,7 @@ void MACIBM_init()
     ui_host.run_frame = MACIBM_event_proc;
     ui_host.finish = MACIBM_finishup;
     menu_command_handler = APPLICATION_handlemenu;
+    joy_key_handler = APPLICATION_handlekey;
     const bool desktop_ok = PLAT_init();
 
     // 2. Zero the records, seed the game's random numbers, note the start.
@@ -303,7 +305,7 @@ void MACIBM_init()
     MACIBM_showinit("Will init speech.");
     // TODO(integration): mnw.voice_avail = mnw.voice_on = SPEECH_init() once speech exists.
     MACIBM_showinit("Will init joy.");
-    // TODO(integration): call JOY_init() once the joystick device exists.
+    JOY_init();
     MACIBM_showinit("Will init net.");
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;

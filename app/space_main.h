@@ -1,6 +1,8 @@
 // space_main.h -- the game's hooks that the framework calls: start-up, frame, keys, menus
 #pragma once
 
+#include "core/hl_keys.h"
+
 // Start-up: clears the world, starts the framework, loads ships and region.
 void APPLICATION_init();
 // One frame: flight (physics, space, scene) or the application window in front.
@@ -24,37 +26,6 @@ bool valid_slot(int s, int e);
 int get_targ_delang(float dx, float dy, float dz, float psi, float the, float* best);
 // Enter: make the object or ship closest to ship 0's line of sight the target.
 void target_line_of_sight();
-
-// Key types of APPLICATION_handlekey.
-enum {
-    KEY_CHAR = 0,
-    KEY_SPECIAL = 1,
-    KEY_JOYBUTTON = 2,
-    KEY_CONTROL = 3,
-    KEY_FUNCTION = 4,
-};
-
-// Special-key codes delivered with KEY_SPECIAL.
-enum {
-    KEYCODE_LEFT = 31488,
-    KEYCODE_RIGHT = 31744,
-    KEYCODE_DOWN = 32000,
-    KEYCODE_UP = 32256,
-    KEYCODE_SHIFT_UP = 50000,
-    KEYCODE_SHIFT_LEFT = 50001,
-    KEYCODE_SHIFT_DOWN = 50002,
-    KEYCODE_SHIFT_RIGHT = 50003,
-    KEYCODE_TAB = 12288,
-    KEYCODE_ENTER = 9216,
-};
-
-// Zoom commands that the character keys hand to handle_pan_zoom.
-enum {
-    PANZOOM_ZOOM_IN = 31745,
-    PANZOOM_ZOOM_OUT = 31746,
-    PANZOOM_ZOOM_IN_FAST = 50004,
-    PANZOOM_ZOOM_OUT_FAST = 50005,
-};
 
 // Menu command codes the game answers.
 enum {

@@ -22,6 +22,9 @@ enum {
     WIN_EDITOR = 1,
     WIN_DATAOUT = 2,
     WIN_OTHERSHIPS = 3,
+    WIN_JOYSTICK = 4,
+    WIN_RENDERING = 5,
+    WIN_SOUND = 6,
     WIN_FILEDLG_OPEN = 999,
     WIN_ALERT = 1012,
     WIN_SAVEPROMPT = 1013,
@@ -114,6 +117,13 @@ struct mnw_struct {
     float joy_null_rat[3];
     float joy_power_rat[3];
     float damp_rat[3];
+    int n_button_pressed[96];     // button slots of this frame and of the previous one
+    int o_button_pressed[96];
+
+    // --- external equipment (stored in the preferences; no device behind them) --
+    int eq_rcjoy;
+    int eq_stereo_glasses;
+    int eq_panel_fun, eq_panel_app;   // control panels; 0 or 12 = none
 
     // --- data output choices (rows 0..199) ----------------------------------
     int Binet[200];

@@ -241,6 +241,12 @@ static void general_fields(int opr)
 
     settings_io(opr);
     for (int s = 0; s < MAX_SHIPS; s++) int_io(1, &flt[s].is_enemy, opr);
+
+    // The equipment switches come after everything older files hold, so
+    // such a file still reads and leaves them off.
+    int_io(1, &mnw.eq_motion_seat, opr);
+    int_io(1, &mnw.eq_rcjoy, opr);
+    int_io(1, &mnw.eq_stereo_glasses, opr);
 }
 
 bool handle_prefs(int prf, int opr, char* path)

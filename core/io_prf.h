@@ -13,7 +13,7 @@ constexpr int PRF_GENERAL = 1;
 constexpr int PRF_READ = 6;
 constexpr int PRF_WRITE = 7;
 constexpr int PRF_VERSION = 740;
-constexpr int PRF_GENERAL_BYTES = 16477;
+constexpr int PRF_GENERAL_BYTES = 16489;
 
 constexpr int NET_ADDRESSES = 40;
 

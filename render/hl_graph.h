@@ -73,3 +73,7 @@ int OGL_glyph_cell(int c);   // cell of a font 100..102 character, -1 when it ha
 void OGL_plot_background();
 void OGL_screenshot();
 void find_normal_vects(const float* a, const float* b, float* n);
+
+// Korean glyph-number line ("12 345 7") to the two-byte encoding; returns the
+// number of bytes written (at most dim - 1), terminated.
+int MACIBM_korean_encode(const char* numbers, char* out, int dim);

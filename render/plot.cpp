@@ -169,8 +169,8 @@ void WORLD_view_per_frame()
     const float dt = mnw.prd_FM;
 
     if (ren.view_menu_TYPE >= VIEW_CODE_FWD && ren.view_menu_TYPE <= VIEW_CODE_NET) view_new_type(ren.view_menu_TYPE);
-    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(PAN_ZOOM_IN);
-    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(PAN_ZOOM_OUT);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(KC_ZOOM_IN);
+    if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(KC_ZOOM_OUT);
     // TODO(network): while the camera link of the network is active, force view 914 (or 900) here.
 
     const int view = ren.view_type_act;
@@ -469,9 +469,13 @@ key_help_box key_help_rect()
 {
     int longest = 0;
     for (int i = 0; i < KEY_HELP_LINES; i++) longest = std::max(longest, (int)std::strlen(key_help_line(i)));
+    if (mnw.lang != 5)
+        for (int i = 0; i < KEYPAD_HELP_LINES; i++)
+            longest = std::max(longest, (int)std::strlen(mnw.text[KEYPAD_HELP_TEXT_FIRST + i]));
     key_help_box b;
     b.dx = std::max(300.0f, 6.0f * (float)longest + 20.0f);
-    b.dy = 10.0f * (float)(KEY_HELP_LINES + 5) + 10.0f;
+    // the key lines with their gaps, then a gap and the keypad lines (taller in Korean)
+    b.dy = 10.0f * (float)(KEY_HELP_LINES + 5) + 10.0f + 10.0f + 14.0f * (float)KEYPAD_HELP_LINES;
     b.x = mnw.x1_pix + 76.0f;
     b.y = mnw.y2_pix - 28.0f - b.dy;
     return b;
@@ -487,6 +491,21 @@ static void plot_key_help()
         if (key_help_gap_before(i)) y -= 10.0f;
         OGL_string(i == 0 ? 73 : 51, b.x + 10.0f, y, key_help_line(i), 9999.0f, 101);
         y -= 10.0f;
+    }
+    // Keyboard flying, in the player's language; the Korean lines are glyph
+    // numbers for the double-byte font, which needs taller lines.
+    const bool korean = mnw.lang == 5;
+    y -= 10.0f;
+    for (int idx = KEYPAD_HELP_TEXT_FIRST; idx < KEYPAD_HELP_TEXT_FIRST + KEYPAD_HELP_LINES; idx++) {
+        if (korean) {
+            char glyphs[MNW_TEXT_LEN];
+            MACIBM_korean_encode(mnw.text[idx], glyphs, MNW_TEXT_LEN);
+            OGL_string(51, b.x + 10.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
+            y -= 14.0f;
+        } else {
+            OGL_string(51, b.x + 10.0f, y, mnw.text[idx], 9999.0f, 101);
+            y -= 10.0f;
+        }
     }
 }
 

@@ -80,7 +80,10 @@ extern float circle_dist;
 // The key list (Tab): its lines come from the text file, indices
 // KEY_HELP_TEXT_FIRST onwards, with English words where a text is missing.
 constexpr int KEY_HELP_LINES = 18;
-constexpr int KEY_HELP_TEXT_FIRST = 740;
+constexpr int KEY_HELP_TEXT_FIRST = 760;
+// The keypad flying lines that follow them (texts 740 to 742).
+constexpr int KEYPAD_HELP_TEXT_FIRST = 740;
+constexpr int KEYPAD_HELP_LINES = 3;
 extern const char* const key_help_english[KEY_HELP_LINES];
 const char* key_help_line(int i);
 struct key_help_box {

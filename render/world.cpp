@@ -17,6 +17,7 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "sim/sim_random.h"
+#include "sim/trajectory.h"
 
 float g_redout = 0.0f;
 float g_blackout = 0.0f;
@@ -137,7 +138,13 @@ void WORLD_math_per_frame()
     // (ending the "Data.out" line), and the "DATA" datagram of rows with mnw.Binet[c]
     // through NET_send when net.use_ip[19] is set and `due`.
     (void)due;
-    // TODO(joystick): if (mnw.paused) JOY_get(1);
+    // Joystick buttons keep working while the flight stands still (un-pause
+    // among them); the axes read here go nowhere.
+    if (mnw.paused && g_sim_joy_get) {
+        float axis[5] = {0.0f, flt[0].YK_ptch, flt[0].YK_roll, flt[0].YK_hdng, flt[0].YK_thro};
+        int assigned[27];
+        g_sim_joy_get(axis, assigned, 1);
+    }
 }
 
 // [SECTION] 2-D overlay ----------------------------------------------------------------
@@ -271,14 +278,14 @@ void handle_pan_zoom(int z_type)
     if (mnw.top_win != 0) return;
     const float dt = mnw.prd_FM;
     const int view = ren.view_type_act;
-    const bool fast = z_type >= PAN_FAST_UP && z_type <= PAN_FAST_RIGHT;
-    const bool left = z_type == PAN_LEFT || z_type == PAN_FAST_LEFT;
-    const bool right = z_type == PAN_RIGHT || z_type == PAN_FAST_RIGHT;
-    const bool up = z_type == PAN_UP || z_type == PAN_FAST_UP;
-    const bool down = z_type == PAN_DOWN || z_type == PAN_FAST_DOWN;
+    const bool fast = z_type >= KC_SHIFT_UP && z_type <= KC_SHIFT_RIGHT;
+    const bool left = z_type == KC_LEFT || z_type == KC_SHIFT_LEFT;
+    const bool right = z_type == KC_RIGHT || z_type == KC_SHIFT_RIGHT;
+    const bool up = z_type == KC_UP || z_type == KC_SHIFT_UP;
+    const bool down = z_type == KC_DOWN || z_type == KC_SHIFT_DOWN;
     // The keys' fast zoom codes step the zoom like the plain ones.
-    const bool zin = z_type == PAN_ZOOM_IN || z_type == 50004;
-    const bool zout = z_type == PAN_ZOOM_OUT || z_type == 50005;
+    const bool zin = z_type == KC_ZOOM_IN || z_type == 50004;
+    const bool zout = z_type == KC_ZOOM_OUT || z_type == 50005;
 
     if (view == VIEW_CODE_CHASE || view == VIEW_CODE_ORBIT || view == VIEW_CODE_ORBIT2) {
         const float r = pan_turn_rate(ren.circ_dist, fast);

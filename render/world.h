@@ -2,6 +2,8 @@
 // 2-D overlay, space dust, camera pan and zoom
 #pragma once
 
+#include "core/hl_keys.h"
+
 // Texture slots of the scene and the ships.
 enum {
     TEX_FLAME = 208,
@@ -19,20 +21,6 @@ enum {
     TEX_ASTEROID = 407,
     TEX_COMET_TAIL = 408,
     TEX_TORPEDO = 414,
-};
-
-// Pan and zoom command codes of handle_pan_zoom.
-enum {
-    PAN_LEFT = 31488,
-    PAN_RIGHT = 31744,
-    PAN_UP = 32256,
-    PAN_DOWN = 32000,
-    PAN_ZOOM_IN = 31745,
-    PAN_ZOOM_OUT = 31746,
-    PAN_FAST_UP = 50000,
-    PAN_FAST_LEFT = 50001,
-    PAN_FAST_DOWN = 50002,
-    PAN_FAST_RIGHT = 50003,
 };
 
 // 0 defaults then the general preferences, 1 the star field, 2 the texture

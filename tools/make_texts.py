@@ -205,6 +205,9 @@ TEXTS["en"] = {
     613: "There is already a file called ",
     614: "Replace it?",
     615: "Replace",
+    740: "8 2    keypad: nose down/up",
+    741: "4 6    keypad: roll left/right",
+    742: "7 9    keypad: yaw left/right",
     3: axis_list("en", ["none", "pitch", "roll", "yaw", "throttle"]),
     6: "|reverse{ Tick this when the axis moves the wrong way",
     116: "data rate|(sends per second)",
@@ -238,7 +241,7 @@ TEXTS["en"] = {
     280: "The frame rate is low, so the calibration follows the stick slowly. Hold the stick still for a few seconds.",
     281: "vertical zoom",
     282: "time",
-    374: "Axes and buttons",
+    374: "Assignments",
     375: "Calibration",
     376: "Equipment",
     400: "Screen",
@@ -298,6 +301,9 @@ TEXTS["fr"] = {
     3: axis_list("fr", ["aucune", "tangage", "roulis", "lacet", "poussée"]),
     6: "|inverser{ Cochez si l'axe agit à l'envers",
     116: "débit|(envois par seconde)",
+    740: "8 2    pavé num.: piquer/cabrer",
+    741: "4 6    pavé num.: roulis gauche/droite",
+    742: "7 9    pavé num.: lacet gauche/droite",
     118: "taille 1/32-taille 1/16-taille 1/8-taille 1/4-demi taille-pleine taille",
     119: "taille des textures{ Des textures plus petites chargent plus vite",
     120: "|passer l'écran dans ce mode{ Pris en compte au prochain lancement d'Orbrix",
@@ -385,6 +391,9 @@ TEXTS["de"] = {
     613: "Es gibt schon eine Datei namens ",
     614: "Ersetzen?",
     615: "Ersetzen",
+    740: "8 2    Ziffernblock: Nase runter/hoch",
+    741: "4 6    Ziffernblock: rollen links/rechts",
+    742: "7 9    Ziffernblock: gieren links/rechts",
     3: axis_list("de", ["keine", "Nicken", "Rollen", "Gieren", "Schub"]),
     6: "|umkehren{ Ankreuzen, wenn die Achse falsch herum wirkt",
     116: "Senderate|(pro Sekunde)",
@@ -475,6 +484,9 @@ TEXTS["it"] = {
     613: "Esiste già un file di nome ",
     614: "Sostituirlo?",
     615: "Sostituisci",
+    740: "8 2    tastierino: muso giù/su",
+    741: "4 6    tastierino: rollio sinistra/destra",
+    742: "7 9    tastierino: imbardata sinistra/destra",
     3: axis_list("it", ["nessuna", "beccheggio", "rollio", "imbardata", "spinta"]),
     6: "|inverti{ Spunta se l'asse agisce al contrario",
     116: "frequenza|(invii al secondo)",
@@ -508,7 +520,7 @@ TEXTS["it"] = {
     280: "Pochi fotogrammi al secondo: la taratura segue lentamente. Tieni fermo il joystick per qualche secondo.",
     281: "zoom verticale",
     282: "tempo",
-    374: "Assi e pulsanti",
+    374: "Comandi",
     375: "Taratura",
     376: "Dotazioni",
     400: "Schermo",
@@ -565,6 +577,9 @@ TEXTS["es"] = {
     613: "Ya existe un archivo llamado ",
     614: "¿Reemplazarlo?",
     615: "Reemplazar",
+    740: "8 2    teclado num.: morro abajo/arriba",
+    741: "4 6    teclado num.: alabeo izq./der.",
+    742: "7 9    teclado num.: guiñada izq./der.",
     3: axis_list("es", ["ninguna", "cabeceo", "alabeo", "guinada", "empuje"]),
     6: "|invertir{ Marcalo si el eje actúa al revés",
     116: "frecuencia|(envíos por segundo)",
@@ -655,6 +670,9 @@ TEXTS["pt"] = {
     613: "Já existe um arquivo chamado ",
     614: "Substituí-lo?",
     615: "Substituir",
+    740: "8 2    teclado num.: nariz baixo/cima",
+    741: "4 6    teclado num.: rolagem esq./dir.",
+    742: "7 9    teclado num.: guinada esq./dir.",
     3: axis_list("pt", ["nenhuma", "arfagem", "rolagem", "guinada", "empuxo"]),
     6: "|inverter{ Marque se o eixo age ao contrário",
     116: "taxa|(envios por segundo)",
@@ -741,8 +759,8 @@ TEXTS["pt"] = {
     730: "Pause o jogo com p antes de uma tomada para preparar a cena.",
     731: "Os filmes vão para a pasta Output se você não escolher outra.",
 }
-# The key list (Tab) of the flight view, one text a line from index 740.
-KEY_HELP_FIRST = 740
+# The key list (Tab) of the flight view, one text a line from index 760.
+KEY_HELP_FIRST = 760
 KEY_HELP = {
     "en": ["tab    toggle instruction (keys) onscreen", "p      toggle pause", "t      toggle targeting info on/off",
            "s      stability augmentation on/off", ".      throttle controls reverse engines yes/no",
@@ -796,6 +814,14 @@ for _lang, _lines in KEY_HELP.items():
 # with the Korean glyphs, so the Korean text file carries the English words
 # (its menus are Korean).
 TEXTS["ko"] = dict(TEXTS["en"])
+# The key list draws its keypad lines with the Korean glyphs: these are
+# written as glyph numbers (KOREAN_GLYPH_TEXTS) like the Korean menus.
+KEY_LIST_TEXTS = (740, 741, 742)
+KOREAN_GLYPH_TEXTS = {
+    740: "8 2 키패드: 기수 내림/올림",
+    741: "4 6 키패드: 왼쪽/오른쪽 롤",
+    742: "7 9 키패드: 왼쪽/오른쪽 요",
+}
 
 # --------------------------------------------------------------------------
 # Writing
@@ -868,8 +894,13 @@ def write_menus(lang, glyphs):
         f.write("\n".join(out))
 
 
-def write_texts(lang):
-    texts = TEXTS[lang]
+def write_texts(lang, glyphs):
+    texts = dict(TEXTS[lang])
+    if lang == "ko":
+        for idx, t in KOREAN_GLYPH_TEXTS.items():
+            if len(t) * 13 > 300:
+                sys.exit("make_texts: Korean text %d is wider than the key list" % idx)
+            texts[idx] = glyphs.encode(t)
     missing = set(TEXTS["en"]) - set(texts)
     if missing:
         sys.exit("make_texts: %s lacks texts %s" % (lang, sorted(missing)))
@@ -931,7 +962,7 @@ def main():
     glyphs.number(" ")
     for lang in LANG_FOLDERS:
         write_menus(lang, glyphs)
-        write_texts(lang)
+        write_texts(lang, glyphs)
     write_korean_image(glyphs)
     print("make_texts: %d languages, %d Korean glyphs" % (len(LANG_FOLDERS), len(glyphs.cells)))
 

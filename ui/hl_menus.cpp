@@ -100,31 +100,6 @@ void menu_sys_path(const char* folder, const char* sub, const char* name, char* 
     set_dir_chars(out);
 }
 
-int MACIBM_korean_encode(const char* numbers, char* out, int dim)
-{
-    int n = 0;
-    const char* p = numbers;
-    while (*p) {
-        while (*p == ' ' || *p == '\t') p++;
-        if (!*p) break;
-        int v = 0, digits = 0;
-        while (*p >= '0' && *p <= '9') {
-            if (digits < 3) v = v * 10 + (*p - '0');
-            digits++;
-            p++;
-        }
-        if (digits == 0) { // not a glyph number: skip the stray character
-            p++;
-            continue;
-        }
-        if (n + 2 > dim - 1) break;
-        out[n++] = (char)(v / 127 + 1);
-        out[n++] = (char)(v % 127 + 1);
-    }
-    out[n] = 0;
-    return n;
-}
-
 void MACIBM_clear_menus()
 {
     for (int m = 0; m < MNW_MENUS; m++) {

@@ -21,9 +21,6 @@ void MACIBM_clear_menus();
 
 // Widths of texts: str_dx / chr_dx of the drawing layer (render/hl_graph.h).
 
-// Korean glyph-number line ("12 345 7") to the two-byte encoding; returns the
-// number of bytes written (at most dim - 1), terminated.
-int MACIBM_korean_encode(const char* numbers, char* out, int dim);
 
 // The lowest text index with no string (9999 when all are used).
 int MACIBM_lowest_free_text();

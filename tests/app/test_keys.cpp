@@ -119,7 +119,7 @@ TEST_F(Keys, TogglesAndFireAndThrusterPulses)
     key('s');
     key('.');
     key(' ');
-    special(KEYCODE_TAB);
+    special(KC_TAB);
     EXPECT_EQ(mnw.paused, 1);
     EXPECT_EQ(set.show_targ_info, 1);
     EXPECT_EQ(flt[0].stab_aug_on, 0);
@@ -127,7 +127,7 @@ TEST_F(Keys, TogglesAndFireAndThrusterPulses)
     EXPECT_EQ(mnw.fire_key_is_down, 1);
     EXPECT_EQ(mnw.keylist_up, 1);
     key('p');
-    special(KEYCODE_TAB);
+    special(KC_TAB);
     EXPECT_EQ(mnw.paused, 0);
     EXPECT_EQ(mnw.keylist_up, 0);
 
@@ -154,8 +154,8 @@ TEST_F(Keys, ShiftedLettersDoNothing)
 
 TEST_F(Keys, KeyPressedHoldsTheLowByte)
 {
-    special(KEYCODE_UP);   // 32256 = 126 * 256
-    EXPECT_EQ(mnw.key_pressed, KEYCODE_UP & 0xFF);
+    special(KC_UP);   // 32256 = 126 * 256
+    EXPECT_EQ(mnw.key_pressed, KC_UP & 0xFF);
     key('x');
     EXPECT_EQ(mnw.key_pressed, 'x');
 }
@@ -167,16 +167,16 @@ TEST_F(Keys, WeaponSelectionNeverLandsOnAnEmptySlot)
     veh[0].wpn_type[3] = 1;
     veh[0].wpn_type[9] = 2;
     flt[0].weapon_sel = 0;
-    special(KEYCODE_UP);   // slot -1 is outside the rack
+    special(KC_UP);   // slot -1 is outside the rack
     EXPECT_EQ(flt[0].weapon_sel, 0);
-    special(KEYCODE_DOWN);
+    special(KC_DOWN);
     EXPECT_EQ(flt[0].weapon_sel, 1);
-    special(KEYCODE_DOWN);   // slot 2 is empty: stay
+    special(KC_DOWN);   // slot 2 is empty: stay
     EXPECT_EQ(flt[0].weapon_sel, 1);
-    special(KEYCODE_UP);
+    special(KC_UP);
     EXPECT_EQ(flt[0].weapon_sel, 0);
     flt[0].weapon_sel = 9;
-    special(KEYCODE_DOWN);   // slot 10 does not exist
+    special(KC_DOWN);   // slot 10 does not exist
     EXPECT_EQ(flt[0].weapon_sel, 9);
 }
 
@@ -184,8 +184,8 @@ TEST_F(Keys, SingleWeaponArrowsDoNothing)
 {
     veh[0].wpn_type[4] = 1;
     flt[0].weapon_sel = 4;
-    special(KEYCODE_UP);
-    special(KEYCODE_DOWN);
+    special(KC_UP);
+    special(KC_DOWN);
     EXPECT_EQ(flt[0].weapon_sel, 4);
 }
 
@@ -195,8 +195,8 @@ TEST_F(Keys, ArrowsInAnOutsideViewLeaveTheWeaponAlone)
     veh[0].wpn_type[1] = 1;
     ren.view_is_external = 1;
     ren.view_type_act = 910;
-    special(KEYCODE_DOWN);
-    special(KEYCODE_SHIFT_DOWN);
+    special(KC_DOWN);
+    special(KC_SHIFT_DOWN);
     EXPECT_EQ(flt[0].weapon_sel, 0);
 }
 
@@ -220,9 +220,9 @@ TEST_F(Keys, EditorCameraCapturesTheKeys)
     set.edit_xyz[2] = 10.5f;
     key('=');
     EXPECT_FLOAT_EQ(set.edit_xyz[2], 10.0f);   // never closer than 10
-    special(KEYCODE_LEFT);
+    special(KC_LEFT);
     EXPECT_FLOAT_EQ(set.edit_xyz[0], -0.2f);
-    special(KEYCODE_UP);
+    special(KC_UP);
     EXPECT_FLOAT_EQ(set.edit_xyz[1], 0.2f);
     key(' ');
     EXPECT_FLOAT_EQ(set.edit_xyz[0], 0.0f);

@@ -267,3 +267,34 @@ TEST(PrefsUtil, ReversesEightBytes)
 }
 
 } // namespace
+
+TEST_F(Prefs, EquipmentSwitchesFollowTheOlderLayout)
+{
+    fill_general();
+    mnw.eq_motion_seat = 1, mnw.eq_rcjoy = 0, mnw.eq_stereo_glasses = 1;
+    ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_WRITE, gen_path));
+    auto f = slurp(prf_gen_path);
+    ASSERT_EQ(f.size(), (size_t)PRF_GENERAL_BYTES);
+    mnw.eq_motion_seat = mnw.eq_rcjoy = mnw.eq_stereo_glasses = 0;
+    C_to_C(prf_gen_path, gen_path);
+    ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_READ, gen_path));
+    EXPECT_EQ(mnw.eq_motion_seat, 1);
+    EXPECT_EQ(mnw.eq_stereo_glasses, 1);
+
+    // A file written before the switches existed still reads whole, and the
+    // switches stay as they were.
+    f.resize(f.size() - 12);
+    {
+        std::ofstream out(prf_gen_path, std::ios::binary);
+        out.write((const char*)f.data(), (std::streamsize)f.size());
+    }
+    mnw.eq_motion_seat = mnw.eq_stereo_glasses = 0;
+    set.num_ships = 1;
+    alert_log::count = 0;
+    C_to_C(prf_gen_path, gen_path);
+    ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_READ, gen_path));
+    EXPECT_EQ(set.num_ships, 7);
+    EXPECT_EQ(flt[1].is_enemy, 1);
+    EXPECT_EQ(mnw.eq_motion_seat, 0);
+    EXPECT_EQ(mnw.eq_stereo_glasses, 0);
+}

@@ -12,19 +12,19 @@ TEST_F(RenderWorld, OrbitPanTurnsAtItsRateAndStopsShortOfThePoles)
     EXPECT_FLOAT_EQ(pan_turn_rate(0.0f, false), 4.0f);
 
     ren.circ_the_rad = 0.0f;
-    handle_pan_zoom(PAN_UP);
+    handle_pan_zoom(KC_UP);
     EXPECT_NEAR(ren.circ_the_rad, 0.4f / 60.0f, 1e-6);
-    handle_pan_zoom(PAN_FAST_DOWN);
+    handle_pan_zoom(KC_SHIFT_DOWN);
     EXPECT_NEAR(ren.circ_the_rad, 0.4f / 60.0f - 4.0f / 60.0f, 1e-6);
-    for (int i = 0; i < 1000; i++) handle_pan_zoom(PAN_FAST_UP);
+    for (int i = 0; i < 1000; i++) handle_pan_zoom(KC_SHIFT_UP);
     EXPECT_NEAR(ren.circ_the_rad * 180.0f / PI, 81.0f, 1e-3);
-    for (int i = 0; i < 2000; i++) handle_pan_zoom(PAN_FAST_DOWN);
+    for (int i = 0; i < 2000; i++) handle_pan_zoom(KC_SHIFT_DOWN);
     EXPECT_NEAR(ren.circ_the_rad * 180.0f / PI, -81.0f, 1e-3);
 
     ren.circ_psi_rad = 0.01f;
-    handle_pan_zoom(PAN_FAST_RIGHT);   // -4/60 rad wraps round to just below 2 pi
+    handle_pan_zoom(KC_SHIFT_RIGHT);   // -4/60 rad wraps round to just below 2 pi
     EXPECT_NEAR(ren.circ_psi_rad, 2.0f * PI + 0.01f - 4.0f / 60.0f, 1e-4);
-    handle_pan_zoom(PAN_FAST_LEFT);
+    handle_pan_zoom(KC_SHIFT_LEFT);
     EXPECT_NEAR(ren.circ_psi_rad, 0.01f, 1e-4);
 }
 
@@ -34,16 +34,16 @@ TEST_F(RenderWorld, HoldingZoomInForASecondShrinksTheOrbitButNotBelowTheShip)
     veh[0].size_x = veh[0].size_z = 0.0f;   // no floor from the ship's size
     veh[0].size_tot = -near_clip;
     ren.circ_dist = 100.0f;
-    for (int i = 0; i < 60; i++) handle_pan_zoom(PAN_ZOOM_IN);
+    for (int i = 0; i < 60; i++) handle_pan_zoom(KC_ZOOM_IN);
     EXPECT_NEAR(ren.circ_dist, 100.0f * std::pow(1.0f - 4.0f / 60.0f, 60.0f), 1e-2);   // about 1.6 m
 
     veh[0].size_x = 5.0f;
     veh[0].size_z = 10.0f;
     ren.circ_dist = 100.0f;
-    for (int i = 0; i < 60; i++) handle_pan_zoom(PAN_ZOOM_IN);
+    for (int i = 0; i < 60; i++) handle_pan_zoom(KC_ZOOM_IN);
     EXPECT_NEAR(ren.circ_dist, VIEW_min_circle_dist(), 1e-3);
     EXPECT_NEAR(ren.circ_dist, 1.5f * std::sqrt(125.0f), 1e-3);
-    handle_pan_zoom(PAN_ZOOM_OUT);
+    handle_pan_zoom(KC_ZOOM_OUT);
     EXPECT_NEAR(ren.circ_dist, 1.5f * std::sqrt(125.0f) * (1.0f + 4.0f / 60.0f), 1e-3);
     EXPECT_FLOAT_EQ(ren.zoom_req, 1.0f);   // the orbit zooms by distance, not lens
 }
@@ -55,34 +55,34 @@ TEST_F(RenderWorld, FlyByPanMovesTheSpotAlongTheViewAxes)
     ren.sin_final_psi = 0.0f;
     ren.cos_final_psi = 1.0f;   // looking along -z: right is +x
     ren.cos_final_the = 1.0f;
-    for (int i = 0; i < 60; i++) handle_pan_zoom(PAN_RIGHT);
+    for (int i = 0; i < 60; i++) handle_pan_zoom(KC_RIGHT);
     EXPECT_NEAR(ren.spot_x, 50.0f, 1e-3);
-    for (int i = 0; i < 60; i++) handle_pan_zoom(PAN_UP);
+    for (int i = 0; i < 60; i++) handle_pan_zoom(KC_UP);
     EXPECT_NEAR(ren.spot_y, 50.0f, 1e-3);
-    handle_pan_zoom(PAN_FAST_LEFT);
+    handle_pan_zoom(KC_SHIFT_LEFT);
     EXPECT_NEAR(ren.spot_x, 50.0f - 500.0f / 60.0f, 1e-3);
-    handle_pan_zoom(PAN_ZOOM_IN);
+    handle_pan_zoom(KC_ZOOM_IN);
     EXPECT_FLOAT_EQ(ren.zoom_req, 2.0f);
 }
 
 TEST_F(RenderWorld, OtherViewsZoomTheLensAndAWindowInFrontBlocksEverything)
 {
     select(900);
-    handle_pan_zoom(PAN_ZOOM_IN);
-    handle_pan_zoom(PAN_ZOOM_IN);
+    handle_pan_zoom(KC_ZOOM_IN);
+    handle_pan_zoom(KC_ZOOM_IN);
     EXPECT_FLOAT_EQ(ren.zoom_req, 4.0f);
-    handle_pan_zoom(PAN_ZOOM_OUT);
+    handle_pan_zoom(KC_ZOOM_OUT);
     EXPECT_FLOAT_EQ(ren.zoom_req, 2.0f);
     const float the = ren.circ_the_rad;
-    handle_pan_zoom(PAN_UP);   // arrows do not orbit a cockpit view
+    handle_pan_zoom(KC_UP);   // arrows do not orbit a cockpit view
     EXPECT_FLOAT_EQ(ren.circ_the_rad, the);
 
     mnw.top_win = 1;
-    handle_pan_zoom(PAN_ZOOM_IN);
+    handle_pan_zoom(KC_ZOOM_IN);
     EXPECT_FLOAT_EQ(ren.zoom_req, 2.0f);
     select(910);
     const float d = ren.circ_dist;
-    handle_pan_zoom(PAN_ZOOM_IN);
+    handle_pan_zoom(KC_ZOOM_IN);
     EXPECT_FLOAT_EQ(ren.circ_dist, d);
 }
 

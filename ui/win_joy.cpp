@@ -1,0 +1,163 @@
+// win_joy.cpp -- the joystick and equipment window (manage_joy): assignments, dead-zone calibration, equipment
+#include "ui/win_settings.h"
+
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "devices/joy.h"
+#include "core/hl_alert.h"
+#include "core/hl_mnw.h"
+#include "render/hl_graph.h"
+#include "core/ren.h"
+#include "ui/hl_btn.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int COL_GAUGE = 42;
+constexpr int COL_ASSIGNED = 45;
+constexpr int COL_UNASSIGNED = 57;
+constexpr int PANEL_PLAIN = 13;
+constexpr int PANEL_LOW = 15;
+constexpr int FILL_TAB_ROW = 1;
+constexpr int TAB_ASSIGN = 0, TAB_CALIBRATE = 1, TAB_EQUIPMENT = 2;
+constexpr float TAB_ROW_DY = 30.0f;
+constexpr int BUTTON_ROWS = 32;
+
+// What the reads on this screen wrote last; an axis that does not move
+// keeps its value between frames, as the flight step's inputs do.
+float g_axis[5];
+
+void read_sticks()
+{
+    int assigned[JOY_FUNCTIONS];
+    JOY_get(g_axis, assigned, 0);
+}
+
+// The exponent of the response curve at the axis's setting, to turn a
+// curved reading back into the stick's own deflection.
+float curve_exponent(int axis) { return fltlim(4.5f - 3.0f * mnw.joy_power_rat[axis], 1.5f, 4.5f); }
+
+void calibration_tab()
+{
+    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 226, "", &wx1, &wy1);
+    BTN_subwin(0, PANEL_LOW, -1, wy1, -1, 160, mnw.text[403], &wx1, &wy1);
+    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, wy1, -1, -1, mnw.text[403], &wx1, &wy2);
+    if (!mnw.has_joy && !JOY_panel_active()) {
+        read_sticks();   // the first movement of a stick brings the gauges up
+        return;
+    }
+    for (int i = 0; i < 3; i++) mnw.joy_null_rat[i] *= 1.0f - fltlim(mnw.prd_UI, 0.0f, 1.0f);
+    read_sticks();
+    // The reading went through the response curve (the dead zone is off on
+    // this tab); the dead zone is measured on the stick's own deflection.
+    static const int fn_of[3] = {JOY_FN_PITCH, JOY_FN_ROLL, JOY_FN_YAW};
+    for (int i = 0; i < 3; i++) {
+        const float raw = std::pow(std::fabs(g_axis[fn_of[i]]), 1.0f / curve_exponent(i));
+        if (raw > mnw.joy_null_rat[i]) mnw.joy_null_rat[i] = raw;
+    }
+    const float pitch = g_axis[JOY_FN_PITCH], roll = g_axis[JOY_FN_ROLL], yaw = g_axis[JOY_FN_YAW];
+    util_cal_scale(0, 126, 334, mnw.joy_null_rat[JOY_CURVE_ROLL], mnw.joy_null_rat[JOY_CURVE_PITCH]);
+    util_cal_scale(1, 126, 264, mnw.joy_null_rat[JOY_CURVE_YAW], 0);
+    OGL_framerect(COL_GAUGE, 1.0f, 126 + 50 * roll - 1, 334 - 50 * pitch - 1, 3, 3);
+    OGL_framerect(COL_GAUGE, 1.0f, 126 + 50 * yaw - 1, 264 - 1, 3, 3);
+    OGL_string(COL_GAUGE, 20, 220, mnw.text[mnw.framerateOK ? 279 : 280], 300, FONT_PROP);
+}
+
+// Height and roll sit a field's width further right than the tightest
+// layout, so that the labels before them never cover a number.
+void equipment_tab()
+{
+    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, -1, 480, -1, "", &wx1, &wy1);
+    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, wx1, -1, -1, -1, "", &wx1, &wy1);
+    BTN_bool(150, 660, &mnw.eq_motion_seat, mnw.text[153], 0);
+    BTN_bool(150, 630, &mnw.eq_rcjoy, mnw.text[155], 0);
+    BTN_bool(150, 600, &mnw.eq_stereo_glasses, mnw.text[156], 0);
+    BTN_int_range(180, 85, &ren.elum_renders, 1, 0, 4, mnw.text[621]);
+    BTN_int_range(300, 85, &ren.elum_dx, 4, 1, 1024, mnw.text[622]);
+    BTN_int_range(420, 85, &ren.elum_dy, 4, 1, 1024, mnw.text[623]);
+    BTN_flt_range(150, 35, &ren.elum_ref_psi, 3, 0, -180.0f, 180.0f, mnw.text[624]);
+    BTN_flt_range(200, 35, &ren.elum_ref_the, 3, 0, -180.0f, 180.0f, "");
+    BTN_flt_range(280, 35, &ren.elum_ref_phi, 3, 0, -180.0f, 180.0f, mnw.text[625]);
+}
+
+// Where the calibration has not seen both ends yet the gauge shows the
+// controller's whole range.
+void slot_limits(int i, float* lo, float* hi)
+{
+    *lo = mnw.lo_raw_dat[i];
+    *hi = mnw.hi_raw_dat[i];
+    if (!(*hi > *lo)) {
+        *lo = -100.0f;
+        *hi = 100.0f;
+    }
+}
+
+} // namespace
+
+void util_cal_scale(int cal_type, float x, float y, float ratx, float raty)
+{
+    switch (cal_type) {
+    case 0:
+        OGL_framerect(COL_GAUGE, 1.0f, x - 51, y - 51, 101, 101);
+        OGL_fillrect(COL_GAUGE, 0.4f, x - 50 * ratx, y - 50 * raty, 100 * ratx, 100 * raty);
+        break;
+    case 1:
+        OGL_framerect(COL_GAUGE, 1.0f, x - 51, y - 11, 101, 21);
+        OGL_fillrect(COL_GAUGE, 0.4f, x - 50 * ratx, y - 10, 100 * ratx, 20);
+        break;
+    case 2:
+        OGL_framerect(COL_GAUGE, 1.0f, x - 11, y - 1, 21, 101);
+        OGL_fillrect(COL_GAUGE, 0.4f, x - 10, y, 20, 100 * raty);
+        break;
+    default: break;
+    }
+}
+
+void JOY_assign_axis()
+{
+    const float top = mnw.win_dy;
+    if (!JOY_panel_active() && BTN_action(188, top - 78, 0, 1, mnw.text[589])) {
+        JOY_reset_calibration(-1);
+        __MACIBM_alert(mnw.top_win, mnw.text[590], mnw.text[591], mnw.text[592], mnw.text[593], ALERT_WARNING,
+                       "HL_JOY", __LINE__);
+    }
+    read_sticks();
+
+    // One heading over the gauge column keeps each row clear of its switch.
+    BTN_util_draw_label(110, top - 113, 2, mnw.text[572] + (mnw.text[572][0] == '|' ? 1 : 0));
+    for (int i = 0; i < JOY_RAW_SLOTS; i++) {
+        const float y = top - 133 - 40.0f * i;
+        float lo, hi;
+        slot_limits(i, &lo, &hi);
+        float raw = fltlim(mnw.joy_raw_dat[i], lo, hi);
+        const int col = mnw.joy_AXIS_use[i] != JOY_FN_NONE ? COL_ASSIGNED : COL_UNASSIGNED;
+        BTN_slide_scale(110, y, 156, col, lo, hi, &raw, 0, "", "");
+        BTN_bool(275, y, &mnw.joy_rev_axis[i], mnw.text[6], 0);
+        // The list goes last so that its open pop-up is drawn over the rows below.
+        if (BTN_textlist(50, y, &mnw.joy_AXIS_use[i], mnw.text[3], "")) JOY_reset_calibration(i);
+    }
+
+    joy_button_selected = intlim(joy_button_selected, 0, JOY_BUTTON_SLOTS - 1);
+    for (int k = 0; k < JOY_BUTTON_SLOTS; k++) {
+        const float x = 350.0f + 40.0f * (k / BUTTON_ROWS), y = top - 100 - 20.0f * (k % BUTTON_ROWS);
+        if (mnw.n_button_pressed[k]) OGL_fillrect(COL_ASSIGNED, 0.6f, x - 9, y - 5, 38, 18);
+        BTN_is_int(x, y, &joy_button_selected, k, "|Joy");
+    }
+    int& use = mnw.joy_BUTN_use[joy_button_selected];
+    for (int u = 0; u < JOY_BTN_COUNT; u++) BTN_is_int(480, top - 100 - 19.0f * u, &use, u, joy_button_labels[u]);
+}
+
+void manage_joy()
+{
+    BTN_fillwin(1, FILL_TAB_ROW);
+    BTN_tab(TAB_ASSIGN, 0, &set.joyW_tab, mnw.text[374]);
+    BTN_tab(TAB_CALIBRATE, 0, &set.joyW_tab, mnw.text[375]);
+    BTN_tab(TAB_EQUIPMENT, 0, &set.joyW_tab, mnw.text[376]);
+    switch (set.joyW_tab) {
+    case TAB_ASSIGN: JOY_assign_axis(); break;
+    case TAB_CALIBRATE: calibration_tab(); break;
+    case TAB_EQUIPMENT: equipment_tab(); break;
+    default: set.joyW_tab = TAB_ASSIGN; break;
+    }
+}

@@ -1,0 +1,190 @@
+// win_settings.cpp -- combat set-up, rendering and sound windows (manage_com, manage_ren, manage_snd)
+#include "ui/win_settings.h"
+
+#include "core/hl_types.h"
+#include "core/hl_util.h"
+#include "core/hl_mnw.h"
+#include "region/ship_files.h"
+#include "render/hl_graph.h"
+#include "core/ren.h"
+#include "ui/hl_btn.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+float wx1 = 0.0f, wy1 = 0.0f, wy2 = 0.0f;
+
+namespace {
+
+constexpr int FILE_KIND_SHIP = 13;
+constexpr int DIALOG_OPEN = 998;
+constexpr int COL_INFO = 42;
+constexpr int COL_VOLUME = 45;
+constexpr int PANEL_PLAIN = 13;
+constexpr int PANEL_LOW = 15;
+constexpr int FILL_BAR_ONLY = 18;
+
+// Texture slot ranges counted by the video memory estimate.
+constexpr int TEX_OBJECT_FIRST = 500, TEX_OBJECT_LAST = 999;
+constexpr int TEX_TERRAIN_FIRST = 1000, TEX_TERRAIN_LAST = 3999;
+constexpr int TEX_BORDER_FIRST = 4000, TEX_BORDER_LAST = 4700;
+
+const char* gl_text(unsigned int what)
+{
+    const char* s = (const char*)glGetString(what);
+    return s ? s : "";
+}
+
+int count_slots(int first, int last)
+{
+    int n = 0;
+    for (int i = first; i <= last; i++) n += ren.tex_vram[i] > 0 ? 1 : 0;
+    return n;
+}
+
+// The second row of each group sits further right than a tighter layout
+// would put it, so that every field's unit clears the next field's label.
+void ren_display_request()
+{
+    BTN_int_range(110, 645, &mnw.x_res_req, 4, 1024, 9999, mnw.text[121]);
+    BTN_int_range(250, 645, &mnw.y_res_req, 4, 768, 9999, mnw.text[122]);
+    int depth = mnw.col_res_req == 16 ? 0 : 1;
+    if (BTN_textlist(460, 645, &depth, mnw.text[123], mnw.text[214])) mnw.col_res_req = depth == 0 ? 16 : 32;
+    BTN_textlist(170, 692, &mnw.tex_res, mnw.text[118], mnw.text[119]);
+    BTN_bool(680, 710, &mnw.set_res_req, mnw.text[120], 0);
+}
+
+// Asteroid counts, sizes and shapes are decided when the region is built,
+// so a new ratio builds it again at once.
+void ren_ratios()
+{
+    bool changed = false;
+    changed |= BTN_flt_range(200, 550, &set.rat_number, 3, 2, 0.25f, 2.0f,
+                             "RENDERING RATIO: number of asteroids|(you must re-load the region for the settings to take effect)") != 0;
+    changed |= BTN_flt_range(200, 500, &set.rat_size, 3, 2, 0.5f, 2.0f,
+                             "RENDERING RATIO: size of asteroids  |(you must re-load the region for the settings to take effect)") != 0;
+    changed |= BTN_flt_range(200, 450, &set.rat_detail, 3, 2, 0.5f, 2.0f,
+                             "RENDERING RATIO: detail of asteroids|(you must re-load the region for the settings to take effect)") != 0;
+    if (changed) load_space_region();
+}
+
+void ren_view()
+{
+    BTN_flt_range(110, 280, &ren.FOV, 4, 1, 15.0f, 160.0f, mnw.text[137]);
+    float rate = mnw.prd_max > 0.0f ? 1.0f / mnw.prd_max : 12.5f;
+    if (BTN_flt_range(120, 230, &rate, 3, 1, 12.5f, 99.9f, mnw.text[138])) mnw.prd_max = 1.0f / rate;
+    BTN_flt_range(370, 280, &ren.off_lat_deg, 4, 1, -180.0f, 180.0f, mnw.text[139]);
+    BTN_flt_range(370, 230, &ren.off_vrt_deg, 4, 1, -180.0f, 180.0f, mnw.text[141]);
+    BTN_flt_range(370, 180, &ren.off_phi_deg, 4, 1, -180.0f, 180.0f, mnw.text[583]);
+    BTN_flt_range(560, 280, &ren.off_lat_rat, 3, 2, -9.9f, 9.9f, mnw.text[140]);
+    BTN_flt_range(560, 230, &ren.off_vrt_rat, 3, 2, -9.9f, 9.9f, mnw.text[142]);
+    // The screen-turned switches are kept as floats in the renderer record.
+    int v1 = ren.vert1 != 0.0f, v2 = ren.vert2 != 0.0f;
+    if (BTN_bool(700, 280, &v1, mnw.text[537], 0)) ren.vert1 = (float)v1;
+    if (BTN_bool(700, 230, &v2, mnw.text[538], 0)) ren.vert2 = (float)v2;
+}
+
+void ren_card_info()
+{
+    const float wrap = mnw.win_dx - 100.0f;
+    OGL_string(COL_INFO, 30, 125, mnw.text[143], wrap, FONT_PROP);
+    OGL_string(COL_INFO, 30, 115, mnw.text[144], wrap, FONT_PROP);
+    OGL_string(COL_INFO, 30, 95, mnw.text[126], wrap, FONT_PROP);
+    OGL_string(COL_INFO, 150, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
+    OGL_string(COL_INFO, 150, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
+    OGL_string(COL_INFO, 350, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
+
+    double bytes = (double)mnw.x_res_now * mnw.y_res_now * mnw.col_res_now / 8.0;
+    for (int i = 0; i < MAX_TEX_SLOTS; i++)
+        if (ren.tex_vram[i] > 0) bytes += ren.tex_vram[i];
+    const int objects = count_slots(TEX_OBJECT_FIRST, TEX_OBJECT_LAST);
+    const int terrain = count_slots(TEX_TERRAIN_FIRST, TEX_TERRAIN_LAST);
+    const int border = count_slots(TEX_BORDER_FIRST, TEX_BORDER_LAST);
+    char line[MNW_TEXT_LEN + 64];
+    format_checked(line, sizeof line, mnw.text[145], "f", bytes / 1000000.0, 0, 0);
+    OGL_string(COL_INFO, 30, 55, line, 9999, FONT_PROP);
+    format_checked(line, sizeof line, mnw.text[146], "dd", 0, objects, objects * 100 / 499);
+    OGL_string(COL_INFO, 30, 45, line, 9999, FONT_PROP);
+    format_checked(line, sizeof line, mnw.text[147], "dd", 0, terrain, terrain * 100 / 2999);
+    OGL_string(COL_INFO, 30, 35, line, 9999, FONT_PROP);
+    format_checked(line, sizeof line, mnw.text[148], "dd", 0, border, border * 100 / 700);
+    OGL_string(COL_INFO, 30, 25, line, 9999, FONT_PROP);
+}
+
+} // namespace
+
+void format_checked(char* out, int dim, const char* fmt, const char* expect, double a, int b, int c)
+{
+    if (dim <= 0) return;
+    // Read the conversions the text holds: flags, width and precision may
+    // vary, the conversion letters and their order may not.
+    char found[8];
+    int n = 0;
+    bool ok = true;
+    for (const char* p = fmt; *p && ok; p++) {
+        if (*p != '%') continue;
+        p++;
+        if (*p == '%') continue;
+        while (*p && std::strchr("-+ #0123456789.", *p)) p++;
+        char conv = *p;
+        if (conv == 'i') conv = 'd';
+        if (conv == 'e' || conv == 'g') conv = 'f';
+        if ((conv != 'd' && conv != 'f') || n >= 7) {
+            ok = false;
+            break;
+        }
+        found[n++] = conv;
+        if (!*p) break;
+    }
+    found[n] = 0;
+    if (!ok || std::strcmp(found, expect) != 0) {
+        std::snprintf(out, dim, "%s", fmt);
+        return;
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    if (std::strcmp(expect, "f") == 0) std::snprintf(out, dim, fmt, a);
+    else std::snprintf(out, dim, fmt, b, c);
+#pragma GCC diagnostic pop
+}
+
+void manage_com()
+{
+    BTN_fillwin(1, FILL_BAR_ONLY);
+    BTN_flt_range(150, 225, &set.ship_scatter, 6, 0, 100.0f, 999999.0f,
+                  "|other ship random scatter distance from you at start (m)");
+    const int before = set.num_ships;
+    BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, "total number of ships");
+    // The slot the count now ends at is loaded at the next frame.
+    if (set.num_ships != before) set.spa_flag[set.num_ships - 1] = 1;
+    for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
+        const float y = 189.0f - 25.0f * (s - 1);
+        if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FILE_KIND_SHIP, DIALOG_OPEN, ""))
+            set.spa_flag[s] = 1;
+        BTN_bool(440, y, &flt[s].is_enemy, "|is enemy", 0);
+    }
+}
+
+void manage_ren()
+{
+    BTN_fillwin(1, FILL_BAR_ONLY);
+    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 136, "", &wx1, &wy1);
+    BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 170, mnw.text[402], &wx1, &wy1);
+    BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 276, mnw.text[401], &wx1, &wy1);
+    BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, -1, mnw.text[400], &wx1, &wy2);
+    ren_display_request();
+    ren_ratios();
+    ren_view();
+    ren_card_info();
+}
+
+void manage_snd()
+{
+    BTN_fillwin(1, FILL_BAR_ONLY);
+    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 140, "", &wx1, &wy1);
+    BTN_bool(26, 265, &mnw.sound_on, mnw.text[191], 0);
+    BTN_bool(46, 245, &mnw.headset_on, mnw.text[192], 0);
+    BTN_slide_scale(320, 243, 160, COL_VOLUME, 0.01f, 1.0f, &mnw.vol_rat, 1, mnw.text[628], "");
+}
