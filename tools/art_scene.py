@@ -309,14 +309,14 @@ def planet():
     elev = n * 0.85 + d * 0.15
     sea = np.quantile(elev, 0.62)
     span = elev.max() - elev.min()
-    coast = smooth(sea - 0.004 * span, sea + 0.004 * span, elev)       # 0 sea .. 1 land, soft
+    coast = smooth(sea - 0.012 * span, sea + 0.008 * span, elev)       # 0 sea .. 1 land, over a few texels
     height = np.clip((elev - sea) / (elev.max() - sea), 0, 1)
     depth = np.clip((sea - elev) / (sea - elev.min()), 0, 1)
     ocean = mix((22, 72, 150), (6, 20, 70), smooth(0.0, 0.6, depth)[..., None])
     ocean = mix(ocean, (36, 120, 170), smooth(0.06, 0.0, depth)[..., None] * 0.6)
     moist = fnoise(h, w, 1.8, 103, lo_cut=3.0)
     dry = np.clip(moist - 0.25 * np.cos(lat * 2.2), 0, 1)   # deserts in the subtropics
-    forest = mix((40, 96, 44), (70, 120, 58), fnoise(h, w, 1.0, 106, lo_cut=30.0)[..., None])
+    forest = mix((40, 96, 44), (70, 120, 58), fnoise(h, w, 2.0, 106, lo_cut=8.0)[..., None])
     lowland = mix(forest, (196, 172, 122), smooth(0.45, 0.7, dry)[..., None])
     ground = mix(lowland, (118, 106, 96), smooth(0.35, 0.7, height)[..., None])
     ground = mix(ground, (240, 240, 244), smooth(0.8, 0.95, height)[..., None])
@@ -327,6 +327,12 @@ def planet():
     swirl = fnoise(h, w, 0.9, 105, lo_cut=4.0)
     c = smooth(0.58, 0.85, clouds * 0.75 + swirl * 0.25)
     col = mix(col, (250, 252, 255), c[..., None] * 0.75)
+    # Texel-to-texel jumps are what a player sees magnified from orbit as
+    # squares: soften them (wrapping round in longitude, clamped at the poles).
+    for _ in range(2):
+        p = np.pad(col, ((1, 1), (0, 0), (0, 0)), mode='edge')
+        p = np.concatenate([p[:, -1:], p, p[:, :1]], axis=1)
+        col = sum(p[1 + dy:1 + dy + h, 1 + dx:1 + dx + w] for dy in (-1, 0, 1) for dx in (-1, 0, 1)) / 9.0
     return to_img(col)
 
 
