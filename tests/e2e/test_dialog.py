@@ -1,5 +1,5 @@
 """test_dialog.py -- the open dialog lists a folder's files, and a ship and a region opened by clicking
-their names are the ones the game then flies with."""
+their names are the ones the game then flies with; saving over an existing ship asks first."""
 
 import os
 import sys
@@ -16,6 +16,10 @@ DIALOG_X, DIALOG_Y, DIALOG_W, DIALOG_H = 342, 142, 341, 484
 LIST_X, LIST_Y = DIALOG_X + 20, DIALOG_Y + DIALOG_H - 210
 OPEN_BUTTON = (DIALOG_X + DIALOG_W - 70, DIALOG_Y + 32)
 ROW_COLOUR = (132, 226, 255)   # list rows (colour 40 of the interface image)
+# The 300 x 166 replace prompt, centred: Replace at (80, 25), Cancel 80 from its right side.
+PROMPT_X, PROMPT_Y = 362, 301
+PROMPT_REPLACE = (PROMPT_X + 80, PROMPT_Y + 25)
+PROMPT_CANCEL = (PROMPT_X + 300 - 80, PROMPT_Y + 25)
 
 
 def listing(folder, ext):
@@ -63,6 +67,14 @@ class Dialog(unittest.TestCase):
         img.save(shot_path(game, name))
         return img
 
+    def save_as(self, game, bar, name):
+        self.open_menu_item(game, bar, 303)
+        game.wait(2)
+        game.key(*(["BackSpace"] * 40), delay_ms=20)
+        game.type_text(name)
+        game.wait(1)
+        game.key("Return")
+
     def pick(self, game, names, wanted):
         """Click the wanted name (its row moves to the centre), then Open."""
         centre = len(names) // 2
@@ -100,12 +112,7 @@ class Dialog(unittest.TestCase):
             # The design in memory is orion's: saved under a new name, every
             # design line of orion's file is in it (a save adds the values the
             # game derives from the design, such as masses and sizes).
-            self.open_menu_item(game, bar, 303)
-            game.wait(2)
-            game.key(*(["BackSpace"] * 40), delay_ms=20)
-            game.type_text("orioncopy")
-            game.wait(1)
-            game.key("Return")
+            self.save_as(game, bar, "orioncopy")
             copy = os.path.join(game.resources, "spaceships", "orioncopy.spa")
             deadline = time.time() + 40
             while time.time() < deadline and not os.path.exists(copy):
@@ -117,6 +124,24 @@ class Dialog(unittest.TestCase):
             self.assertEqual(design_lines(os.path.join(ships_dir, "orion.spa")) - copied, set(),
                              "the ship flown is not the one picked in the dialog")
             self.assertNotEqual(design_lines(os.path.join(ships_dir, "hornet.spa")) - copied, set())
+
+            # Saving under that name again asks first; keeping the file leaves it alone.
+            os.utime(copy, (1000000000, 1000000000))
+            self.save_as(game, bar, "orioncopy")
+            game.wait(3)
+            game.screenshot(save_as=shot_path(game, "replace_prompt.png"))
+            game.click_logical(*PROMPT_CANCEL)
+            game.wait(3)
+            self.assertEqual(os.path.getmtime(copy), 1000000000, "the save wrote over the file without asking")
+            game.click_logical(DIALOG_X + 70, DIALOG_Y + 32)   # the dialog's own Cancel
+            game.wait(2)
+            self.save_as(game, bar, "orioncopy")
+            game.wait(3)
+            game.click_logical(*PROMPT_REPLACE)
+            deadline = time.time() + 40
+            while time.time() < deadline and os.path.getmtime(copy) == 1000000000:
+                time.sleep(0.3)
+            self.assertNotEqual(os.path.getmtime(copy), 1000000000, "Replace did not save")
 
             self.assertEqual(game.close(), 0, game.stderr)
             # The preferences record the ship and region the game had loaded.

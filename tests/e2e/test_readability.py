@@ -53,13 +53,6 @@ class Readability(unittest.TestCase):
             self.assertGreater(count_colour(hud, READOUT_BOX, GREEN), 100, "no flight readouts on the HUD")
             self.assertEqual(count_colour(hud, PAUSE_BOX, YELLOW), 0, "a pause banner while flying")
 
-            # Fire a torpedo (the weapon below the laser) and read its readouts.
-            game.key("Down")
-            game.wait(1)
-            game.key("space")
-            game.wait(3)
-            game.screenshot(save_as=shot_path(game, "hud_torpedo.png"))
-
             # p pauses, and the screen says so.
             game.key("p")
             paused = self.wait_until(game, lambda im: count_colour(im, PAUSE_BOX, YELLOW) > 30, "paused.png")
@@ -76,6 +69,23 @@ class Readability(unittest.TestCase):
             game.screenshot(save_as=shot_path(game, "flyby_later.png"))
             game.key("w")
             game.wait(2)
+
+            # A torpedo at a target inside its own blast: its readouts while
+            # it flies, then the player's ship blown up and watched from outside.
+            game.key("Down", "Down")
+            game.wait(1)
+            game.key("space")
+            game.wait(1)
+            game.screenshot(save_as=shot_path(game, "hud_torpedo.png"))
+            game.wait(3)
+            game.screenshot(save_as=shot_path(game, "death_view.png"))
+            try:
+                game.wait_for_log("Your ship destroyed!", timeout=60)
+                game.wait(1)
+                game.key("Return")
+                game.wait(3)
+            except AssertionError:
+                pass   # the target had moved out of the blast: nothing to dismiss
 
             # Windows > Language... : French, applied at once.
             bar = menu_bar(game)
