@@ -7,6 +7,7 @@
 #include "core/hl_alert.h"
 #include "ui/hl_alert_window.h"
 #include "ui/hl_dialog.h"
+#include "ui/hl_menus.h"
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
 #include "devices/dataout.h"
@@ -130,10 +131,18 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_RENDERING) open_window(5);
     if (item == MENU_SOUND) open_window(6);
     if (item == MENU_MOVIE) open_window(7);
+    if (item == MENU_LANGUAGE) {
+        // The chooser sets mnw.lang as the player clicks; menus and texts
+        // follow at once, and the choice is kept with the preferences.
+        __MACIBM_alert(0, "", "", "", "", ALERT_LANGUAGE, "SPACE_MAIN", __LINE__);
+        MACIBM_setupforlang(mnw.lang);
+    }
     if (item >= MENU_VIEW_FIRST && item <= MENU_VIEW_LAST) ren.view_menu_TYPE = item;
     if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) ren.view_menu_ACTION = item;
     if (item == MENU_SCREENSHOT) {
-        OGL_screenshot();
+        // Taken once the next frame's scene is drawn: now, the menu that was
+        // clicked (or a stale buffer) would be in the picture.
+        screenshot_pending = 1;
         MOV_toggle();
     }
 }

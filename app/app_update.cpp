@@ -76,6 +76,8 @@ void run_window(int win)
 
 }  // namespace
 
+int screenshot_pending = 0;
+
 void APPLICATION_update()
 {
     reload_flagged_ships();
@@ -83,4 +85,9 @@ void APPLICATION_update()
         fly();
     else
         run_window(mnw.top_win);
+    // The scene is drawn and the menu bar not yet: the picture the player meant.
+    if (screenshot_pending) {
+        screenshot_pending = 0;
+        OGL_screenshot();
+    }
 }

@@ -121,7 +121,7 @@ void detect_opengl()
         __MACIBM_alert(-1, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
                        "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
                        "Install a 3-D accelerator card with OpenGL drivers from its maker for smooth flight.",
-                       "The README beside the game lists the video cards it has been flown with.", 16, "INIT",
+                       "Error.out beside the game names the OpenGL renderer that was found.", 16, "INIT",
                        __LINE__);
 
     // Fixed state for the whole run.

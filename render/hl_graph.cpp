@@ -4,6 +4,7 @@
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
 #include "core/ren.h"
@@ -304,8 +305,34 @@ int art_icon_index(int file_type)
 // ---------------------------------------------------------------------------
 // [SECTION] text
 
+namespace {
+
+// Latin-1 letters 0xC0..0xFF: the plain letter each is drawn on ('s' for the
+// sharp s), '.' where the fonts have no picture.
+const char latin1_base[65] = "AAAAAA.CEEEEIIII.NOOOOO..UUUUY.s"
+                             "aaaaaa.ceeeeiiii.nooooo..uuuuy.y";
+constexpr int LATIN1_FIRST_CELL = 91;   // after the ASCII cells
+constexpr int INV_EXCLAM_CELL = 155, INV_QUESTION_CELL = 156;
+
+char latin1_letter(int c)
+{
+    c &= 0xFF;
+    if (c < 0xC0) return 0;
+    const char b = latin1_base[c - 0xC0];
+    return b == '.' ? 0 : b;
+}
+
+}  // namespace
+
 int chr_dx(int c)
 {
+    if (const char b = latin1_letter(c)) {
+        if (b == 'I' || b == 'i') return 4;   // widened to carry the mark
+        if ((c & 0xFF) == 0xDF) return 6;
+        return chr_dx(b);
+    }
+    if ((c & 0xFF) == 0xA1) return 3;
+    if ((c & 0xFF) == 0xBF) return 5;
     switch (c & 0xFF) {
     case ',': case '.':
         return 2;
@@ -348,6 +375,9 @@ int OGL_glyph_cell(int c)
     if (c >= '0' && c <= '9') return 1 + (c - '0');
     if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
     if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
+    if (latin1_letter(c)) return LATIN1_FIRST_CELL + (c - 0xC0);
+    if (c == 0xA1) return INV_EXCLAM_CELL;
+    if (c == 0xBF) return INV_QUESTION_CELL;
     static const char punct[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
     const char* p = std::strchr(punct, c);
     if (c != 0 && p) return 63 + (int)(p - punct);
@@ -567,16 +597,33 @@ void OGL_plot_background()
     glEnd();
 }
 
+static bool file_exists(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
 void OGL_screenshot()
 {
-    shot++;
-    char path[600];
-    std::snprintf(path, sizeof path, "%sscreenshot_%d.bmp", app_path, shot);
+    // The counter starts at 1 each run; numbers an earlier run has used are
+    // skipped, so a new run never writes over the pictures of the last one.
+    char path[600], file[600];
+    do {
+        shot++;
+        std::snprintf(path, sizeof path, "%sscreenshot_%d.bmp", app_path, shot);
+        std::snprintf(file, sizeof file, "%s", path);
+        set_dir_chars(file);
+    } while (file_exists(file) && shot < 1000000);
     int rows = mnw.y_res_now < 1024 ? mnw.y_res_now : 1024;
     if (rows < 1) rows = 1;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 1024, rows, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
-    OGL_make_bmp(path, 1024, rows);
+    if (!OGL_make_bmp(path, 1024, rows))
+        __MACIBM_alert(0, "I could not write the screenshot!", path,
+                       "Is the game's folder writable, and is there room left on the disk?", "", ALERT_WARNING,
+                       "HL_GRAPH", __LINE__);
 }
 
 int MACIBM_korean_encode(const char* numbers, char* out, int dim)

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
+#include <algorithm>
 
 #include "core/hl_types.h"
 #include "sim/trajectory.h"
@@ -80,6 +82,29 @@ int VIEW_turn_right(int view)
 float VIEW_min_circle_dist()
 {
     return std::max(1.5f * pythag(veh[0].size_x, veh[0].size_z), near_clip + veh[0].size_tot);
+}
+
+// The fly-by and pace cameras are placed by the ship's path, not by their
+// distance to it: the fly-by starts from wherever the camera was (the pilot's
+// eye when the player has just been shot down) and the ship may fly right
+// through either point. Pushed out along the line from the ship, neither can
+// slice the hull open with the near plane.
+void VIEW_keep_clear(float* cam, float min_dist)
+{
+    const flt_struct& f = flt[0];
+    float d[3] = {cam[0] - f.x, cam[1] - f.y, cam[2] - f.z};
+    float len = pythag(d[0], d[1], d[2]);
+    if (len >= min_dist) return;
+    if (len < 1e-3f) {
+        // Dead centre: step out towards the camera's spot point, or up.
+        d[0] = ren.spot_x - f.x, d[1] = ren.spot_y - f.y, d[2] = ren.spot_z - f.z;
+        len = pythag(d[0], d[1], d[2]);
+        if (len < 1e-3f) d[0] = 0.0f, d[1] = 1.0f, d[2] = 0.0f, len = 1.0f;
+    }
+    const float k = min_dist / len;
+    cam[0] = f.x + d[0] * k;
+    cam[1] = f.y + d[1] * k;
+    cam[2] = f.z + d[2] * k;
 }
 
 float VIEW_flyby_fraction(float prd, float zoom) { return fltlim(4.0f * prd * zoom, 0.0f, 1.0f - prd); }
@@ -190,6 +215,7 @@ void WORLD_view_per_frame()
             ren.view_xyz[1] += ren.spot_vy * dt;
             ren.view_xyz[2] += ren.spot_vz * dt;
         }
+        if (view == VIEW_FLYBY || view == VIEW_PACE) VIEW_keep_clear(ren.view_xyz, min_dist);
 
         // Turn the camera towards the ship.
         const float dx = ren.view_xyz[0] - f.x, dy = ren.view_xyz[1] - f.y, dz = ren.view_xyz[2] - f.z;
@@ -397,47 +423,91 @@ static void blast_cell(int type, float* s1, float* t1, float* s2, float* t2)
     if (type == 5) { *s1 = 0.0f; *s2 = 0.5f; }
 }
 
+// The key list's lines come from the language's text file (first index
+// below); these are the words when a text file lacks them. The gaps before
+// some lines group the keys.
+const char* const key_help_english[KEY_HELP_LINES] = {
+    "tab    toggle instruction (keys) onscreen",
+    "p      toggle pause",
+    "t      toggle targeting info on/off",
+    "s      stability augmentation on/off",
+    ".      throttle controls reverse engines yes/no",
+    "arrows select weapon",
+    "space  fire selected weapon",
+    "enter  target closest line of sight",
+    "[ ]    target previous/next",
+    "i k    thrusters up/down",
+    "j l    thrusters left/right",
+    "r f    thrusters fore/aft",
+    "1..0   throttle",
+    "w q e  cockpit: forward, turn left/right",
+    "a | \\  outside: chase, orbit, free orbit",
+    "@ c    outside: fly-by, pace",
+    "= -    zoom in/out (+ _ bigger steps)",
+    "ctrl . screenshot",
+};
+
+static bool key_help_gap_before(int line) { return line == 1 || line == 5 || line == 7 || line == 9 || line == 13; }
+
+const char* key_help_line(int i)
+{
+    const char* t = mnw.text[KEY_HELP_TEXT_FIRST + i];
+    return t[0] ? t : key_help_english[i];
+}
+
+// Top left, clear of the middle of the screen where the target's readout box
+// sits, of the G-meter's scale to its left and of the engine picture.
+key_help_box key_help_rect()
+{
+    int longest = 0;
+    for (int i = 0; i < KEY_HELP_LINES; i++) longest = std::max(longest, (int)std::strlen(key_help_line(i)));
+    if (mnw.lang != 5)
+        for (int i = 0; i < KEYPAD_HELP_LINES; i++)
+            longest = std::max(longest, (int)std::strlen(mnw.text[KEYPAD_HELP_TEXT_FIRST + i]));
+    key_help_box b;
+    b.dx = std::max(300.0f, 6.0f * (float)longest + 20.0f);
+    // the key lines with their gaps, then a gap and the keypad lines (taller in Korean)
+    b.dy = 10.0f * (float)(KEY_HELP_LINES + 5) + 10.0f + 10.0f + 14.0f * (float)KEYPAD_HELP_LINES;
+    b.x = mnw.x1_pix + 76.0f;
+    b.y = mnw.y2_pix - 28.0f - b.dy;
+    return b;
+}
+
 static void plot_key_help()
 {
-    static const char* lines[13] = {
-        "tab    toggle instruction (keys) onscreen",
-        "p      toggle pause",
-        "t      toggle targeting info on/off",
-        "s      stability augmentation on/off",
-        ".      throttle controls reverse engines yes/no",
-        "arrows select weapon",
-        "space  fire selected weapon",
-        "enter  target closest line of sight",
-        "[ ]    target previous/next",
-        "i k    thrusters up/down",
-        "j l    thrusters left/right",
-        "r f    thrusters fore/aft",
-        "1..0   throttle",
-    };
-    OGL_fillrect(44, 0.5f, 352.0f, 285.0f, 300.0f, 270.0f);
-    OGL_fillrect(67, 0.5f, 352.0f, 285.0f, 300.0f, 270.0f);
-    float y = 540.0f;
-    for (int i = 0; i < 13; i++) {
-        const int n = i + 1;
-        if (n == 2 || n == 6 || n == 8 || n == 10) y -= 10.0f;
-        OGL_string(i == 0 ? 73 : 51, 362.0f, y, lines[i], 9999.0f, 101);
+    const key_help_box b = key_help_rect();
+    OGL_fillrect(44, 0.5f, b.x, b.y, b.dx, b.dy);
+    OGL_fillrect(67, 0.5f, b.x, b.y, b.dx, b.dy);
+    float y = b.y + b.dy - 15.0f;
+    for (int i = 0; i < KEY_HELP_LINES; i++) {
+        if (key_help_gap_before(i)) y -= 10.0f;
+        OGL_string(i == 0 ? 73 : 51, b.x + 10.0f, y, key_help_line(i), 9999.0f, 101);
         y -= 10.0f;
     }
     // Keyboard flying, in the player's language; the Korean lines are glyph
     // numbers for the double-byte font, which needs taller lines.
     const bool korean = mnw.lang == 5;
     y -= 10.0f;
-    for (int idx = 740; idx <= 742; idx++) {
+    for (int idx = KEYPAD_HELP_TEXT_FIRST; idx < KEYPAD_HELP_TEXT_FIRST + KEYPAD_HELP_LINES; idx++) {
         if (korean) {
             char glyphs[MNW_TEXT_LEN];
             MACIBM_korean_encode(mnw.text[idx], glyphs, MNW_TEXT_LEN);
-            OGL_string(51, 362.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
+            OGL_string(51, b.x + 10.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
             y -= 14.0f;
         } else {
-            OGL_string(51, 362.0f, y, mnw.text[idx], 9999.0f, 101);
+            OGL_string(51, b.x + 10.0f, y, mnw.text[idx], 9999.0f, 101);
             y -= 10.0f;
         }
     }
+}
+
+// Pause freezes everything; without a word on screen it looks like a hang.
+static void plot_paused()
+{
+    const float x = VIEW_cntr_x_now(), y = mnw.y2_pix - 230.0f;
+    OGL_grayrect(x - 44.0f, y - 6.0f, x + 44.0f, y + 14.0f, 0.5f);
+    OGL_string(67, x - 29.0f, y - 1.0f, "PAUSED", 9999.0f, 102);
+    OGL_string(59, x - 30.0f, y, "PAUSED", 9999.0f, 102);
 }
 
 // [SECTION] the frame ------------------------------------------------------------
@@ -680,6 +750,7 @@ void manage_scene()
     // 16. Key help over the whole window.
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
     if (mnw.keylist_up) plot_key_help();
+    if (mnw.paused) plot_paused();
 
     // 17. Overlay.
     WORLD_scene_2d_overlay();
