@@ -1,5 +1,7 @@
 // app_keys.cpp -- what every key does in flight and in the ship editor (APPLICATION_handlekey)
 #include "app/space_main.h"
+#include "core/hl_alert.h"
+#include "devices/movie.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -8,10 +10,9 @@
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/trajectory.h"
+#include "ui/win_spa.h"
 
 #include <cmath>
-
-// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 
 namespace {
 
@@ -29,15 +30,25 @@ void rocket_pulse(int mode)
 
 void movie_toggle()
 {
-    // TODO(integration): MOV_toggle();
+    MOV_toggle();
 }
 
 // The view the player is looking through now: a request not yet applied by
 // the camera counts, so two quick presses of q or e both turn the head.
 int current_view()
 {
-    if (intrange(ren.view_menu_TYPE, VIEW_FORWARD, VIEW_NET_INTERNAL)) return ren.view_menu_TYPE;
+    if (intrange(ren.view_menu_TYPE, VIEW_FORWARD, VIEW_NET)) return ren.view_menu_TYPE;
     return ren.view_type_act;
+}
+
+// The player's choice of target goes to the error log, so that a report of
+// odd torpedo or autopilot behaviour says what was being aimed at.
+void log_target()
+{
+    if (!xer.is_open()) return;
+    xer << "target: " << (flt[0].targ_type == 1 ? "ship " : "object ") << flt[0].targ_index << " of "
+        << (flt[0].targ_type == 1 ? set.num_ships : reg.num_objs) << "\n";
+    xer.flush();
 }
 
 // [ and ] step through region objects or ships. An empty region has nothing
@@ -47,6 +58,7 @@ void cycle_target(int step)
     const int count = flt[0].targ_type == 0 ? reg.num_objs : set.num_ships;
     if (count <= 0) return;
     flt[0].targ_index = intwrap(flt[0].targ_index + step, 0, count);
+    log_target();
 }
 
 // The ship editor's own camera when no editor entry is selected; it swallows
@@ -104,6 +116,12 @@ void special_key(int code)
 
 void control_key(int c)
 {
+    // Control+Z steps back through the editor's history, with Shift forward
+    // again; the framework keeps keys from here while a field takes typing.
+    if (mnw.top_win == WIN_EDITOR && (c == 'z' || c == 'Z')) {
+        if (c == 'z' ? spa::undo() : spa::redo()) set.is_dirty = 1;
+        return;
+    }
     if (c == '.') APPLICATION_handlemenu(MENU_SCREENSHOT);
     if (c == ' ') movie_toggle();
 }
@@ -118,7 +136,7 @@ void character_key(int c)
     if (c == '=') pan_zoom(KC_ZOOM_IN);
     if (c == '+') {
         pan_zoom(KC_ZOOM_IN_FAST);
-        APPLICATION_handlemenu(VIEW_NET_INTERNAL);
+        APPLICATION_handlemenu(VIEW_NET);
     }
     if (c == '-') pan_zoom(KC_ZOOM_OUT);
     if (c == '_') pan_zoom(KC_ZOOM_OUT_FAST);
@@ -128,7 +146,7 @@ void character_key(int c)
     if (c == 'a') APPLICATION_handlemenu(VIEW_CHASE);
     if (c == '|') APPLICATION_handlemenu(VIEW_ORBIT);
     if (c == '\\') APPLICATION_handlemenu(VIEW_ORBIT2);
-    if (c == '@') APPLICATION_handlemenu(VIEW_SPOT);
+    if (c == '@') APPLICATION_handlemenu(VIEW_FLYBY);
     if (c == 'c') APPLICATION_handlemenu(VIEW_PACE);
     if (c == 'p') mnw.paused = !mnw.paused;
     if (c == 't') set.show_targ_info = !set.show_targ_info;
@@ -137,25 +155,27 @@ void character_key(int c)
     if (c == ' ') start_fire();
     if (c == '[') cycle_target(-1);
     if (c == ']') cycle_target(+1);
-    if (c == 'i') rocket_pulse(384);
-    if (c == 'k') rocket_pulse(385);
-    if (c == 'j') rocket_pulse(383);
-    if (c == 'l') rocket_pulse(382);
-    if (c == 'r') rocket_pulse(380);
-    if (c == 'f') rocket_pulse(381);
+    if (c == 'i') rocket_pulse(ROCKET_UP);
+    if (c == 'k') rocket_pulse(ROCKET_DOWN);
+    if (c == 'j') rocket_pulse(ROCKET_LEFT);
+    if (c == 'l') rocket_pulse(ROCKET_RIGHT);
+    if (c == 'r') rocket_pulse(ROCKET_FWD);
+    if (c == 'f') rocket_pulse(ROCKET_AFT);
     // The number row is a throttle quadrant; there is no 0.9 notch.
     static const float notch[10] = {1.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
     if (c >= '0' && c <= '9') flt[0].YK_thro = notch[c - '0'];
-    if (c == '\r') target_line_of_sight();
+    if (c == '\r') {
+        target_line_of_sight();
+        log_target();
+    }
 }
 
 }  // namespace
 
 int get_targ_delang(float dx, float dy, float dz, float psi, float the, float* best)
 {
-    const float rad_to_deg = 57.29577951f;
-    const float hdng = fltwrap(std::atan2(dx, -dz) * rad_to_deg - psi, -180.0f, 180.0f);
-    const float ptch = fltwrap(std::atan2(dy, pythag(dx, dz)) * rad_to_deg - the, -180.0f, 180.0f);
+    const float hdng = fltwrap(std::atan2(dx, -dz) * R2D - psi, -180.0f, 180.0f);
+    const float ptch = fltwrap(std::atan2(dy, pythag(dx, dz)) * R2D - the, -180.0f, 180.0f);
     const float off = pythag(hdng, ptch);
     if (off < *best) {
         *best = off;

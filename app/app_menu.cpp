@@ -1,6 +1,8 @@
 // app_menu.cpp -- menu commands (APPLICATION_handlemenu), the save-changes guard and the weapon slot test
 #include "app/space_main.h"
+#include "devices/movie.h"
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "ui/hl_alert_window.h"
@@ -8,13 +10,14 @@
 #include "ui/hl_menus.h"
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
+#include "devices/dataout.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "render/plot.h"
 #include "core/ren.h"
 #include "ui/hl_windows.h"
-
-// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
+#include "ui/win_spa.h"
 
 namespace {
 
@@ -48,14 +51,13 @@ bool file_dialog(int open_save, int kind, char* file, char* path)
 bool window_built(int n)
 {
     switch (n) {
-    case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
-    case 2:   // TODO(integration): true once manage_dat (data output) is in the tree
-    case 7:   // TODO(integration): true once manage_mov (movie) is in the tree
-        return false;
+    case WIN_EDITOR:
+    case WIN_DATAOUT:
     case WIN_OTHERSHIPS:
     case WIN_JOYSTICK:
     case WIN_RENDERING:
-    case WIN_SOUND: return true;
+    case WIN_SOUND:
+    case WIN_MOVIE: return true;
     default: return false;
     }
 }
@@ -69,7 +71,7 @@ void open_window(int n)
 
 void APPLICATION_start_reset()
 {
-    // TODO(integration): refresh the data output parameters once that module lands.
+    set_dataoutput_params();
     APPLICATION_handlemenu(VIEW_FORWARD);
 }
 
@@ -80,7 +82,7 @@ bool valid_slot(int s, int e)
 {
     if (s < 0 || s >= MAX_SHIPS) return false;
     if (e < 0 || e > 9) return false;
-    return veh[s].wpn_type[e] != 0;
+    return veh[s].wpn_type[e] != WPN_NONE;
 }
 
 int check_spa_save()
@@ -99,8 +101,10 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
         if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
-            // The design in memory is now the file's: nothing left to save.
+            // The design in memory is now the file's: nothing left to save,
+            // and no editor step leads back to the one it replaced.
             set.is_dirty = 0;
+            spa::undo_clear();
             restart_engagement();
         }
     }
@@ -139,6 +143,6 @@ void APPLICATION_handlemenu(int item)
         // Taken once the next frame's scene is drawn: now, the menu that was
         // clicked (or a stale buffer) would be in the picture.
         screenshot_pending = 1;
-        // TODO(integration): MOV_toggle();
+        MOV_toggle();
     }
 }

@@ -9,10 +9,12 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "sim/trajectory.h"
+#include "ui/manage_mov.h"
 #include "ui/win_settings.h"
+#include "ui/win_spa.h"
 
-// TODO(integration): include the window modules manage_spa, manage_dat and
-// manage_mov once they exist.
+#include "ui/win_dataout.h"
+
 
 namespace {
 
@@ -24,6 +26,7 @@ void reload_flagged_ships()
         if (!set.spa_flag[s]) continue;
         load_save_ship(FILE_OPEN, s);
         set.spa_flag[s] = 0;   // the load clears it too; a failed load must not loop
+        if (s == 0) spa::undo_clear();   // editor steps belong to the design it replaced
         init_trajectories();
     }
 }
@@ -33,7 +36,7 @@ void reload_flagged_ships()
 void handle_player_destroyed()
 {
     if (!flt[0].is_tweaked) return;
-    if (!ren.view_is_external) APPLICATION_handlemenu(VIEW_SPOT);
+    if (!ren.view_is_external) APPLICATION_handlemenu(VIEW_FLYBY);
     if (flt[0].tweak_time + blast_dur[BLAST_SHIP_FATAL] < mnw.totl_time) {
         __MACIBM_alert(0, "Your ship destroyed!", "It is cold in space.", "Very cold.", "", ALERT_WARNING,
                        "SPACE_MAIN", __LINE__);
@@ -51,6 +54,7 @@ void fly()
         manage_space();
     }
     manage_scene();
+    manage_replay_controls();
     handle_player_destroyed();
 }
 
@@ -59,13 +63,13 @@ void run_window(int win)
 {
     OGL_plot_background();
     switch (win) {
-    case 1: break;   // TODO(integration): manage_spa();
-    case 2: break;   // TODO(integration): manage_dat();
+    case WIN_EDITOR: manage_spa(); break;
+    case WIN_DATAOUT: manage_dat(); break;
     case WIN_OTHERSHIPS: manage_com(); break;
     case WIN_JOYSTICK: manage_joy(); break;
     case WIN_RENDERING: manage_ren(); break;
     case WIN_SOUND: manage_snd(); break;
-    case 7: break;   // TODO(integration): manage_mov();
+    case WIN_MOVIE: manage_mov(); break;
     default: break;
     }
 }

@@ -64,7 +64,7 @@ void MACIBM_periodic_flags()
 
 void MACIBM_frame_estimator()
 {
-    if (mnw.top_win == 0) {
+    if (mnw.top_win == WIN_NONE) {
         estimate(&mnw.cntr_FM, &last_FM, &mnw.rt_rat_FM, &mnw.prd_FM, 0.001f, 0.08f);
         // The idle counter's interval starts now, not when it was last used.
         last_UI = mnw.REAL_time;

@@ -53,18 +53,6 @@ enum {
     MENU_SCREENSHOT = 1200,
 };
 
-// View codes the keys request.
-enum {
-    VIEW_FORWARD = 900,
-    VIEW_BACK = 907,
-    VIEW_CHASE = 909,
-    VIEW_ORBIT = 910,
-    VIEW_ORBIT2 = 911,
-    VIEW_SPOT = 912,
-    VIEW_PACE = 913,
-    VIEW_NET_INTERNAL = 914,
-};
-
 // Set by the screenshot command; APPLICATION_update takes the picture once the
 // frame's scene is drawn.
 extern int screenshot_pending;

@@ -2,6 +2,20 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
+
+// Back to the value a fresh record has, built in place: the framework
+// record is tens of megabytes, far more than a temporary may take on the
+// stack (a sanitizer build overflows it).
+template <class T> void reset_record(T& r)
+{
+    std::destroy_at(&r);
+    std::construct_at(&r);
+}
+
+// Degrees per radian and radians per degree, for every angle conversion in the game.
+constexpr float R2D = 57.29577951f;
+constexpr float D2R = 0.01745329252f;
 
 inline float fltlim(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
 inline int intlim(int x, int lo, int hi) { return x < lo ? lo : (x > hi ? hi : x); }
@@ -54,6 +68,25 @@ inline float interp(float x1, float y1, float x2, float y2, float x, int extrap)
 
 inline float pythag(float x, float y) { return std::sqrt(x * x + y * y); }
 inline float pythag(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
+
+// n = a x b scaled to length 1; a zero (or overflowing) cross product gives
+// (0, 1, 0), so a degenerate face still gets a usable normal.
+inline void find_normal_vects(const float* a, const float* b, float* n)
+{
+    n[0] = a[1] * b[2] - a[2] * b[1];
+    n[1] = a[2] * b[0] - a[0] * b[2];
+    n[2] = a[0] * b[1] - a[1] * b[0];
+    const float len = pythag(n[0], n[1], n[2]);
+    if (len > 0.0f && std::isfinite(len)) {
+        n[0] /= len;
+        n[1] /= len;
+        n[2] /= len;
+    } else {
+        n[0] = 0.0f;
+        n[1] = 1.0f;
+        n[2] = 0.0f;
+    }
+}
 
 // Nearest integer, halves away from zero.
 inline int intround(float x) { return x >= 0.0f ? (int)(x + 0.5f) : -(int)(-x + 0.5f); }

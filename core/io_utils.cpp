@@ -92,6 +92,7 @@ const char* ftype_ext(int file_type)
     case FTYPE_SPA: return ".SPA";
     case FTYPE_REG: return ".REG";
     case FTYPE_BMP: return ".BMP";
+    case FTYPE_MOVIE: return ".smo";
     default: return "";
     }
 }
@@ -106,6 +107,7 @@ int ftype_of_name(const char* name)
     if (!lo_case_strcmp(e, ".spa")) return FTYPE_SPA;
     if (!lo_case_strcmp(e, ".reg")) return FTYPE_REG;
     if (!lo_case_strcmp(e, ".bmp") || !lo_case_strcmp(e, ".png")) return FTYPE_BMP;
+    if (!lo_case_strcmp(e, ".smo")) return FTYPE_MOVIE;
     return 0;
 }
 
@@ -115,6 +117,7 @@ const char* ftype_folder(int file_type)
     case FTYPE_SPA: return spa_dir;
     case FTYPE_REG: return reg_dir;
     case FTYPE_BMP: return bmp_dir;
+    case FTYPE_MOVIE: return mov_dir;
     default: return "";
     }
 }

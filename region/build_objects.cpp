@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float D2R = 0.01745329252f;
 
 bool size_ok(float scan_size)
 {
@@ -42,23 +41,6 @@ void ensure_degree_tables()
 {
     if (lookup_sin[90] > 0.5f) return;
     fill_lookup_tables();
-}
-
-void cross_unit(const float* a, const float* b, float* n)
-{
-    n[0] = a[1] * b[2] - a[2] * b[1];
-    n[1] = a[2] * b[0] - a[0] * b[2];
-    n[2] = a[0] * b[1] - a[1] * b[0];
-    const float len = pythag(n[0], n[1], n[2]);
-    if (len > 0.0f && std::isfinite(len)) {
-        n[0] /= len;
-        n[1] /= len;
-        n[2] /= len;
-    } else {
-        n[0] = 0.0f;
-        n[1] = 1.0f;
-        n[2] = 0.0f;
-    }
 }
 
 void build_asteroid_mesh(obj_struct& o, float lump_rand)
@@ -97,7 +79,7 @@ void build_asteroid_mesh(obj_struct& o, float lump_rand)
             const float* lf = o.ast_cyl_geo[s][intwrap(r - 1, 0, rmax)];
             const float v1[3] = {up[0] - dn[0], up[1] - dn[1], up[2] - dn[2]};
             const float v2[3] = {rt[0] - lf[0], rt[1] - lf[1], rt[2] - lf[2]};
-            cross_unit(v1, v2, o.ast_cyl_nrm[s][r]);
+            find_normal_vects(v1, v2, o.ast_cyl_nrm[s][r]);
         }
     }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float D2R = 0.01745329252f;
-constexpr float R2D = 57.29577951f;
 
 // The random state a recipe lays its course with.
 struct course {

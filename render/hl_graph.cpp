@@ -216,7 +216,7 @@ void OGL_sbuf()
 
 void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2)
 {
-    OGL_setstate(1, 0, 3, alpha >= 0.99f ? 4 : 5, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, alpha >= 0.99f ? OGL_AL_NONE : OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     const float ox = mnw.win_x + 0.5f, oy = mnw.win_y + 0.5f;
     glBegin(GL_LINES);
@@ -227,7 +227,7 @@ void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2)
 
 void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy)
 {
-    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_BLEND);
     OGL_setcolorINDEX(color, alpha);
     x += mnw.win_x;
     y += mnw.win_y;
@@ -241,7 +241,7 @@ void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy)
 
 void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
 {
-    OGL_setstate(1, 0, 3, alpha >= 0.99f ? 4 : 5, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, alpha >= 0.99f ? OGL_AL_NONE : OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     x += mnw.win_x + 0.5f;
     y += mnw.win_y + 0.5f;
@@ -256,7 +256,7 @@ void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
 
 void OGL_grayrect(float x1, float y1, float x2, float y2, float rat)
 {
-    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_BLEND);
     OGL_setcolorINDEX(15, rat);
     x1 += mnw.win_x;
     x2 += mnw.win_x;
@@ -274,7 +274,7 @@ void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float
                 float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4, int num_tex,
                 int alB)
 {
-    OGL_setstate(1, num_tex, 3, alB, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, num_tex, OGL_LIT_OFF, alB, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     if (tex > 0) OGL_bind(tex, 0);
     OGL_setcolorINDEX(col, alp);
     const float ox = mnw.win_x, oy = mnw.win_y;
@@ -300,23 +300,6 @@ int art_icon_index(int file_type)
     case 0: case 20: return 4;   // text
     default: return 5;
     }
-}
-
-void find_normal_vects(const float* a, const float* b, float* n)
-{
-    const float x = a[1] * b[2] - a[2] * b[1];
-    const float y = a[2] * b[0] - a[0] * b[2];
-    const float z = a[0] * b[1] - a[1] * b[0];
-    const float len = std::sqrt(x * x + y * y + z * z);
-    if (len <= 0) {
-        n[0] = 0;
-        n[1] = 1;
-        n[2] = 0;
-        return;
-    }
-    n[0] = x / len;
-    n[1] = y / len;
-    n[2] = z / len;
 }
 
 // ---------------------------------------------------------------------------
@@ -403,7 +386,7 @@ int OGL_glyph_cell(int c)
 
 float OGL_strtex(int charset, int color, float* s1_pix, float* t1_pix, float* ds_pix, float* dt_pix)
 {
-    OGL_setstate(1, 1, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_TEX_BLEND);
     OGL_setcolorINDEX(color, 1.0f);
     switch (charset) {
     case 100:
@@ -589,8 +572,8 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
 
 void OGL_plot_background()
 {
-    if ((mnw.x_off > 0.5f || mnw.y_off > 0.5f) && mnw.top_win != 0) {
-        OGL_setstate(1, 0, 3, 4, 9, 11);
+    if ((mnw.x_off > 0.5f || mnw.y_off > 0.5f) && mnw.top_win != WIN_NONE) {
+        OGL_setstate(ST_2D_SOLID);
         OGL_setcolorINDEX(30, 1.0f);
         glBegin(GL_QUADS);
         glVertex2f(mnw.x1_pix, mnw.y1_pix);
@@ -599,7 +582,7 @@ void OGL_plot_background()
         glVertex2f(mnw.x1_pix, mnw.y2_pix);
         glEnd();
     }
-    OGL_setstate(1, 1, 3, ren.current_alpha <= 0.99f ? 5 : 6, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, ren.current_alpha <= 0.99f ? OGL_AL_BLEND : OGL_AL_TEST, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_bind(TEX_BACKGROUND, 0);
     OGL_setcolorINDEX(0, 1.0f);
     glBegin(GL_QUADS);

@@ -11,6 +11,7 @@
 #include "render/hud.h"
 
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "render/hl_graph.h"
@@ -211,7 +212,7 @@ void plot_outlines()
                  mnw.y2_pix, near_clip, far_clip, ren.zoom_act);
     camera_transform();
     OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
-    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    OGL_setstate(ST_2D_BLEND);
 
     for (int g = 0; g < reg.num_objs && g < MAX_OBJS; g++) {
         const obj_struct& o = obj[g];
@@ -383,7 +384,7 @@ void plot_HUD_thruster(int dir, int e, float rat)
     case 15: ang = xo < 0.0f ? -60.0f : (xo == 0.0f ? -90.0f : -120.0f); break;
     default: break;
     }
-    const float c = std::cos(ang * 0.01745329252f), s = std::sin(ang * 0.01745329252f);
+    const float c = std::cos(ang * D2R), s = std::sin(ang * D2R);
     auto corner = [&](float px, float py, float scale, float* ox, float* oy) {
         px *= scale;
         py *= scale;
@@ -396,7 +397,7 @@ void plot_HUD_thruster(int dir, int e, float rat)
     float ax, ay, bx, by;
     // The picture's alpha only means something blended; drawn opaque it was
     // the loudest thing on the display.
-    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    OGL_setstate(ST_2D_BLEND);
     if (fill > 0.0f) {
         OGL_setcolorINDEX(failed ? COL_LRED : COL_GREEN, failed ? 1.0f : hud_alpha);
         corner(20.0f, 5.0f, fill, &ax, &ay);
@@ -457,8 +458,8 @@ void plot_gauges()
 
     // Weapons
     for (int w = 0; w < MAX_WEAPONS; w++) {
-        if (veh[0].wpn_type[w] == 0) continue;
-        const char* name = veh[0].wpn_type[w] == 1 ? " LASER " : (veh[0].wpn_type[w] == 2 ? "TORPEDO" : "       ");
+        if (veh[0].wpn_type[w] == WPN_NONE) continue;
+        const char* name = veh[0].wpn_type[w] == WPN_LASER ? " LASER " : (veh[0].wpn_type[w] == WPN_TORP ? "TORPEDO" : "       ");
         HUD_string(COL_GREEN, x2 + 30.0f, y + 550.0f - 10.0f * (float)w, name);
         if (w == f.weapon_sel) OGL_framerect(COL_GREEN, 1.0f, x2 + 25.0f, y + 548.0f - 10.0f * (float)w, 52.0f, 10.0f);
     }
@@ -467,7 +468,7 @@ void plot_gauges()
 
     // The torpedo in flight
     for (int t = 0; t < MAX_TORPS; t++) {
-        if (f.torp_mode[t] != 1 && f.torp_mode[t] != 2) continue;
+        if (f.torp_mode[t] != TORP_RUNNING && f.torp_mode[t] != TORP_CLOSING) continue;
         const float dis = pythag(f.torp_targ_dxyz[t][0], f.torp_targ_dxyz[t][1], f.torp_targ_dxyz[t][2]);
         const hud_torp_layout l = HUD_torp_layout();
         HUD_string(COL_GREEN, l.label_x, y + 10.0f, "torp dis =");
@@ -480,7 +481,10 @@ void plot_gauges()
     }
 
     // Failures: the hull's damage takes systems down one at a time.
-    HUD_fail_step(int_rand(0, MAX_SYSTEMS - 1));
+    // The pick comes from the display's own stream: drawing the HUD must not
+    // shift the simulation's random sequence.
+    static rand_stream fail_stream{24680u};
+    HUD_fail_step(fail_stream.integer(0, MAX_SYSTEMS - 1));
     for (int i = 0; i < MAX_SYSTEMS; i++)
         if (f.sys_failed[i]) HUD_string(COL_LRED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i]);
 

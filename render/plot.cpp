@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "render/hl_graph.h"
@@ -30,49 +31,48 @@ float view_free_psi = 0.0f;
 float view_free_the = 0.0f;
 float circle_dist = 4.0f;
 
-static const float DEG = 57.2957795f;
 
 // [SECTION] small pure helpers ------------------------------------------------------
 
-bool VIEW_is_external(int view) { return view >= VIEW_CODE_CHASE && view <= VIEW_CODE_PACE; }
+bool VIEW_is_external(int view) { return view >= VIEW_CHASE && view <= VIEW_PACE; }
 
 bool VIEW_draws_own_ship_in_world(int view)
 {
-    return !((view >= VIEW_CODE_FWD && view <= VIEW_CODE_LOOK_BACK) || view == VIEW_CODE_NET);
+    return !((view >= VIEW_FORWARD && view <= VIEW_BACK) || view == VIEW_NET);
 }
 
 float VIEW_look_psi_offset(int view)
 {
     static const float off[7] = {-45, 45, -90, 90, -135, 135, 180};
-    if (view >= 901 && view <= 907) return off[view - 901];
+    if (view >= VIEW_LEFT_45 && view <= VIEW_BACK) return off[view - VIEW_LEFT_45];
     return 0.0f;
 }
 
 int VIEW_turn_left(int view)
 {
     switch (view) {
-    case 901: return 903;
-    case 903: return 905;
-    case 905: return 907;
-    case 907: return 906;
-    case 906: return 904;
-    case 904: return 902;
-    case 902: return 900;
-    default: return 901;
+    case VIEW_LEFT_45: return VIEW_LEFT_90;
+    case VIEW_LEFT_90: return VIEW_LEFT_135;
+    case VIEW_LEFT_135: return VIEW_BACK;
+    case VIEW_BACK: return VIEW_RIGHT_135;
+    case VIEW_RIGHT_135: return VIEW_RIGHT_90;
+    case VIEW_RIGHT_90: return VIEW_RIGHT_45;
+    case VIEW_RIGHT_45: return VIEW_FORWARD;
+    default: return VIEW_LEFT_45;
     }
 }
 
 int VIEW_turn_right(int view)
 {
     switch (view) {
-    case 902: return 904;
-    case 904: return 906;
-    case 906: return 907;
-    case 907: return 905;
-    case 905: return 903;
-    case 903: return 901;
-    case 901: return 900;
-    default: return 902;
+    case VIEW_RIGHT_45: return VIEW_RIGHT_90;
+    case VIEW_RIGHT_90: return VIEW_RIGHT_135;
+    case VIEW_RIGHT_135: return VIEW_BACK;
+    case VIEW_BACK: return VIEW_LEFT_135;
+    case VIEW_LEFT_135: return VIEW_LEFT_90;
+    case VIEW_LEFT_90: return VIEW_LEFT_45;
+    case VIEW_LEFT_45: return VIEW_FORWARD;
+    default: return VIEW_RIGHT_45;
     }
 }
 
@@ -120,13 +120,13 @@ float VIEW_cntr_y_now() { return 0.5f * (mnw.y1_pix + mnw.y2_pix); }
 
 float vv_pix_os(float angle)
 {
-    return std::tan(fltlim(angle, -89.0f, 89.0f) / DEG) * (mnw.x_off + 512.0f) * ren.zoom_act;
+    return std::tan(fltlim(angle, -89.0f, 89.0f) / R2D) * (mnw.x_off + 512.0f) * ren.zoom_act;
 }
 
 // Unit vector a ship or camera at heading psi, pitch the (deg) looks along.
 static void fwd_dir(float psi, float the, float* d)
 {
-    const float p = psi / DEG, t = the / DEG;
+    const float p = psi / R2D, t = the / R2D;
     d[0] = std::sin(p) * std::cos(t);
     d[1] = std::sin(t);
     d[2] = -std::cos(p) * std::cos(t);
@@ -141,17 +141,17 @@ static void view_new_type(int type)
     const flt_struct& f = flt[0];
     ren.zoom_req = ren.zoom_act = 1.0f;
     ren.view_is_external = VIEW_is_external(type) ? 1 : 0;
-    if (type == VIEW_CODE_CHASE) {
+    if (type == VIEW_CHASE) {
         ren.circ_psi_rad = 0.0f;
         ren.circ_the_rad = 0.0f;
     }
-    if (type == VIEW_CODE_FLYBY || type == VIEW_CODE_PACE) {
+    if (type == VIEW_FLYBY || type == VIEW_PACE) {
         const float k = std::max(0.05f * f.V_msc, 1.5f * veh[0].size_x);
-        const float lead = type == VIEW_CODE_FLYBY ? 4.0f : 0.5f;
+        const float lead = type == VIEW_FLYBY ? 4.0f : 0.5f;
         ren.spot_x = f.x + k + lead * f.vx;
         ren.spot_y = f.y + k + lead * f.vy;
         ren.spot_z = f.z + k + lead * f.vz;
-        if (type == VIEW_CODE_PACE) {
+        if (type == VIEW_PACE) {
             ren.spot_vx = f.vx;
             ren.spot_vy = f.vy;
             ren.spot_vz = f.vz;
@@ -168,7 +168,7 @@ void WORLD_view_per_frame()
     const flt_struct& f = flt[0];
     const float dt = mnw.prd_FM;
 
-    if (ren.view_menu_TYPE >= VIEW_CODE_FWD && ren.view_menu_TYPE <= VIEW_CODE_NET) view_new_type(ren.view_menu_TYPE);
+    if (ren.view_menu_TYPE >= VIEW_FORWARD && ren.view_menu_TYPE <= VIEW_NET) view_new_type(ren.view_menu_TYPE);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(KC_ZOOM_IN);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(KC_ZOOM_OUT);
     // TODO(network): while the camera link of the network is active, force view 914 (or 900) here.
@@ -180,51 +180,47 @@ void WORLD_view_per_frame()
     // Free orbit angles and the camera distance ease towards their commands.
     const float min_dist = VIEW_min_circle_dist();
     if (ren.circ_dist < min_dist) ren.circ_dist = min_dist;
-    view_free_psi += wrap180((ren.circ_psi_rad - view_free_psi) * DEG) / DEG * fltlim(4.0f * dt, 0.0f, 1.0f);
+    view_free_psi += wrap180((ren.circ_psi_rad - view_free_psi) * R2D) / R2D * fltlim(4.0f * dt, 0.0f, 1.0f);
     view_free_the += (ren.circ_the_rad - view_free_the) * fltlim(4.0f * dt, 0.0f, 1.0f);
     circle_dist += (ren.circ_dist - circle_dist) * fltlim(dt, 0.0f, 1.0f);
     if (circle_dist < min_dist) circle_dist = min_dist;
 
     if (!external) {
-        float ex, ey, ez;
-        veh_to_wrl(veh[0].pe_xyz[0], veh[0].pe_xyz[1], veh[0].pe_xyz[2], &ex, &ey, &ez, 0);
-        ren.view_xyz[0] = f.x + ex;
-        ren.view_xyz[1] = f.y + ey;
-        ren.view_xyz[2] = f.z + ez;
+        veh_point_to_wrl(0, veh[0].pe_xyz[0], veh[0].pe_xyz[1], veh[0].pe_xyz[2], ren.view_xyz);
         ren.basic_the = f.the;
         ren.basic_psi = f.psi;
         ren.basic_phi = f.phi;
     } else {
         float d[3];
-        if (view == VIEW_CODE_CHASE) {
+        if (view == VIEW_CHASE) {
             const float w = interp(10.0f, 0.0f, 20.0f, 1.0f, f.V_msc, 0);
             const float dpsi = f.psi + wrap180(f.h_path - f.psi) * w;
             const float dthe = f.the + wrap180(f.v_path - f.the) * w;
-            fwd_dir(dpsi + view_free_psi * DEG, dthe - view_free_the * DEG, d);
+            fwd_dir(dpsi + view_free_psi * R2D, dthe - view_free_the * R2D, d);
             ren.view_xyz[0] = f.x - circle_dist * d[0];
             ren.view_xyz[1] = f.y - circle_dist * d[1];
             ren.view_xyz[2] = f.z - circle_dist * d[2];
-        } else if (view == VIEW_CODE_ORBIT || view == VIEW_CODE_ORBIT2) {
-            fwd_dir(view_free_psi * DEG, -view_free_the * DEG, d);
+        } else if (view == VIEW_ORBIT || view == VIEW_ORBIT2) {
+            fwd_dir(view_free_psi * R2D, -view_free_the * R2D, d);
             ren.view_xyz[0] = f.x - circle_dist * d[0];
             ren.view_xyz[1] = f.y - circle_dist * d[1];
             ren.view_xyz[2] = f.z - circle_dist * d[2];
-        } else if (view == VIEW_CODE_FLYBY) {
+        } else if (view == VIEW_FLYBY) {
             const float k = VIEW_flyby_fraction(dt, ren.zoom_act);
             ren.view_xyz[0] += (ren.spot_x - ren.view_xyz[0]) * k;
             ren.view_xyz[1] += (ren.spot_y - ren.view_xyz[1]) * k;
             ren.view_xyz[2] += (ren.spot_z - ren.view_xyz[2]) * k;
-        } else if (view == VIEW_CODE_PACE) {
+        } else if (view == VIEW_PACE) {
             ren.view_xyz[0] += ren.spot_vx * dt;
             ren.view_xyz[1] += ren.spot_vy * dt;
             ren.view_xyz[2] += ren.spot_vz * dt;
         }
-        if (view == VIEW_CODE_FLYBY || view == VIEW_CODE_PACE) VIEW_keep_clear(ren.view_xyz, min_dist);
+        if (view == VIEW_FLYBY || view == VIEW_PACE) VIEW_keep_clear(ren.view_xyz, min_dist);
 
         // Turn the camera towards the ship.
         const float dx = ren.view_xyz[0] - f.x, dy = ren.view_xyz[1] - f.y, dz = ren.view_xyz[2] - f.z;
-        const float want_the = -std::atan2(dy, pythag(dx, dz)) * DEG;
-        const float want_psi = -std::atan2(dx, dz) * DEG;
+        const float want_the = -std::atan2(dy, pythag(dx, dz)) * R2D;
+        const float want_psi = -std::atan2(dx, dz) * R2D;
         const float k = fltlim(6.0f * dt, 0.0f, 1.0f);
         ren.basic_the += wrap180(want_the - ren.basic_the) * k;
         ren.basic_psi += wrap180(want_psi - ren.basic_psi) * k;
@@ -245,10 +241,10 @@ void WORLD_view_per_frame()
     ren.final_psi = fltwrap(ren.basic_psi + ren.cock_psi, 0.0f, 360.0f);
     ren.final_the = ren.basic_the + ren.cock_the;
     ren.final_phi = ren.basic_phi + ren.cock_phi;
-    ren.sin_final_psi = std::sin(ren.final_psi / DEG);
-    ren.cos_final_psi = std::cos(ren.final_psi / DEG);
-    ren.sin_final_the = std::sin(ren.final_the / DEG);
-    ren.cos_final_the = std::cos(ren.final_the / DEG);
+    ren.sin_final_psi = std::sin(ren.final_psi / R2D);
+    ren.cos_final_psi = std::cos(ren.final_psi / R2D);
+    ren.sin_final_the = std::sin(ren.final_the / R2D);
+    ren.cos_final_the = std::cos(ren.final_the / R2D);
 
     // Zoom eases towards its request, never faster than 4 x per second.
     if (mnw.miss_time < 0.5f) ren.zoom_req = ren.zoom_act = 1.0f;
@@ -417,12 +413,8 @@ static float dist2_from_camera(const float* p)
 }
 
 // Render-side flicker, kept apart from the simulation's random sequence.
-static unsigned scene_seed = 987654321u;
-static float scene_rand(float lo, float hi)
-{
-    scene_seed = scene_seed * 1103515245u + 12345u;
-    return lo + (hi - lo) * (float)((scene_seed >> 16) & 0x7fff) / 32767.0f;
-}
+static rand_stream scene_stream{987654321u};
+static float scene_rand(float lo, float hi) { return scene_stream.flt(lo, hi); }
 
 static void blast_cell(int type, float* s1, float* t1, float* s2, float* t2)
 {
@@ -520,11 +512,9 @@ static void plot_paused()
 
 // [SECTION] the frame ------------------------------------------------------------
 
-void manage_scene()
+// 1-3. Fixed GL state, projection, view rotation, fog and clearing.
+static void scene_setup()
 {
-    WORLD_view_per_frame();
-    const int view = ren.view_type_act;
-
     // Fixed state of the scene: clockwise fronts, back faces culled, colours
     // feeding the lit material, cut-out textures tested against half alpha.
     glFrontFace(GL_CW);
@@ -551,20 +541,28 @@ void manage_scene()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClear(GL_COLOR_BUFFER_BIT);
+}
 
+// 4. Stars, before the camera translation so that they stay at infinity.
+static void scene_stars()
+{
     // 4. Stars, before the translation so that they stay at infinity.
-    OGL_setstate(0, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_STARS);
     OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, 1.0f, 0);
     glBegin(GL_POINTS);
     for (int i = 0; i < MAX_STARS; i++) glVertex3fv(reg.star_xyz[i]);
     glEnd();
+}
 
+// 5-6. The camera translation and the sun.
+static void scene_camera_and_sun()
+{
     // 5. Camera translation.
     glTranslatef(-ren.view_xyz[0], -ren.view_xyz[1], -ren.view_xyz[2]);
 
     // 6. The sun.
     {
-        const float ps = reg.lit_psi / DEG, ts = reg.lit_the / DEG;
+        const float ps = reg.lit_psi / R2D, ts = reg.lit_the / R2D;
         const GLfloat amb[4] = {0.1f, 0.1f, 0.1f, 1.0f};
         const GLfloat dif[4] = {0.9f, 0.9f, 0.9f, 1.0f};
         const GLfloat dir[4] = {-std::cos(ts) * std::sin(ps), -std::sin(ts), std::cos(ts) * std::cos(ps), 0.0f};
@@ -572,13 +570,15 @@ void manage_scene()
         glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
         glLightfv(GL_LIGHT0, GL_POSITION, dir);
     }
+}
 
-    const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
-
+// 7. Asteroids and comets.
+static void scene_rocks(int nobj)
+{
     // 7. Asteroids and comets, skipped beyond 200 radii. Rocks wholly behind
     // the eye would be clipped anyway; they are not even sent (the eye looks
     // down its -z, so a centre more than the rock's reach along +z is out).
-    OGL_setstate(1, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
     GLfloat mv[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
@@ -600,13 +600,17 @@ void manage_scene()
         plot_asteroid(g);
         glPopMatrix();
     }
+}
 
+// 8. Comet tails.
+static void scene_comet_tails(int nobj)
+{
     // 8. Comet tails.
     {
         bool any = false;
         for (int g = 0; g < nobj && !any; g++) any = obj[g].type == OBJ_COMET;
         if (any) {
-            OGL_setstate(1, 1, 3, 5, 8, 11);
+            OGL_setstate(ST_GLOW);
             glDisable(GL_CULL_FACE);
             OGL_bind(TEX_COMET_TAIL, 0);
             for (int g = 0; g < nobj; g++)
@@ -614,18 +618,25 @@ void manage_scene()
             glEnable(GL_CULL_FACE);
         }
     }
+}
 
+// 9. The planet.
+static void scene_planet(int nobj)
+{
     // 9. The planet.
     for (int g = 0; g < nobj; g++) {
         if (obj[g].type != OBJ_PLANET) continue;
-        OGL_setstate(1, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_BODY);
         OGL_bind(TEX_PLANET, 0);
         plot_planet(obj[g]);
     }
+}
 
+// 10. Ships.
+static void scene_ships(int view, int nships)
+{
     // 10. Ships (the own ship only when the view is outside it).
     const int s1 = VIEW_draws_own_ship_in_world(view) ? 0 : 1;
-    const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
     for (int s = s1; s < nships; s++) {
         if (!flt[s].in_play) continue;
         glPushMatrix();
@@ -636,13 +647,17 @@ void manage_scene()
         plot_ship(s);
         glPopMatrix();
     }
+}
 
+// 11. Laser beams.
+static void scene_beams(int nships)
+{
     // 11. Laser beams, bright at the muzzle and fading to nothing.
-    OGL_setstate(1, 0, 3, 5, 8, 10);
+    OGL_setstate(ST_BEAM);
     glBegin(GL_LINES);
     for (int s = 0; s < nships; s++) {
         for (int e = 0; e < MAX_WEAPONS; e++) {
-            if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != 1) continue;
+            if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != WPN_LASER) continue;
             OGL_setcolorINDEX(52, scene_rand(0.5f, 1.0f));
             glVertex3fv(flt[s].laser_xyz_0[e]);
             OGL_setcolorINDEX(52, 0.0f);
@@ -650,14 +665,18 @@ void manage_scene()
         }
     }
     glEnd();
+}
 
+// 12. Torpedoes.
+static void scene_torpedoes(int nships)
+{
     // 12. Torpedoes: a flickering glow that keeps a readable size far away.
-    OGL_setstate(1, 1, 3, 5, 8, 11);
+    OGL_setstate(ST_GLOW);
     OGL_bind(TEX_TORPEDO, 0);
     for (int s = 0; s < nships; s++) {
         for (int t = 0; t < MAX_TORPS; t++) {
             const int mode = flt[s].torp_mode[t];
-            if (mode != 1 && mode != 2) continue;
+            if (mode != TORP_RUNNING && mode != TORP_CLOSING) continue;
             const float dur = flt[s].torp_dur[t];
             const float alpha = 0.5f + 0.5f * std::fabs(std::sin(t + 10.45f * dur) * std::cos(t + 50.23f * dur));
             const float m = torp_size_factor(dist2_from_camera(flt[s].torp_xyz[t]));
@@ -665,7 +684,11 @@ void manage_scene()
             plot_sprite(10.0f * m, 10.0f * m, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, flt[s].torp_xyz[t], flt[s].torp_phi[t]);
         }
     }
+}
 
+// 13. Explosions.
+static void scene_blasts()
+{
     // 13. Explosions: overlapping puffs that swell and fade.
     for (int i = 0; i < MAX_BLASTS; i++) {
         const blo_struct& b = blo[i];
@@ -679,15 +702,19 @@ void manage_scene()
             const float p = (b.age - start) / 0.5f;
             if (p < 0.0f || p > 1.0f) continue;
             const float half = std::sqrt(p) * rad * 0.70710678f;
-            const float ang = flt_seedrand(0.0f, 2.0f * 3.1415927f, i + k) * DEG;
+            const float ang = flt_seedrand(0.0f, 2.0f * 3.1415927f, i + k) * R2D;
             float xyz[3] = {b.xyz[0], b.xyz[1], b.xyz[2]};
             OGL_setcolorINDEX(50, (1.0f - p) * 0.2f);
             plot_sprite(half, half, 0.0f, s1c, t1c, s2c, t2c, xyz, ang);
         }
     }
+}
 
+// 14. The own ship from inside.
+static void scene_own_ship_inside(int view)
+{
     // 14. The own ship from inside, over the world with its own depth range.
-    if (view >= VIEW_CODE_FWD && view <= VIEW_CODE_LOOK_BACK && flt[0].in_play) {
+    if (view >= VIEW_FORWARD && view <= VIEW_BACK && flt[0].in_play) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix,
@@ -697,9 +724,28 @@ void manage_scene()
         glTranslatef(-veh[0].pe_xyz[0], -veh[0].pe_xyz[1], -veh[0].pe_xyz[2]);
         plot_ship(0);
     }
+}
 
+void manage_scene()
+{
+    WORLD_view_per_frame();
+    const int view = ren.view_type_act;
+    const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
+    const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
+
+    scene_setup();
+    scene_stars();
+    scene_camera_and_sun();
+    scene_rocks(nobj);
+    scene_comet_tails(nobj);
+    scene_planet(nobj);
+    scene_ships(view, nships);
+    scene_beams(nships);
+    scene_torpedoes(nships);
+    scene_blasts();
+    scene_own_ship_inside(view);
     // 15. HUD.
-    if (view == VIEW_CODE_FWD) plot_HUD();
+    if (view == VIEW_FORWARD) plot_HUD();
 
     // 16. Key help over the whole window.
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);

@@ -9,17 +9,23 @@ extern const float fog_near;
 extern const float fog_far;
 extern const float HUD_alpha;
 
-// View codes (ren.view_type_act, menu commands 900..914).
+// View codes (ren.view_type_act; the menu commands 900..914 are the same numbers).
 enum {
-    VIEW_CODE_FWD = 900,       // 901..907: cockpit looking round, 907 straight back
-    VIEW_CODE_LOOK_BACK = 907,
-    VIEW_CODE_EXT_SHIP = 908,  // internal in name, but the own ship is drawn in the world pass
-    VIEW_CODE_CHASE = 909,
-    VIEW_CODE_ORBIT = 910,
-    VIEW_CODE_ORBIT2 = 911,
-    VIEW_CODE_FLYBY = 912,
-    VIEW_CODE_PACE = 913,
-    VIEW_CODE_NET = 914,
+    VIEW_FORWARD = 900,        // cockpit looking ahead
+    VIEW_LEFT_45 = 901,        // 901..907: cockpit looking round
+    VIEW_RIGHT_45 = 902,
+    VIEW_LEFT_90 = 903,
+    VIEW_RIGHT_90 = 904,
+    VIEW_LEFT_135 = 905,
+    VIEW_RIGHT_135 = 906,
+    VIEW_BACK = 907,
+    VIEW_EXT_SHIP = 908,       // internal in name, but the own ship is drawn in the world pass
+    VIEW_CHASE = 909,
+    VIEW_ORBIT = 910,
+    VIEW_ORBIT2 = 911,
+    VIEW_FLYBY = 912,
+    VIEW_PACE = 913,
+    VIEW_NET = 914,
     VIEW_ACTION_ZOOM_IN = 916,
     VIEW_ACTION_ZOOM_OUT = 917,
 };

@@ -16,6 +16,7 @@
 #include "render/plot.h"
 #include "render/world.h"
 #include "sim/frames.h"
+#include "sim/sim_random.h"
 #include "sim/trajectory.h"
 
 
@@ -26,38 +27,17 @@ float pulse_w_prev[10][20][3];
 static inline float dsin(int a) { return lookup_sin[intwrap(a, 0, 360)]; }
 static inline float dcos(int a) { return lookup_cos[intwrap(a, 0, 360)]; }
 
-// Flicker of the flames comes from its own generator so that drawing a frame
+// Flicker of the flames comes from its own stream so that drawing a frame
 // never shifts the simulation's random sequence.
-static unsigned flicker_seed = 12345u;
-static float flicker(float lo, float hi)
-{
-    flicker_seed = flicker_seed * 1103515245u + 12345u;
-    return lo + (hi - lo) * (float)((flicker_seed >> 16) & 0x7fff) / 32767.0f;
-}
-
-static void unit(float* v)
-{
-    float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (l > 1e-12f) {
-        v[0] /= l;
-        v[1] /= l;
-        v[2] /= l;
-    } else {
-        v[0] = 0.0f;
-        v[1] = 1.0f;
-        v[2] = 0.0f;
-    }
-}
+static rand_stream flicker_stream{12345u};
+static float flicker(float lo, float hi) { return flicker_stream.flt(lo, hi); }
 
 // Normal of the face a, b, c as seen from its front (clockwise) side.
 static void front_normal(const float* a, const float* b, const float* c, float* n)
 {
-    float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    n[0] = -(u[1] * v[2] - u[2] * v[1]);
-    n[1] = -(u[2] * v[0] - u[0] * v[2]);
-    n[2] = -(u[0] * v[1] - u[1] * v[0]);
-    unit(n);
+    const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    find_normal_vects(v, u, n);   // v x u = -(u x v): the clockwise side
 }
 
 // A flat polygon of n corners seen from the side `out` points to; the corner
@@ -269,9 +249,9 @@ void tap_cylinder(float slen, float rad, float lr, float tr, int clear_sides, in
     if (clear_sides && glass_pass) {
         GLboolean cull = glIsEnabled(GL_CULL_FACE);
         glDisable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 5, 8, 11);
+        OGL_setstate(ST_HULL_GLASS);
         simple_cylinder(zi, rad, 0, t2, t2, t2);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
         if (cull) glEnable(GL_CULL_FACE);
         return;
     }
@@ -493,7 +473,7 @@ void bio_dome(float rad, int plot_solid_part)
         // Orchard: the same trees every frame for a dome of this size.
         glPushMatrix();
         glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        OGL_setstate(0, 1, 2, 6, 8, 10);
+        OGL_setstate(ST_HULL_CUTOUT);
         GLint alpha_func = GL_ALWAYS;
         GLfloat alpha_ref = 0.0f;
         glGetIntegerv(GL_ALPHA_TEST_FUNC, &alpha_func);
@@ -515,7 +495,7 @@ void bio_dome(float rad, int plot_solid_part)
         tree_size = 14.0f;
         glAlphaFunc((GLenum)alpha_func, alpha_ref);
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
         glPopMatrix();
 
         // Frame of the glass, bulging towards -z like the glass itself.
@@ -539,14 +519,14 @@ void bio_dome(float rad, int plot_solid_part)
             }
         }
     } else {
-        OGL_setstate(0, 1, 2, 5, 8, 11);
+        OGL_setstate(ST_HULL_GLASS);
         glDisable(GL_CULL_FACE);
         glPushMatrix();
         glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
         semi_sphere(rad, TEX_BIODOME);
         glPopMatrix();
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
     }
 }
 
@@ -726,11 +706,10 @@ void plot_pulse_drive(int s, int e, int axis, float k)
     // axis drawn, would let no later axis ever see its swing.
     if (s >= 0 && s < 10 && e >= 0 && e < 20 && axis >= 0 && axis < 3) {
         if (pulse_detonates(pulse_w_prev[s][e][axis], w, k)) {
-            float p[3], wv[3];
+            float p[3], wp[3];
             nozzle_axis_point(s, e, axis, pulse_plate_z(k, w) + 20.0f, p);
-            veh_to_wrl(p[0], p[1], p[2], &wv[0], &wv[1], &wv[2], s);
-            start_explosion(1, flt[s].x + wv[0], flt[s].y + wv[1], flt[s].z + wv[2], flt[s].vx, flt[s].vy,
-                            flt[s].vz);
+            veh_point_to_wrl(s, p[0], p[1], p[2], wp);
+            start_explosion(1, wp[0], wp[1], wp[2], flt[s].vx, flt[s].vy, flt[s].vz);
         }
         pulse_w_prev[s][e][axis] = w;
     }
@@ -750,22 +729,22 @@ static void plot_part(int s, int e)
 {
     const veh_struct& v = veh[s];
     switch (v.prt_type[e]) {
-    case 1: single_girder(v.prt_len[e], v.prt_rad[e]); break;
-    case 2: full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 1); break;
-    case 3:
+    case PRT_GIRDER: single_girder(v.prt_len[e], v.prt_rad[e]); break;
+    case PRT_FULL_GIRDER: full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 1); break;
+    case PRT_OCTO_BODY:
         octo_body(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], v.prt_lr[e], v.prt_tr[e], v.prt_dock[e],
                   TEX_BODY_SIDE);
         break;
-    case 4: simple_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_endcap[e], TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END); break;
-    case 5:
+    case PRT_CYLINDER: simple_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_endcap[e], TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END); break;
+    case PRT_TAPERED_CYLINDER:
         tap_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e], v.prt_clear[e], TEX_BODY_SIDE,
                      TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END);
         break;
-    case 6: semi_sphere(v.prt_rad[e], TEX_BODY_SIDE); break;
-    case 7: bridge(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e]); break;
-    case 8: wing(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], TEX_BODY_SIDE); break;
-    case 9: bio_dome(v.prt_rad[e], 1); break;
-    case 10: habitat_ring(s, e); break;
+    case PRT_DOME: semi_sphere(v.prt_rad[e], TEX_BODY_SIDE); break;
+    case PRT_BRIDGE: bridge(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e]); break;
+    case PRT_WING: wing(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], TEX_BODY_SIDE); break;
+    case PRT_BIO_DOME: bio_dome(v.prt_rad[e], 1); break;
+    case PRT_HABITAT_RING: habitat_ring(s, e); break;
     default: break;   // types above 10 are not drawn
     }
 }
@@ -779,7 +758,7 @@ void plot_ship(int s)
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, fog_near);
     glFogf(GL_FOG_END, fog_far);
-    OGL_setstate(0, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_HULL);
     glShadeModel(GL_SMOOTH);
 
     // Fuel tanks: a cylinder closed by two domes.
@@ -801,7 +780,7 @@ void plot_ship(int s)
 
     // Solid pass.
     for (int e = 0; e < MAX_PARTS; e++) {
-        if (v.prt_type[e] == 0) continue;
+        if (v.prt_type[e] == PRT_NONE) continue;
         glPushMatrix();
         part_frame(v, e);
         plot_part(s, e);
@@ -821,9 +800,9 @@ void plot_ship(int s)
             plot_part(s, e);
             glass_pass = false;
         } else if (type == 2) {
-            OGL_setstate(0, 1, 2, 5, 8, 11);
+            OGL_setstate(ST_HULL_GLASS);
             full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 0);
-            OGL_setstate(0, 1, 2, 4, 8, 10);
+            OGL_setstate(ST_HULL);
         } else {
             bio_dome(v.prt_rad[e], 0);
         }
@@ -831,7 +810,7 @@ void plot_ship(int s)
     }
 
     // Engines: nozzles turned against their thrust, pulse drives.
-    OGL_setstate(0, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_HULL);
     for (int e = 0; e < MAX_ENGINES; e++) {
         if (v.engn_type[e] == 0) continue;
         for (int axis = 0; axis < 3; axis++) {
@@ -859,7 +838,7 @@ void plot_ship(int s)
     }
     if (any) {
         GLboolean cull = glIsEnabled(GL_CULL_FACE);
-        OGL_setstate(1, 1, 3, 5, 8, 11);
+        OGL_setstate(ST_GLOW);
         glDisable(GL_CULL_FACE);
         OGL_bind(TEX_FLAME, 0);
         OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, std::min(flicker(0.8f, 1.2f), 1.0f), 0);
@@ -878,6 +857,6 @@ void plot_ship(int s)
             }
         }
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
     }
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float R2D = 57.29577951f;
-constexpr float D2R = 0.01745329252f;
 constexpr float K_BEARING = 0.1f;
 constexpr float K_RATE = 0.02f;
 constexpr float CLOSE_MIN = 200.0f;
@@ -49,22 +47,22 @@ void enemy_autopilot(int s)
     const float closing = -rz;
 
     if (f.targ_dist < des_range * 0.5f) {
-        f.rocket_mode = 381;
+        f.rocket_mode = ROCKET_AFT;
         f.FC_thro = 1.0f;
         f.in_reverse = 1;
     }
     if (f.targ_dist > des_range * 0.5f) {
-        f.rocket_mode = 380;
+        f.rocket_mode = ROCKET_FWD;
         f.FC_thro = 1.0f;
         f.in_reverse = 0;
     }
     if (closing < CLOSE_MIN) {
-        f.rocket_mode = 380;
+        f.rocket_mode = ROCKET_FWD;
         f.FC_thro = 1.0f;
         f.in_reverse = 0;
     }
     if (closing > CLOSE_MAX) {
-        f.rocket_mode = 381;
+        f.rocket_mode = ROCKET_AFT;
         f.FC_thro = 1.0f;
         f.in_reverse = 1;
     }

@@ -18,18 +18,17 @@ void control_shape_commands(int s)
 
     // Thruster pulse: applies for this step, lapses once its timeout has passed.
     switch (f.rocket_mode) {
-    case 380: f.YK_zdir = -1.0f; break;
-    case 381: f.YK_zdir = +1.0f; break;
-    case 382: f.YK_xdir = +1.0f; break;
-    case 383: f.YK_xdir = -1.0f; break;
-    case 384: f.YK_ydir = +1.0f; break;
-    case 385: f.YK_ydir = -1.0f; break;
+    case ROCKET_FWD: f.YK_zdir = -1.0f; break;
+    case ROCKET_AFT: f.YK_zdir = +1.0f; break;
+    case ROCKET_RIGHT: f.YK_xdir = +1.0f; break;
+    case ROCKET_LEFT: f.YK_xdir = -1.0f; break;
+    case ROCKET_UP: f.YK_ydir = +1.0f; break;
+    case ROCKET_DOWN: f.YK_ydir = -1.0f; break;
     default: break;
     }
-    if (f.rocket_mode >= 380 && f.rocket_mode <= 385 && f.rocket_timeout < mnw.totl_time) f.rocket_mode = 0;
+    if (f.rocket_mode >= ROCKET_FWD && f.rocket_mode <= ROCKET_DOWN && f.rocket_timeout < mnw.totl_time) f.rocket_mode = 0;
 
     const float A = f.stab_aug_on ? 1.0f : 0.0f;
-    const float r2d = 57.29577951f;
     const float bx = f.vxyz_spa[0], by = f.vxyz_spa[1], bz = f.vxyz_spa[2];
 
     const float des_P = f.YK_roll * v.targ_Pdeg;
@@ -40,9 +39,9 @@ void control_shape_commands(int s)
     const float des_vz = f.YK_zdir * v.targ_vz;
     const float des_vzME = -f.FC_thro * v.targ_vzME;
 
-    f.AS_roll = (des_P - f.Prad * r2d) * v.P_con * A;
-    f.AS_ptch = (des_Q - f.Qrad * r2d) * v.Q_con * A;
-    f.AS_hdng = (des_R - f.Rrad * r2d) * v.R_con * A;
+    f.AS_roll = (des_P - f.Prad * R2D) * v.P_con * A;
+    f.AS_ptch = (des_Q - f.Qrad * R2D) * v.Q_con * A;
+    f.AS_hdng = (des_R - f.Rrad * R2D) * v.R_con * A;
 
     const float Dx = (A == 1.0f && f.V_msc < v.minv_vx) ? 1.0f : 0.0f;
     const float Dy = (A == 1.0f && f.V_msc < v.minv_vy) ? 1.0f : 0.0f;
@@ -67,7 +66,7 @@ void control_shape_commands(int s)
     for (float* c : fc)
         if (!std::isfinite(*c)) *c = 0.0f;
 
-    if (f.rocket_mode == 381 && f.FC_thro > 0) f.FC_thro = 0;
+    if (f.rocket_mode == ROCKET_AFT && f.FC_thro > 0) f.FC_thro = 0;
     if (f.FC_thro > 0 && f.FC_zdir > 0) f.FC_zdir = 0;
 }
 

@@ -13,8 +13,6 @@ sim_joy_get_fn g_sim_joy_get = nullptr;
 
 namespace {
 
-constexpr float R2D = 57.29577951f;
-constexpr float D2R = 0.01745329252f;
 // Speed is held just short of light so the mass ratio stays finite.
 constexpr float MAX_C_RAT = 0.9999f;
 

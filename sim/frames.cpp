@@ -28,3 +28,12 @@ void veh_to_wrl(float x, float y, float z, float* xo, float* yo, float* zo, int 
     *yo = yv;
     *zo = zv;
 }
+
+void veh_point_to_wrl(int w, float x, float y, float z, float* out)
+{
+    float wx, wy, wz;
+    veh_to_wrl(x, y, z, &wx, &wy, &wz, w);
+    out[0] = wx + flt[w].x;
+    out[1] = wy + flt[w].y;
+    out[2] = wz + flt[w].z;
+}

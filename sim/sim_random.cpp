@@ -6,18 +6,12 @@
 float randrat[RANDRAT_SIZE];
 
 namespace {
-// The classic portable generator: its output is exactly 15 bits wide on every
-// platform, unlike the C library's rand().
-unsigned long g_next = 1;
+rand_stream g_sim_stream{1};
 } // namespace
 
-void sim_srand(unsigned seed) { g_next = seed; }
+void sim_srand(unsigned seed) { g_sim_stream.next = seed; }
 
-int sim_rand()
-{
-    g_next = (g_next * 1103515245UL + 12345UL) & 0xffffffffUL;
-    return (int)((g_next / 65536UL) % 32768UL);
-}
+int sim_rand() { return g_sim_stream.draw(); }
 
 unsigned sim_seed_from_clock()
 {
@@ -27,9 +21,9 @@ unsigned sim_seed_from_clock()
     return seed;
 }
 
-float flt_rand(float min, float max) { return min + (float)sim_rand() * (max - min) / (float)SIM_RAND_MAX; }
+float flt_rand(float min, float max) { return g_sim_stream.flt(min, max); }
 
-int int_rand(int min, int max) { return min + (sim_rand() * (max - min + 1)) / (SIM_RAND_MAX + 1); }
+int int_rand(int min, int max) { return g_sim_stream.integer(min, max); }
 
 float flt_seedrand(float min, float max, int seed)
 {

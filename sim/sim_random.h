@@ -9,6 +9,21 @@
 constexpr int SIM_RAND_MAX = 32767;
 constexpr int RANDRAT_SIZE = 10000;
 
+// One 15-bit linear-congruential stream: the classic portable generator,
+// whose output is exactly 15 bits wide on every platform. The simulation draws
+// from its own stream (sim_rand); drawing code keeps streams of its own so that
+// what is drawn never shifts the simulation's sequence.
+struct rand_stream {
+    unsigned long next;
+    int draw()
+    {
+        next = (next * 1103515245UL + 12345UL) & 0xffffffffUL;
+        return (int)((next / 65536UL) % 32768UL);
+    }
+    float flt(float lo, float hi) { return lo + (float)draw() * (hi - lo) / (float)SIM_RAND_MAX; }
+    int integer(int lo, int hi) { return lo + (draw() * (hi - lo + 1)) / (SIM_RAND_MAX + 1); }
+};
+
 void sim_srand(unsigned seed);
 int sim_rand();                      // next value, 0..32767
 unsigned sim_seed_from_clock();      // seeds from the wall clock, returns the seed

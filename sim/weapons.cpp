@@ -13,8 +13,6 @@ int blast_index = 0;
 
 namespace {
 
-constexpr float R2D = 57.29577951f;
-constexpr float D2R = 0.01745329252f;
 constexpr float TORP_ACCEL = 200.0f;
 constexpr float TORP_LIFE = 5.0f;
 
@@ -132,11 +130,8 @@ void fire_torp(int s, int e)
     f.torp_dur[t] = TORP_LIFE;
 
     const veh_struct& v = veh[s];
+    veh_point_to_wrl(s, v.wpn_xyz[e][0], v.wpn_xyz[e][1], v.wpn_xyz[e][2], f.torp_xyz[t]);
     float wx, wy, wz;
-    veh_to_wrl(v.wpn_xyz[e][0], v.wpn_xyz[e][1], v.wpn_xyz[e][2], &wx, &wy, &wz, s);
-    f.torp_xyz[t][0] = wx + f.x;
-    f.torp_xyz[t][1] = wy + f.y;
-    f.torp_xyz[t][2] = wz + f.z;
     float bx, by, bz;
     get_weapons_specs(s, e, &bx, &by, &bz, get_torp_fire_v(s, e));
     veh_to_wrl(bx, by, bz, &wx, &wy, &wz, s);
@@ -267,17 +262,10 @@ void weapons_lasers(int s)
     const veh_struct& v = veh[s];
     for (int e = 0; e < MAX_WEAPONS; e++) {
         if (v.wpn_type[e] != WPN_LASER || !f.laser_is_firing[e]) continue;
-        float wx, wy, wz;
-        veh_to_wrl(v.wpn_xyz[e][0], v.wpn_xyz[e][1], v.wpn_xyz[e][2], &wx, &wy, &wz, s);
-        f.laser_xyz_0[e][0] = wx + f.x;
-        f.laser_xyz_0[e][1] = wy + f.y;
-        f.laser_xyz_0[e][2] = wz + f.z;
+        veh_point_to_wrl(s, v.wpn_xyz[e][0], v.wpn_xyz[e][1], v.wpn_xyz[e][2], f.laser_xyz_0[e]);
         float bx, by, bz;
         get_weapons_specs(s, e, &bx, &by, &bz, v.laser_range[e]);
-        veh_to_wrl(v.wpn_xyz[e][0] + bx, v.wpn_xyz[e][1] + by, v.wpn_xyz[e][2] + bz, &wx, &wy, &wz, s);
-        f.laser_xyz_1[e][0] = wx + f.x;
-        f.laser_xyz_1[e][1] = wy + f.y;
-        f.laser_xyz_1[e][2] = wz + f.z;
+        veh_point_to_wrl(s, v.wpn_xyz[e][0] + bx, v.wpn_xyz[e][1] + by, v.wpn_xyz[e][2] + bz, f.laser_xyz_1[e]);
 
         if (!mnw.puff10) continue;
 

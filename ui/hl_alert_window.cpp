@@ -60,7 +60,11 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
     const char* lines[4] = {l1, l2, l3, l4};
     const float line_y[4] = {185, 145, 105, 65};
 
-    while (mnw.top_win == WIN_ALERT && !g_done) {
+    // During the quit (preference files that cannot be written) the quit
+    // flag is already set: the alert still waits for the player, and only a
+    // new request to close the window ends it early.
+    const int quitting = g_done;
+    while (mnw.top_win == WIN_ALERT && (!g_done || quitting)) {
         // A repaint re-opens the window with its usual title: set ours each frame.
         if (type == ALERT_LANGUAGE) C_to_C_n("Language:", mnw.win_name, 500);
         else if (!mnw.win_name[0]) C_to_C_n("Orbrix", mnw.win_name, 500); // before the texts are loaded
@@ -119,7 +123,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel)
         else if (can_cancel && BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 3;
         if (!answer && close_box_clicked()) answer = 3;
         if (answer) {
-            MACIBM_startwind(0, "from nuke alert");
+            MACIBM_startwind(WIN_NONE, "from nuke alert");
             return answer;
         }
         UI_run_modal_frame();

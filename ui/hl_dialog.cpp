@@ -144,8 +144,8 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
         const int sel_before = sel;
         if (n > 0) {
             BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, n - 1);
-            // The first click of a double click already brought the file to
-            // the centre; the second one confirms it rather than moving on.
+            // The first click of a double click already brought the file to the
+            // centre; the second one confirms it rather than moving on.
             if (dbl) sel = sel_before;
         } else {
             BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, -1);

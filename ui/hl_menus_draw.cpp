@@ -121,7 +121,7 @@ int MACIBM_menu_title_hit(float x, float y)
 
 void MACIBM_draw_menus()
 {
-    const bool bar = (mnw.top_win == 0 && mnw.my > mnw.y_off + 750) ||
+    const bool bar = (mnw.top_win == WIN_NONE && mnw.my > mnw.y_off + 750) ||
                      (mnw.menu_up >= 0 && mnw.menu_up != POPUP_MENU);
     if (bar) {
         // The bar spans the whole drawable width, whatever the logical offset.
@@ -138,7 +138,7 @@ void MACIBM_draw_menus()
 
 int MACIBM_menu_click(int toggle_titles)
 {
-    if (mnw.top_win == 0) {
+    if (mnw.top_win == WIN_NONE) {
         for (int m = 0; m < POPUP_MENU; m++) {
             if (!mnw.menu_name[m][0]) continue;
             const bool top = mnw.menu_prnt[m] == -1;
@@ -177,6 +177,6 @@ int MACIBM_menu_click(int toggle_titles)
 
 void MACIBM_menu_hover()
 {
-    if (mnw.menu_up < 0 || mnw.menu_up == POPUP_MENU || mnw.top_win != 0) return;
+    if (mnw.menu_up < 0 || mnw.menu_up == POPUP_MENU || mnw.top_win != WIN_NONE) return;
     MACIBM_menu_click(0);
 }

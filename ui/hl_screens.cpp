@@ -15,7 +15,7 @@ int OS_mouse_showing = 1;
 void MACIBM_draw_initscreen(const char* text, float p)
 {
     p = fltlim(p, 0.0f, 1.0f);
-    if (mnw.top_win == 0) OGL_plot_background();
+    if (mnw.top_win == WIN_NONE) OGL_plot_background();
     else
         OGL_fillrect(30, 1.0f, mnw.x1_pix - mnw.win_x, mnw.y1_pix - mnw.win_y, mnw.x2_pix - mnw.x1_pix,
                      mnw.y2_pix - mnw.y1_pix);

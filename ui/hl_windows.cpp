@@ -4,6 +4,7 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "devices/dataout.h"
 #include "core/ren.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
@@ -60,28 +61,28 @@ void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy
     float w = (float)mnw.x_res_now, h = (float)mnw.y_res_now;
     const char* t = "";
     switch (code) {
-    case 1:
+    case WIN_EDITOR:
         t = set.spa_path[0];
         w = 1000.0f;
         h = 750.0f;
         break;
-    case 3:
+    case WIN_OTHERSHIPS:
         t = "Other Ships";
         w = 520.0f;
         h = 275.0f;
         break;
-    case 999:
-    case 1014:
+    case WIN_FILEDLG_OPEN:
+    case WIN_FILEDLG_SAVE:
         t = mnw.text[601];
         w = 341.0f;
         h = 484.0f;
         break;
-    case 1012:
+    case WIN_ALERT:
         t = mnw.text[600];
         w = 400.0f;
         h = 220.0f;
         break;
-    case 1013:
+    case WIN_SAVEPROMPT:
         t = mnw.text[601];
         w = 300.0f;
         h = 166.0f;
@@ -99,8 +100,7 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     plot_init_lights = 1;
     if (g_OGL_inited) OGL_viewport(2, 0, 0, 1, 1, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, -1, 1, 1);
 
-    // TODO(integration): when leaving window 2 for anything but an alert with the data output screen
-    // past its first tab, call set_dataoutput_params() once data output exists.
+    if (mnw.top_win == WIN_DATAOUT && new_top_win != WIN_DATAOUT && new_top_win != WIN_ALERT) DATAOUT_window_left();
 
     MACIBM_window_geometry(new_top_win, mnw.win_name, (int)sizeof mnw.win_name, &mnw.win_dx, &mnw.win_dy);
     mnw.entry_field = -1;
@@ -116,7 +116,7 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     mnw.mouse_is_joy = 0;
     mnw.menux1[POPUP_MENU] = mnw.menuy1[POPUP_MENU] = mnw.menux2[POPUP_MENU] = mnw.menuy2[POPUP_MENU] = -1.0f;
 
-    if (mnw.top_win != 0) MACIBM_update_back_texes();
+    if (mnw.top_win != WIN_NONE) MACIBM_update_back_texes();
 }
 
 void MACIBM_update_back_texes()

@@ -163,12 +163,12 @@ def fiery(a):
 
 
 def alert_up(a):
-    """The modal alert: the scene gives way to the flat window background,
-    with the alert box in the middle (the background is a plain fill: no
-    stars, no HUD)."""
-    top = a[:200].reshape(-1, 3).astype(float)
-    fill = np.array([17.0, 22.0, 31.0])   # window colour 30 of the interface image
-    return bool((np.abs(top.mean(axis=0) - fill) < 5).all() and (top.max(axis=1) < 8).mean() < 0.01)
+    """The modal alert: the scene gives way to the plain window background (one
+    colour, not the black of space) with the alert box in the middle."""
+    band = a[40:250].reshape(-1, 3).astype(np.int32)
+    colour = np.median(band, axis=0)
+    plain = float((np.abs(band - colour).max(axis=1) <= 12).mean())
+    return colour.sum() > 30 and plain > 0.97 and float(a[280:490, 320:700].std()) > 15
 
 
 def newly_lit(before, after):

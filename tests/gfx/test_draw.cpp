@@ -1,5 +1,6 @@
 // test_draw.cpp -- drawing layer under a real GL context: state switch, bind cache, blending, text and numbers
 #include "gfx_fixture.h"
+#include "core/hl_util.h"
 
 using namespace gfx;
 

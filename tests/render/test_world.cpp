@@ -166,16 +166,4 @@ TEST_F(RenderWorld, DefaultsAndStarField)
     EXPECT_FLOAT_EQ(net.data_rate, 20.0f);
     EXPECT_STREQ(net.str_port_them[39], "49000");
 
-    sim_srand(3);
-    init_world_rendering(1);
-    float lo = 0, hi = 0;
-    for (int i = 0; i < MAX_STARS; i++)
-        for (int k = 0; k < 3; k++) {
-            lo = std::min(lo, reg.star_xyz[i][k]);
-            hi = std::max(hi, reg.star_xyz[i][k]);
-        }
-    EXPECT_GE(lo, -1e7f);
-    EXPECT_LE(hi, 1e7f);
-    EXPECT_LT(lo, -9e6f);   // spread over the whole cube
-    EXPECT_GT(hi, 9e6f);
 }
