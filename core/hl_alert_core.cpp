@@ -19,7 +19,7 @@ std::ofstream dat;
 const char* const about_lines[3] = {
     "Orbrix 1.0 -- spaceship design and space combat.",
     "Written by the Orbrix developers. Bug reports and ideas are welcome.",
-    "See the README beside the game for controls, ship files and regions.",
+    "See README.md beside the game for controls, ship files and regions.",
 };
 
 namespace {

@@ -9,13 +9,14 @@
 #include "core/ren.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 net_struct net;
 atm_struct atm;
 cpl_struct cpl;
 
-static_assert(sizeof(net_struct) == 4 + 4 + 160 + 640 + 240, "network preferences block");
+static_assert(offsetof(net_struct, str_ipad_us) == 4 + 4 + 160 + 640 + 240, "network preferences block");
 static_assert(sizeof(atm_struct) == 5285 - 5113, "weather preferences block");
 static_assert(sizeof(cpl_struct) == 5321 - 5285, "planet constants block");
 

@@ -23,6 +23,7 @@ enum {
     FTYPE_BMP = 16,     // images (.bmp, .png), binary
     FTYPE_RAW_TEXT = 20, // text without any header
     FTYPE_PRF = 21,     // binary preferences
+    FTYPE_MOVIE = 22,   // recorded movies (.smo); written by the movie recorder only
 };
 
 constexpr int IO_PATH_LEN = 500;

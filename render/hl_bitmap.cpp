@@ -271,7 +271,7 @@ void OGL_load_tex(const char* path, int index, int reduction, int filter_type, i
     if (reduction == 0) ren.tex_vram[index] = dx * dy * bytes;
     else ren.tex_vram[index] += dx * dy * bytes;
 
-    OGL_setstate(1, 1, 3, 4, 9, 11);
+    OGL_setstate(ST_2D_TEX_SOLID);
     // An upload must land in its own slot even if some code bound a texture
     // behind the cache's back, so this bind always reaches OpenGL.
     glBindTexture(GL_TEXTURE_2D, (GLuint)index);

@@ -26,16 +26,16 @@ float part_area(const veh_struct& v, int p)
     const float rad = v.prt_rad[p], len = v.prt_len[p], sep = v.prt_sep[p];
     const float dx = v.prt_dxyz[p][0], dy = v.prt_dxyz[p][1], dz = v.prt_dxyz[p][2];
     switch (v.prt_type[p]) {
-    case 1: return 2 * pi * rad * len;
-    case 2: return 8 * sep * len;
-    case 3: return dz * (4 * dx + 4 * dy);
-    case 4: return 2 * pi * rad * len;
-    case 5: return 2 * pi * rad * len;
-    case 6: return 2 * pi * rad * rad;
-    case 7: return 2 * pi * rad * len + 2 * pi * rad * rad;
-    case 8: return 2 * (dx * dy + dx * dz + dy * dz);
-    case 9: return 2 * pi * rad * rad;
-    case 10: return (float)v.prt_spokes[p] * 2 * pi * rad * rad;
+    case PRT_GIRDER: return 2 * pi * rad * len;
+    case PRT_FULL_GIRDER: return 8 * sep * len;
+    case PRT_OCTO_BODY: return dz * (4 * dx + 4 * dy);
+    case PRT_CYLINDER: return 2 * pi * rad * len;
+    case PRT_TAPERED_CYLINDER: return 2 * pi * rad * len;
+    case PRT_DOME: return 2 * pi * rad * rad;
+    case PRT_BRIDGE: return 2 * pi * rad * len + 2 * pi * rad * rad;
+    case PRT_WING: return 2 * (dx * dy + dx * dz + dy * dz);
+    case PRT_BIO_DOME: return 2 * pi * rad * rad;
+    case PRT_HABITAT_RING: return (float)v.prt_spokes[p] * 2 * pi * rad * rad;
     default: return 0.0f;
     }
 }

@@ -130,6 +130,29 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel)
     }
 }
 
+int MACIBM_replace_prompt(const char* C_name)
+{
+    // The prompt takes the save prompt's window; the window that asked (the
+    // save dialog) comes back afterwards whatever the answer.
+    const int prev = mnw.top_win;
+    MACIBM_startwind(WIN_SAVEPROMPT, "from replace prompt");
+    int answer = 0;
+    while (!answer) {
+        if (mnw.top_win != WIN_SAVEPROMPT || g_done) break;
+        std::string msg = std::string(text_or(613, "There is already a file called ")) + (C_name ? C_name : "") +
+                          ". " + text_or(614, "Replace it?");
+        OGL_plot_background();
+        BTN_fillwin(1, 18);
+        OGL_string(39, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
+        if (BTN_action(80, 25, 0, 1, text_or(615, "Replace"))) answer = 1;
+        else if (BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 2;
+        if (!answer && close_box_clicked()) answer = 2;
+        if (!answer) UI_run_modal_frame();
+    }
+    MACIBM_startwind(prev, "from replace prompt");
+    return answer == 1 ? 1 : 0;
+}
+
 void MACIBM_system_alert_box(int, const char* l1, const char* l2, const char* l3, const char* l4, int)
 {
     std::string text;

@@ -225,6 +225,13 @@ void expect_write_failure_alert()
     EXPECT_EQ(alert_log::count, 1);
     EXPECT_EQ(alert_log::last_type, ALERT_WARNING);
     EXPECT_EQ(alert_log::last_l1.rfind("I could not save the file!", 0), 0u);
+    // The advice is for this system: no CDs, no Windows file flags.
+    for (const std::string* l : {&alert_log::last_l3, &alert_log::last_l4}) {
+        EXPECT_EQ(l->find("Windows"), std::string::npos) << *l;
+        EXPECT_EQ(l->find(" CD"), std::string::npos) << *l;
+        EXPECT_EQ(l->find("background"), std::string::npos) << *l;
+    }
+    EXPECT_NE(alert_log::last_l4.find("chmod"), std::string::npos) << alert_log::last_l4;
 }
 
 TEST_F(ShipFile, SaveInterruptedHalfWayLeavesTheOldFileIntact)
