@@ -218,8 +218,9 @@ void THREAD_Cleanup()
         // process (kept here, so they are not leaks) instead of being freed
         // under it.
         struct pool_left { xqueue* queue; manual_event* done; std::atomic<int>* exited; };
-        static std::vector<pool_left> abandoned;
-        abandoned.push_back(pool_left{gCallQueue, gDoneEvent, gExited});
+        // Never destroyed: it must outlive the process's static destructors.
+        static auto* abandoned = new std::vector<pool_left>;
+        abandoned->push_back(pool_left{gCallQueue, gDoneEvent, gExited});
     }
     gExited = nullptr;
     gCallQueue = nullptr;
