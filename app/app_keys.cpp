@@ -1,6 +1,7 @@
 // app_keys.cpp -- what every key does in flight and in the ship editor (APPLICATION_handlekey)
 #include "app/space_main.h"
 #include "core/hl_alert.h"
+#include "devices/movie.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -9,10 +10,9 @@
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/trajectory.h"
+#include "ui/win_spa.h"
 
 #include <cmath>
-
-// TODO(integration): include the movie module (MOV_toggle) once it is in the tree.
 
 namespace {
 
@@ -30,7 +30,7 @@ void rocket_pulse(int mode)
 
 void movie_toggle()
 {
-    // TODO(integration): MOV_toggle();
+    MOV_toggle();
 }
 
 // The view the player is looking through now: a request not yet applied by
@@ -116,6 +116,12 @@ void special_key(int code)
 
 void control_key(int c)
 {
+    // Control+Z steps back through the editor's history, with Shift forward
+    // again; the framework keeps keys from here while a field takes typing.
+    if (mnw.top_win == WIN_EDITOR && (c == 'z' || c == 'Z')) {
+        if (c == 'z' ? spa::undo() : spa::redo()) set.is_dirty = 1;
+        return;
+    }
     if (c == '.') APPLICATION_handlemenu(MENU_SCREENSHOT);
     if (c == ' ') movie_toggle();
 }
@@ -149,12 +155,12 @@ void character_key(int c)
     if (c == ' ') start_fire();
     if (c == '[') cycle_target(-1);
     if (c == ']') cycle_target(+1);
-    if (c == 'i') rocket_pulse(384);
-    if (c == 'k') rocket_pulse(385);
-    if (c == 'j') rocket_pulse(383);
-    if (c == 'l') rocket_pulse(382);
-    if (c == 'r') rocket_pulse(380);
-    if (c == 'f') rocket_pulse(381);
+    if (c == 'i') rocket_pulse(ROCKET_UP);
+    if (c == 'k') rocket_pulse(ROCKET_DOWN);
+    if (c == 'j') rocket_pulse(ROCKET_LEFT);
+    if (c == 'l') rocket_pulse(ROCKET_RIGHT);
+    if (c == 'r') rocket_pulse(ROCKET_FWD);
+    if (c == 'f') rocket_pulse(ROCKET_AFT);
     // The number row is a throttle quadrant; there is no 0.9 notch.
     static const float notch[10] = {1.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
     if (c >= '0' && c <= '9') flt[0].YK_thro = notch[c - '0'];

@@ -4,6 +4,8 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "app/space_main.h"
+#include "devices/movie.h"
+#include "devices/sound.h"
 #include "core/hl_alert.h"
 #include "ui/hl_menus.h"
 #include "core/hl_mnw.h"
@@ -11,6 +13,7 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/net.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
@@ -68,7 +71,7 @@ void MACIBM_event_proc()
     if (prof) profile_chart("event", 0);
 
     // 4. The click sound.
-    // TODO(integration): call SOUND_play_buffer(2, 1.0, 1.0) on mnw.mouse_clicked once the sound device exists.
+    if (mnw.mouse_clicked) SOUND_play_buffer(SND_CLICK, 1.0f, 1.0f);
 
     // 5. Nothing but message handling until the window has been painted once.
     if (!have_done_first_update) return;
@@ -110,7 +113,7 @@ void MACIBM_event_proc()
 
     // 16. Show the frame.
     OGL_sbuf();
-    // TODO(integration): call MOV_addframe() while mnw.movie_in_prog once movie recording exists.
+    if (mnw.movie_in_prog) MOV_addframe();
     if (prof) profile_chart("end", 1);
 }
 
@@ -176,14 +179,15 @@ void MACIBM_handleclick(int enter_close)
 void MACIBM_finishup(int is_normal_exit)
 {
     THREAD_Cleanup();
-    // TODO(integration): call MOV_close() once movie recording exists.
+    MOV_close();
     if (is_normal_exit) {
         handle_prefs(PRF_RESOLUTION, PRF_WRITE, prf_res_path);
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
     }
     MACIBM_setres(0);
-    // TODO(integration): call NET_close() and SOUND_close() once those devices exist.
+    NET_close();
     JOY_close();
+    SOUND_close();
     PLAT_quit();
     g_OGL_inited = 0;
     MACIBM_close_logs();

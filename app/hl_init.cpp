@@ -8,6 +8,10 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
+#include "devices/dev_status.h"
+#include "devices/movie.h"
+#include "devices/sound.h"
+#include "devices/speech.h"
 #include "ui/hl_alert_window.h"
 #include "ui/hl_menus.h"
 #include "core/hl_mnw.h"
@@ -15,9 +19,13 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/net.h"
+#include "devices/dataout.h"
+#include "render/world.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
+#include "render/world.h"
 #include "core/ren.h"
 #include "sim/sim_random.h"
 
@@ -113,7 +121,7 @@ void detect_opengl()
         __MACIBM_alert(-1, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
                        "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
                        "Install a 3-D accelerator card with OpenGL drivers from its maker for smooth flight.",
-                       "The README beside the game lists the video cards it has been flown with.", 16, "INIT",
+                       "Error.out beside the game names the OpenGL renderer that was found.", 16, "INIT",
                        __LINE__);
 
     // Fixed state for the whole run.
@@ -206,6 +214,8 @@ void MACIBM_init()
     // The windows below the driver wait on it and hand it their menu commands.
     ui_host.run_frame = MACIBM_event_proc;
     ui_host.finish = MACIBM_finishup;
+    world_devices.outputs = DATAOUT_per_frame;
+    world_devices.overlay_rows = DATAOUT_draw_screen;
     menu_command_handler = APPLICATION_handlemenu;
     joy_key_handler = APPLICATION_handlekey;
     const bool desktop_ok = PLAT_init();
@@ -295,26 +305,26 @@ void MACIBM_init()
 
     // 19. Menus and texts, movie support, the blank image.
     MACIBM_setupforlang(mnw.lang);
-    // TODO(integration): call MOV_init() once movie recording exists.
+    MOV_init();
     OGL_texbmp(TEX_LOAD_UPLOAD, TEX_BLANK, TEX_RGB, "blank.bmp");
     mnw.vol_rat = 1.0f;
 
     // 20.-23. Devices.
+    DEV_set_showinit(MACIBM_showinit);
+    WORLD_set_sound_calls({SOUND_load_world_sounds, SOUND_start_stop, SOUND_maintain});
     MACIBM_showinit("Will init sound.");
-    // TODO(integration): mnw.sound_avail = mnw.sound_on = SOUND_init() once the sound device exists.
+    mnw.sound_avail = mnw.sound_on = SOUND_init();
     MACIBM_showinit("Will init speech.");
-    // TODO(integration): mnw.voice_avail = mnw.voice_on = SPEECH_init() once speech exists.
+    mnw.voice_avail = mnw.voice_on = SPEECH_init();
     MACIBM_showinit("Will init joy.");
     JOY_init();
     MACIBM_showinit("Will init net.");
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
-    // TODO(integration): call NET_re_init() when any_peer once the network device exists.
-    (void)any_peer;
+    if (any_peer) NET_re_init();
 
-    // 24. A missing sound card ends the game once the sound device exists;
-    // until then there is no sound start-up that could fail.
-    // TODO(integration): the "Sound init failure!" fatal alert when mnw.sound_avail is 0.
+    // 24. No sound device is no reason to stop the game: SOUND_init has
+    // logged why, and the game flies silently.
 
     MACIBM_showinit("Did init net.");
 }

@@ -63,6 +63,7 @@ struct mnw_struct {
     int paused;
     int framerateOK;
     int track_cpu;
+    int track_net;                // when set, every datagram send is logged to the error log
     long cntr_FM, cntr_UI;
     float prd_FM, prd_UI;
     float prd_max;
@@ -94,6 +95,11 @@ struct mnw_struct {
     // --- movie settings -----------------------------------------------------
     int movie_dx, movie_dy;
     float movie_framerate;
+    int has_QT_movie;                 // the movie writer is there: recording possible
+    char movie_entered_name[500];     // file chosen in the movie window
+    char movie_entered_path[500];
+    char movie_actual_path[500];      // file of the take being recorded
+    int movie_take;                   // reset to 0 when a new file is chosen
 
     // --- menus and localized text -------------------------------------------
     char menu_name[MNW_MENUS][MNW_ITEM_LEN];
@@ -131,6 +137,7 @@ struct mnw_struct {
     int Bdisk[200];
     int Bgraf[200];
     int Breal[200];
+    int disk_out;                 // some row goes to the data log (worked out, not stored)
     int Psumm[3];
     float panel_thro_min[9];
     float panel_thro_max[9];

@@ -92,6 +92,7 @@ const char* ftype_ext(int file_type)
     case FTYPE_SPA: return ".SPA";
     case FTYPE_REG: return ".REG";
     case FTYPE_BMP: return ".BMP";
+    case FTYPE_MOVIE: return ".smo";
     default: return "";
     }
 }
@@ -106,6 +107,7 @@ int ftype_of_name(const char* name)
     if (!lo_case_strcmp(e, ".spa")) return FTYPE_SPA;
     if (!lo_case_strcmp(e, ".reg")) return FTYPE_REG;
     if (!lo_case_strcmp(e, ".bmp") || !lo_case_strcmp(e, ".png")) return FTYPE_BMP;
+    if (!lo_case_strcmp(e, ".smo")) return FTYPE_MOVIE;
     return 0;
 }
 
@@ -115,6 +117,7 @@ const char* ftype_folder(int file_type)
     case FTYPE_SPA: return spa_dir;
     case FTYPE_REG: return reg_dir;
     case FTYPE_BMP: return bmp_dir;
+    case FTYPE_MOVIE: return mov_dir;
     default: return "";
     }
 }
@@ -435,9 +438,9 @@ void IO_alert_write_failure(const char* path)
 {
     IO_ALERT("I could not save the file! Could the directory that the file sits in be missing? Or flagged as "
              "READ-ONLY by the operating system? (Windows machines typically do this).",
-             path, "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
-             "Try putting this app in the background and then flag the file as NOT read-only, or creating the "
-             "folder listed in the path above.",
+             path, "Could the file or its folder be read-only for you? ls -l shows who may write there.",
+             "Make it writable (chmod u+w on the file or folder), create the folder listed in the path above, "
+             "or check that the disk is not full.",
              ALERT_WARNING);
 }
 

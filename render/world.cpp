@@ -20,6 +20,8 @@
 #include "sim/sim_random.h"
 #include "sim/trajectory.h"
 
+world_device_hooks world_devices;
+
 float g_redout = 0.0f;
 float g_blackout = 0.0f;
 float vec_os_x = 0.0f, vec_os_y = 0.0f, vec_os_z = 0.0f;
@@ -53,6 +55,12 @@ static const world_tex world_textures[] = {
     {TEX_FLAME, "fire:flame.bmp", -112},
 };
 
+// The sound device lives in a layer above the renderer; start-up hands
+// the world its calls. Without them the world is silent.
+static world_sound_calls world_sound = {};
+
+void WORLD_set_sound_calls(const world_sound_calls& calls) { world_sound = calls; }
+
 static void world_defaults()
 {
     mnw.prd_max = 0.08f;
@@ -69,6 +77,10 @@ static void world_defaults()
     mnw.movie_dx = 320;
     mnw.movie_dy = 240;
     mnw.movie_framerate = 20.0f;
+    std::snprintf(mnw.movie_entered_name, sizeof mnw.movie_entered_name, "%s", "Orbrix movie.smo");
+    if (std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%s%s", mov_dir, mnw.movie_entered_name) >=
+        (int)sizeof mnw.movie_entered_path)
+        mnw.movie_entered_path[0] = 0;
     ren.FOV = 70.0f;
     ren.plan_zoom = 7.0f;
     ren.sel_cld_num_rat = ren.sel_cld_rad_rat = 1.0f;
@@ -85,7 +97,7 @@ static void world_defaults()
         std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
         std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
     }
-    // TODO(sound): fill sound buffers 0, 1, 2 from "avionics.wav", "thrusters.wav", "click.wav".
+    if (world_sound.load) world_sound.load();
 }
 
 void init_world_rendering(int init_type)
@@ -126,18 +138,14 @@ void WORLD_math_per_frame()
     if (sound_state == -1) sound_state = 1 - wanted;   // the first call always switches
     if (wanted != sound_state) {
         sound_state = wanted;
-        // TODO(sound): SOUND_start_stop(wanted);
+        if (world_sound.start_stop) world_sound.start_stop(wanted);
     }
-    // TODO(sound): if (mnw.top_win == WIN_NONE) SOUND_maintain();
+    if (mnw.top_win == WIN_NONE && world_sound.maintain) world_sound.maintain();
 
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
 
-    // TODO(data output): graph samples in_out_dat(4, c, a) for rows with mnw.Bgraf[c] when
-    // not paused on puff20, data log in_out_dat(2, c, a) for rows with mnw.Bdisk[c] on puff10
-    // (ending the "Data.out" line), and the "DATA" datagram of rows with mnw.Binet[c]
-    // through NET_send when net.use_ip[19] is set and `due`.
-    (void)due;
+    if (world_devices.outputs) world_devices.outputs(due);
     // Joystick buttons keep working while the flight stands still (un-pause
     // among them); the axes read here go nowhere.
     if (mnw.paused && g_sim_joy_get) {
@@ -174,8 +182,10 @@ void WORLD_scene_2d_overlay()
 {
     const float cx = VIEW_cntr_x_now(), cy = VIEW_cntr_y_now();
     if (mnw.mouse_is_joy == 0) {
-        // TODO(network): also hide the marker while network slots 14..17 bring stick values.
-        if (mnw.has_joy == 0) {
+        // A master machine on slots 14..17 owns the stick: no marker of ours then.
+        bool master = false;
+        for (int i = NET_SLOT_MASTER_FIRST; i <= NET_SLOT_MASTER_LAST; i++) master = master || net.use_ip[i];
+        if (mnw.has_joy == 0 && !master) {
             const float x = cx + 100.0f * mnw.YK_roll, y = cy - 100.0f * mnw.YK_ptch;
             OGL_line(0, 1.0f, x - 5.0f, y, x + 5.0f, y);
             OGL_line(0, 1.0f, x, y - 5.0f, x, y + 5.0f);
@@ -186,12 +196,12 @@ void WORLD_scene_2d_overlay()
         OGL_line(0, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
     }
 
-    // TODO(data output): rows with mnw.Breal[c]: in_out_dat(7, c, a) then in_out_dat(6, c, a).
+    if (world_devices.overlay_rows) world_devices.overlay_rows();
 
     float r, g, b;
     const float a = WORLD_g_tint(&r, &g, &b);
     if (a > 0.01f) {
-        OGL_setstate(1, 0, 3, 5, 9, 11);
+        OGL_setstate(ST_2D_BLEND);
         OGL_setcolorRGBA(r, g, b, a, 0);
         glBegin(GL_QUADS);
         glVertex2f(mnw.x1_pix, mnw.y1_pix);
@@ -248,7 +258,7 @@ void OGL_rain()
     }
     const float os[3] = {vec_os_x, vec_os_y, vec_os_z};
 
-    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_BLEND);
     glBegin(GL_POINTS);
     for (int ix = lo[0]; ix <= hi[0]; ix++)
         for (int iy = lo[1]; iy <= hi[1]; iy++)

@@ -7,10 +7,10 @@ PKGS=(
   build-essential cmake pkg-config
   libsdl2-dev libgl-dev libopenal-dev libpng-dev zlib1g-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libespeak-ng-dev
-  libgl1-mesa-dri libglx-mesa0
+  libgl1-mesa-dri libglx-mesa0 libopenal1 espeak-ng-data
 )
 if [ "${1:-}" = "--test" ]; then
-  PKGS+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick python3 python3-pil python3-numpy
+  PKGS+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick ffmpeg python3 python3-pil python3-numpy
          clang libclang-rt-14-dev)
 fi
 

@@ -156,8 +156,12 @@ def fiery(a):
 
 
 def alert_up(a):
-    """The modal alert: the scene gives way to a light background with a dark box."""
-    return float(a.mean()) > 150
+    """The modal alert: the scene gives way to the plain window background (one
+    colour, not the black of space) with the alert box in the middle."""
+    band = a[40:250].reshape(-1, 3).astype(np.int32)
+    colour = np.median(band, axis=0)
+    plain = float((np.abs(band - colour).max(axis=1) <= 12).mean())
+    return colour.sum() > 30 and plain > 0.97 and float(a[280:490, 320:700].std()) > 15
 
 
 def newly_lit(before, after):

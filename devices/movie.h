@@ -1,0 +1,27 @@
+// movie.h -- recording what the window shows into a movie file, and the movie settings window
+//
+// Recording alternates between idle and recording through MOV_toggle; while
+// recording, the event loop calls MOV_addframe after every buffer swap and
+// a frame is stored whenever the chosen frame period has passed.
+#pragma once
+
+// Units per second of the movie's clock, and the longest a stored frame may
+// last (a long pause does not freeze the movie for seconds).
+constexpr int MOV_TIMESCALE = 600;
+constexpr int MOV_MAX_SAMPLE = 60;
+
+void MOV_init();
+void MOV_toggle();
+void MOV_startrecord();
+void MOV_addframe();
+void MOV_stoprecord();
+void MOV_close();
+// Fatal alert with the lines msg, file, code and "(err)".
+void MOV_alert(const char* msg, const char* file, const char* code, int err);
+
+// The file of take `take` of the chosen path: the path without a trailing
+// ".smo" (any case), then " take-N.smo".
+void MOV_take_path(const char* entered_path, int take, char* out, int dim);
+// Whether a frame drawn at `now` is stored when the last one was stored at
+// `last`; if so, *units is its duration (1..MOV_MAX_SAMPLE).
+bool MOV_sample_due(float now, float last, float framerate, int* units);

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""test_sound.py -- the cockpit sounds a player hears, recorded, and a game with no sound device.
+
+1. OpenAL Soft's wave-file output records everything the game plays, in real
+   time. The player idles at throttle 0, then opens the throttle fully ("0");
+   the recording at full throttle must be louder (RMS) and higher
+   (spectral centroid: the roar, pitched up by the thrust, rises over the
+   low cockpit hum) than at idle.
+2. With no usable output the game still starts and flies, says why in one
+   line of Error.out, raises no alert, and ends normally.
+"""
+import os
+import struct
+import sys
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+
+ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "sound")
+failures = []
+
+
+def check(cond, what):
+    print(("ok   " if cond else "FAIL ") + what)
+    if not cond:
+        failures.append(what)
+
+
+def read_wave(path):
+    """(mono samples as floats, rate) of a PCM or float WAVE; the header's
+    sizes are not trusted (the writer fills them in only when it closes)."""
+    b = open(path, "rb").read()
+    i = b.find(b"fmt ")
+    tag, ch, rate, _, _, bits = struct.unpack("<HHIIHH", b[i + 8:i + 24])
+    raw = b[b.find(b"data", i) + 8:]
+    if bits == 32:
+        x = np.frombuffer(raw[:len(raw) // 4 * 4], "<f4").astype(float)
+    elif bits == 16:
+        x = np.frombuffer(raw[:len(raw) // 2 * 2], "<i2") / 32768.0
+    else:
+        x = (np.frombuffer(raw, np.uint8) - 128.0) / 128.0
+    n = len(x) // ch * ch
+    return x[:n].reshape(-1, ch).mean(axis=1), rate
+
+
+def stretch(x, rate, t0, t1):
+    """RMS and spectral centroid (Hz) of the samples from t0 to t1 seconds."""
+    s = x[int(t0 * rate):int(t1 * rate)]
+    p = np.abs(np.fft.rfft(s)) ** 2
+    f = np.fft.rfftfreq(len(s), 1.0 / rate)
+    return float(np.sqrt(np.mean(s * s))), float((f * p).sum() / max(p.sum(), 1e-30))
+
+
+def recorded_run():
+    g = OrbrixGame(start=False)
+    try:
+        wav = g.path("cockpit.wav")
+        conf = g.path("alsoft.conf")
+        with open(conf, "w") as fh:
+            fh.write("[general]\ndrivers = wave\n[wave]\nfile = %s\n" % wav)
+        g.env.update({"ALSOFT_CONF": conf, "ALSOFT_DRIVERS": "wave"})
+        launched = time.time()
+        g.launch()
+        # The recording starts when the game opens its sound device, which
+        # is when the writer creates the file: that is time 0 of the audio.
+        opened = None
+        while time.time() - launched < 90 and g.running():
+            if os.path.exists(wav):
+                opened = time.time()
+                break
+            time.sleep(0.02)
+        check(opened is not None, "the game opened the sound device (wave file created)")
+        if opened is None:
+            return
+        g.wait_window(90)
+        time.sleep(7.0)            # start-up screen, then idle flight at throttle 0
+        idle_end = time.time() - opened
+        g.key("0")                 # full throttle
+        full_start = time.time() - opened + 1.0
+        time.sleep(6.0)
+        full_end = time.time() - opened
+        os.makedirs(ART, exist_ok=True)
+        g.screenshot(os.path.join(ART, "full_throttle.png"))
+        status = g.close()
+        check(status == 0, "the game ended normally (status %s)" % status)
+        check("file: HL_SOUND" not in g.error_log(), "no sound alert in Error.out")
+        x, rate = read_wave(wav)
+        check(len(x) / rate > full_end - 1.0, "the recording covers the whole flight (%.1f s)" % (len(x) / rate))
+        idle = stretch(x, rate, idle_end - 3.0, idle_end - 0.2)
+        full = stretch(x, rate, full_start, full_end - 0.2)
+        print("idle: rms %.5f centroid %.1f Hz;  full: rms %.5f centroid %.1f Hz" % (idle + full))
+        check(idle[0] > 1e-4, "the cockpit hum is heard at idle")
+        check(full[0] > idle[0] * 1.15, "louder at full throttle (rms %.5f vs %.5f)" % (full[0], idle[0]))
+        check(full[1] > idle[1] + 20.0, "higher at full throttle (centroid %.0f vs %.0f Hz)" % (full[1], idle[1]))
+    finally:
+        g.cleanup()
+
+
+def silent_run():
+    g = OrbrixGame(env={"ALSOFT_DRIVERS": "no_such_output"})
+    try:
+        time.sleep(5.0)
+        g.key("0")
+        g.click_logical(512, 300)   # a click plays nothing and must not fail
+        time.sleep(1.0)
+        check(g.running(), "without a sound device the game keeps running")
+        img = g.screenshot()
+        a = np.asarray(img, dtype=np.int32)
+        check(a[100:600].std() > 10, "the flight is on screen")
+        status = g.close()
+        log = g.error_log()
+        check(status == 0, "the silent game ended normally (status %s)" % status)
+        lines = [ln for ln in log.splitlines() if "Sound is off" in ln]
+        check(len(lines) == 1, "one line in Error.out says why there is no sound: %r" % lines)
+        check("file: " not in log, "no alert was raised")
+    finally:
+        g.cleanup()
+
+
+def main():
+    require_display()
+    recorded_run()
+    silent_run()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,46 @@
+// manage_mov.cpp -- the movie recording window: frame rate, movie size, the file takes are saved beside
+#include "ui/manage_mov.h"
+
+#include "core/hl_mnw.h"
+#include "core/io_utils.h"
+#include "render/hl_graph.h"
+#include "ui/hl_btn.h"
+
+namespace {
+
+constexpr int PANEL_PLAIN = 15;
+constexpr int TEXT_COLOR = 39;
+constexpr float TEXT_X = 20.0f, TEXT_WRAP = 600.0f;
+constexpr int SAVE_DIALOG = 999;
+
+void explain(int index, float y)
+{
+    OGL_string(TEXT_COLOR, TEXT_X, y, mnw.text[index], TEXT_WRAP, FONT_PROP);
+}
+
+} // namespace
+
+void manage_mov()
+{
+    BTN_fillwin(1, 18);
+    BTN_subwin(0, PANEL_PLAIN, -1, -1, -1, 320, "", nullptr, nullptr);
+
+    BTN_flt_range(415, 150, &mnw.movie_framerate, 4, 2, 10.0f, 99.0f, mnw.text[527]);
+    BTN_int_range(365, 130, &mnw.movie_dx, 4, 160, 1024, mnw.text[528]);
+    BTN_int_range(365, 197, &mnw.movie_dy, 4, 160, 1024, mnw.text[529]);
+    // A new file starts its takes again from 1.
+    if (BTN_select_file(321, 35, mnw.movie_entered_name, mnw.movie_entered_path, FTYPE_MOVIE, SAVE_DIALOG,
+                        mnw.text[599]))
+        mnw.movie_take = 0;
+
+    if (mnw.has_QT_movie) {
+        explain(723, 285);
+    } else {
+        explain(724, 285);
+        explain(725, 255);
+        explain(726, 245);
+    }
+    const int rest[5] = {727, 728, 729, 730, 731};
+    const float rest_y[5] = {225, 195, 165, 125, 75};
+    for (int i = 0; i < 5; i++) explain(rest[i], rest_y[i]);
+}
