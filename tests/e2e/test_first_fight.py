@@ -56,11 +56,6 @@ def light_px(a):
     return int((a.max(axis=2) > 120).sum())
 
 
-def alert_up(a):
-    """The destruction alert: the scene gives way to a light window."""
-    return float(a.mean()) > 150
-
-
 def failure_readouts(a):
     """Red lines of failed systems in the HUD's right-hand column (image pixels)."""
     col = a[430:730, 880:1020]
@@ -172,12 +167,15 @@ def choose_enemy(game, flight):
 
 
 def fighter_attacks(game):
-    """The fighter hunts the idle hornet: its hits show as failed systems on the HUD."""
+    """The fighter hunts the idle hornet: its hits show as failed systems on the HUD.
+
+    Should it finish the hornet first, the destruction alert (logged) says so."""
     game.g.key("Tab")   # the key list off: it covers the view
     time.sleep(0.5)
     game.g.key("Return")
     game.wait_for("the fighter hunts the hornet down: failed systems show in red on the HUD",
-                  lambda a: alert_up(a) or failure_readouts(a) > 300, timeout=FIGHT_SECONDS, name="under_fire")
+                  lambda a: failure_readouts(a) > 300 or "Your ship destroyed!" in game.g.error_log(),
+                  timeout=FIGHT_SECONDS, name="under_fire")
 
 
 def run():
