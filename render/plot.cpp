@@ -171,7 +171,9 @@ void WORLD_view_per_frame()
     if (ren.view_menu_TYPE >= VIEW_FORWARD && ren.view_menu_TYPE <= VIEW_NET) view_new_type(ren.view_menu_TYPE);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(KC_ZOOM_IN);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(KC_ZOOM_OUT);
-    // TODO(network): while the camera link of the network is active, force view 914 (or 900) here.
+    // A network role could force the external views on a follower machine, but
+    // this game only sends datagrams and never follows another: the camera is
+    // the player's alone.
 
     const int view = ren.view_type_act;
     const bool external = VIEW_is_external(view);
