@@ -10,6 +10,7 @@
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/trajectory.h"
+#include "ui/win_spa.h"
 
 #include <cmath>
 
@@ -115,6 +116,12 @@ void special_key(int code)
 
 void control_key(int c)
 {
+    // Control+Z steps back through the editor's history, with Shift forward
+    // again; the framework keeps keys from here while a field takes typing.
+    if (mnw.top_win == WIN_EDITOR && (c == 'z' || c == 'Z')) {
+        if (c == 'z' ? spa::undo() : spa::redo()) set.is_dirty = 1;
+        return;
+    }
     if (c == '.') APPLICATION_handlemenu(MENU_SCREENSHOT);
     if (c == ' ') movie_toggle();
 }
@@ -148,12 +155,12 @@ void character_key(int c)
     if (c == ' ') start_fire();
     if (c == '[') cycle_target(-1);
     if (c == ']') cycle_target(+1);
-    if (c == 'i') rocket_pulse(384);
-    if (c == 'k') rocket_pulse(385);
-    if (c == 'j') rocket_pulse(383);
-    if (c == 'l') rocket_pulse(382);
-    if (c == 'r') rocket_pulse(380);
-    if (c == 'f') rocket_pulse(381);
+    if (c == 'i') rocket_pulse(ROCKET_UP);
+    if (c == 'k') rocket_pulse(ROCKET_DOWN);
+    if (c == 'j') rocket_pulse(ROCKET_LEFT);
+    if (c == 'l') rocket_pulse(ROCKET_RIGHT);
+    if (c == 'r') rocket_pulse(ROCKET_FWD);
+    if (c == 'f') rocket_pulse(ROCKET_AFT);
     // The number row is a throttle quadrant; there is no 0.9 notch.
     static const float notch[10] = {1.0f, 0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
     if (c >= '0' && c <= '9') flt[0].YK_thro = notch[c - '0'];

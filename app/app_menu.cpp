@@ -2,18 +2,22 @@
 #include "app/space_main.h"
 #include "devices/movie.h"
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "ui/hl_alert_window.h"
 #include "ui/hl_dialog.h"
+#include "ui/hl_menus.h"
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
+#include "devices/dataout.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
 #include "core/ren.h"
 #include "ui/hl_windows.h"
+#include "ui/win_spa.h"
 
 namespace {
 
@@ -47,9 +51,8 @@ bool file_dialog(int open_save, int kind, char* file, char* path)
 bool window_built(int n)
 {
     switch (n) {
-    case 1:   // TODO(integration): true once manage_spa (ship editor) is in the tree
-    case 2:   // TODO(integration): true once manage_dat (data output) is in the tree
-        return false;
+    case WIN_EDITOR:
+    case WIN_DATAOUT:
     case WIN_OTHERSHIPS:
     case WIN_JOYSTICK:
     case WIN_RENDERING:
@@ -68,7 +71,7 @@ void open_window(int n)
 
 void APPLICATION_start_reset()
 {
-    // TODO(integration): refresh the data output parameters once that module lands.
+    set_dataoutput_params();
     APPLICATION_handlemenu(VIEW_FORWARD);
 }
 
@@ -79,7 +82,7 @@ bool valid_slot(int s, int e)
 {
     if (s < 0 || s >= MAX_SHIPS) return false;
     if (e < 0 || e > 9) return false;
-    return veh[s].wpn_type[e] != 0;
+    return veh[s].wpn_type[e] != WPN_NONE;
 }
 
 int check_spa_save()
@@ -98,8 +101,10 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
         if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
-            // The design in memory is now the file's: nothing left to save.
+            // The design in memory is now the file's: nothing left to save,
+            // and no editor step leads back to the one it replaced.
             set.is_dirty = 0;
+            spa::undo_clear();
             restart_engagement();
         }
     }
@@ -126,10 +131,18 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_RENDERING) open_window(5);
     if (item == MENU_SOUND) open_window(6);
     if (item == MENU_MOVIE) open_window(7);
+    if (item == MENU_LANGUAGE) {
+        // The chooser sets mnw.lang as the player clicks; menus and texts
+        // follow at once, and the choice is kept with the preferences.
+        __MACIBM_alert(0, "", "", "", "", ALERT_LANGUAGE, "SPACE_MAIN", __LINE__);
+        MACIBM_setupforlang(mnw.lang);
+    }
     if (item >= MENU_VIEW_FIRST && item <= MENU_VIEW_LAST) ren.view_menu_TYPE = item;
     if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) ren.view_menu_ACTION = item;
     if (item == MENU_SCREENSHOT) {
-        OGL_screenshot();
+        // Taken once the next frame's scene is drawn: now, the menu that was
+        // clicked (or a stale buffer) would be in the picture.
+        screenshot_pending = 1;
         MOV_toggle();
     }
 }

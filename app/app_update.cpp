@@ -11,9 +11,10 @@
 #include "sim/trajectory.h"
 #include "ui/manage_mov.h"
 #include "ui/win_settings.h"
+#include "ui/win_spa.h"
 
-// TODO(integration): include the window modules manage_spa and manage_dat
-// once they exist.
+#include "ui/win_dataout.h"
+
 
 namespace {
 
@@ -25,6 +26,7 @@ void reload_flagged_ships()
         if (!set.spa_flag[s]) continue;
         load_save_ship(FILE_OPEN, s);
         set.spa_flag[s] = 0;   // the load clears it too; a failed load must not loop
+        if (s == 0) spa::undo_clear();   // editor steps belong to the design it replaced
         init_trajectories();
     }
 }
@@ -52,6 +54,7 @@ void fly()
         manage_space();
     }
     manage_scene();
+    manage_replay_controls();
     handle_player_destroyed();
 }
 
@@ -60,8 +63,8 @@ void run_window(int win)
 {
     OGL_plot_background();
     switch (win) {
-    case 1: break;   // TODO(integration): manage_spa();
-    case 2: break;   // TODO(integration): manage_dat();
+    case WIN_EDITOR: manage_spa(); break;
+    case WIN_DATAOUT: manage_dat(); break;
     case WIN_OTHERSHIPS: manage_com(); break;
     case WIN_JOYSTICK: manage_joy(); break;
     case WIN_RENDERING: manage_ren(); break;
@@ -73,6 +76,8 @@ void run_window(int win)
 
 }  // namespace
 
+int screenshot_pending = 0;
+
 void APPLICATION_update()
 {
     reload_flagged_ships();
@@ -80,4 +85,9 @@ void APPLICATION_update()
         fly();
     else
         run_window(mnw.top_win);
+    // The scene is drawn and the menu bar not yet: the picture the player meant.
+    if (screenshot_pending) {
+        screenshot_pending = 0;
+        OGL_screenshot();
+    }
 }

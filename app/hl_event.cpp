@@ -13,6 +13,7 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/net.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
@@ -184,7 +185,7 @@ void MACIBM_finishup(int is_normal_exit)
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
     }
     MACIBM_setres(0);
-    // TODO(integration): call NET_close() once the network device exists.
+    NET_close();
     JOY_close();
     SOUND_close();
     PLAT_quit();

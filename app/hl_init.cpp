@@ -19,6 +19,9 @@
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
+#include "devices/net.h"
+#include "devices/dataout.h"
+#include "render/world.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
@@ -118,7 +121,7 @@ void detect_opengl()
         __MACIBM_alert(-1, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
                        "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
                        "Install a 3-D accelerator card with OpenGL drivers from its maker for smooth flight.",
-                       "The README beside the game lists the video cards it has been flown with.", 16, "INIT",
+                       "Error.out beside the game names the OpenGL renderer that was found.", 16, "INIT",
                        __LINE__);
 
     // Fixed state for the whole run.
@@ -211,6 +214,8 @@ void MACIBM_init()
     // The windows below the driver wait on it and hand it their menu commands.
     ui_host.run_frame = MACIBM_event_proc;
     ui_host.finish = MACIBM_finishup;
+    world_devices.outputs = DATAOUT_per_frame;
+    world_devices.overlay_rows = DATAOUT_draw_screen;
     menu_command_handler = APPLICATION_handlemenu;
     joy_key_handler = APPLICATION_handlekey;
     const bool desktop_ok = PLAT_init();
@@ -316,8 +321,7 @@ void MACIBM_init()
     MACIBM_showinit("Will init net.");
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
-    // TODO(integration): call NET_re_init() when any_peer once the network device exists.
-    (void)any_peer;
+    if (any_peer) NET_re_init();
 
     // 24. No sound device is no reason to stop the game: SOUND_init has
     // logged why, and the game flies silently.

@@ -45,9 +45,14 @@ enum {
     MENU_RENDERING = 605,
     MENU_SOUND = 606,
     MENU_MOVIE = 607,
+    MENU_LANGUAGE = 608,   // the language chooser, applied at once
     MENU_VIEW_FIRST = 900,
     MENU_VIEW_LAST = 914,
     MENU_VIEW_ACTION_IN = 916,
     MENU_VIEW_ACTION_OUT = 917,
     MENU_SCREENSHOT = 1200,
 };
+
+// Set by the screenshot command; APPLICATION_update takes the picture once the
+// frame's scene is drawn.
+extern int screenshot_pending;

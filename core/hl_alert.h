@@ -7,6 +7,7 @@
 #pragma once
 
 #include <fstream>
+#include <string>
 
 enum {
     ALERT_LANGUAGE = 13,
@@ -34,8 +35,12 @@ alert_fatal_fn MACIBM_get_alert_fatal();
 // The about box's own lines, replacing lines 1 to 3 of a type-15 alert.
 extern const char* const about_lines[3];
 
-// The logs: "Error.out" (xer) and "Data.out" (dat), in the current folder.
+// The logs: "Error.out" (xer) and "Data.out" (dat), in the current folder,
+// or in the per-user state folder when the current folder takes no files.
 extern std::ofstream xer;
 extern std::ofstream dat;
 void MACIBM_open_logs();
+// $XDG_STATE_HOME/orbrix/, else ~/.local/state/orbrix/ (with its trailing
+// '/'); "" when neither is known.
+std::string MACIBM_state_folder();
 void MACIBM_close_logs();

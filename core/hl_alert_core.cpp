@@ -4,10 +4,14 @@
 #include "core/hl_mnw.h"
 #include "core/hl_thread.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
+
+#include <sys/stat.h>
 
 std::ofstream xer;
 std::ofstream dat;
@@ -15,7 +19,7 @@ std::ofstream dat;
 const char* const about_lines[3] = {
     "Orbrix 1.0 -- spaceship design and space combat.",
     "Written by the Orbrix developers. Bug reports and ideas are welcome.",
-    "See the README beside the game for controls, ship files and regions.",
+    "See README.md beside the game for controls, ship files and regions.",
 };
 
 namespace {
@@ -49,6 +53,23 @@ void default_fatal(const char*, const char*, int)
     std::_Exit(1);
 }
 
+bool open_logs_in(const std::string& dir)
+{
+    dat.open(dir + "Data.out", std::ios::out | std::ios::trunc);
+    xer.open(dir + "Error.out", std::ios::out | std::ios::trunc);
+    return dat.is_open() && xer.is_open();
+}
+
+bool make_folders(const std::string& dir)
+{
+    for (size_t at = 1; at <= dir.size(); at++) {
+        if (at < dir.size() && dir[at] != '/') continue;
+        const std::string part = dir.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void MACIBM_set_alert_display(alert_display_fn fn) { g_display = fn; }
@@ -58,10 +79,31 @@ alert_fatal_fn MACIBM_get_alert_fatal() { return g_fatal; }
 
 void MACIBM_open_logs()
 {
-    if (xer.is_open()) xer.close();
-    if (dat.is_open()) dat.close();
-    dat.open("Data.out", std::ios::out | std::ios::trunc);
-    xer.open("Error.out", std::ios::out | std::ios::trunc);
+    MACIBM_close_logs();
+    if (open_logs_in("")) return;
+    // A start folder the player may not write to (a shared install, a
+    // read-only medium) must not cost the logs: they go to the per-user
+    // state folder, and the terminal says where.
+    MACIBM_close_logs();
+    const std::string dir = MACIBM_state_folder();
+    if (!dir.empty() && make_folders(dir) && open_logs_in(dir)) {
+        std::fprintf(stderr, "Orbrix: cannot write the logs in the start folder; Error.out and Data.out are in %s\n",
+                     dir.c_str());
+        return;
+    }
+    MACIBM_close_logs();
+    std::fprintf(stderr, "Orbrix: cannot write Error.out or Data.out in the start folder%s%s; running without logs\n",
+                 dir.empty() ? "" : " or in ", dir.c_str());
+}
+
+std::string MACIBM_state_folder()
+{
+    // Only an absolute XDG_STATE_HOME counts; a relative one is to be ignored.
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/orbrix/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/orbrix/";
+    return "";
 }
 
 void MACIBM_close_logs()
@@ -76,7 +118,9 @@ void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, 
     if (THREAD_IsInited() && !THREAD_IsMainThread())
         throw XException(C_string1, C_string2, C_string3, C_string4, file, line);
 
-    if (mnw.top_win == WIN_ALERT) return;
+    // Another alert on top cannot show this one, but the log must still
+    // have it: a failure nobody can see afterwards is lost for good.
+    const bool shown_elsewhere = mnw.top_win == WIN_ALERT;
 
     char l1[500], l2[500], l3[500], l4[500];
     copy_line(l1, C_string1);
@@ -93,6 +137,7 @@ void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, 
     if (type == ALERT_FATAL) log << "file: " << (file ? file : "") << ", line: " << line << "\n";
     log << l1 << "\n" << l2 << "\n" << l3 << "\n" << l4 << "\n";
     log.flush();
+    if (shown_elsewhere) return;
 
     (g_display ? g_display : default_display)(close_to, l1, l2, l3, l4, type);
 

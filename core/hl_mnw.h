@@ -63,6 +63,7 @@ struct mnw_struct {
     int paused;
     int framerateOK;
     int track_cpu;
+    int track_net;                // when set, every datagram send is logged to the error log
     long cntr_FM, cntr_UI;
     float prd_FM, prd_UI;
     float prd_max;
@@ -136,6 +137,7 @@ struct mnw_struct {
     int Bdisk[200];
     int Bgraf[200];
     int Breal[200];
+    int disk_out;                 // some row goes to the data log (worked out, not stored)
     int Psumm[3];
     float panel_thro_min[9];
     float panel_thro_max[9];

@@ -17,6 +17,7 @@
 #include <semaphore>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,7 +66,7 @@ int gInited = 0;
 std::thread::id gMainThread;
 int gCPUCount = 0;
 int gStopsPosted = 0;
-std::atomic<int> gExited{0};
+std::atomic<int>* gExited = nullptr;   // workers of the current pool that have ended
 std::vector<std::thread> gWorkerThreads;
 xqueue* gCallQueue = nullptr;
 std::mutex gLock;
@@ -104,17 +105,20 @@ int MPWaitOnQueue(xqueue* q, intptr_t* p1, void** p2, intptr_t* p3)
 
 void MPDeleteQueue(xqueue* q) { delete q; }
 
-void XTaskProc(int /*index*/)
+// A worker keeps the queue and event it was started with: a worker that
+// outlives THREAD_Cleanup (stuck in a call) must not follow the globals to
+// a newer pool or to nothing.
+void XTaskProc(int /*index*/, xqueue* queue, manual_event* done, std::atomic<int>* exited)
 {
     for (;;) {
         intptr_t one = 0, three = 0;
         void* two = nullptr;
-        if (MPWaitOnQueue(gCallQueue, &one, &two, &three) != 0 || (one == 0 && two == nullptr && three == 0)) {
-            gExited++;
+        if (MPWaitOnQueue(queue, &one, &two, &three) != 0 || (one == 0 && two == nullptr && three == 0)) {
+            (*exited)++;
             return;
         }
         RunOneCall(one, reinterpret_cast<THREAD_func>(two), (int)three);
-        gDoneEvent->set();
+        done->set();
     }
 }
 
@@ -165,15 +169,15 @@ void THREAD_Init()
     gCPUCount = (int)std::thread::hardware_concurrency();
     if (gCPUCount < 1) gCPUCount = 1;
     gStopsPosted = 0;
-    gExited = 0;
+    gExited = new (std::nothrow) std::atomic<int>(0);
 
     gDoneEvent = new (std::nothrow) manual_event;
-    if (!gDoneEvent) __MACIBM_alert(0, "CreateEvent failed.", "", "", "", 17, "HL_THREAD", __LINE__);
+    if (!gDoneEvent || !gExited) __MACIBM_alert(0, "CreateEvent failed.", "", "", "", 17, "HL_THREAD", __LINE__);
     if (MPCreateQueue(&gCallQueue) != 0)
         __MACIBM_alert(0, "MPCreateQueue failed.", "", "", "", 17, "HL_THREAD", __LINE__);
     for (int i = 0; i < gCPUCount; i++) {
         try {
-            gWorkerThreads.emplace_back(XTaskProc, i);
+            gWorkerThreads.emplace_back(XTaskProc, i, gCallQueue, gDoneEvent, gExited);
         } catch (...) {
             __MACIBM_alert(0, "CreateThread failed.", "", "", "", 17, "HL_THREAD", __LINE__);
         }
@@ -195,18 +199,31 @@ void THREAD_Cleanup()
     }
     // A worker stuck in a call is abandoned rather than holding up the quit.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
-    while (gExited.load() < (int)gWorkerThreads.size() && std::chrono::steady_clock::now() < deadline)
+    while (gExited->load() < (int)gWorkerThreads.size() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const bool all_ended = gExited.load() >= (int)gWorkerThreads.size();
+    const bool all_ended = gExited->load() >= (int)gWorkerThreads.size();
     for (auto& t : gWorkerThreads) {
         if (!t.joinable()) continue;
         if (all_ended) t.join();
         else t.detach();
     }
     gWorkerThreads.clear();
-    MPDeleteQueue(gCallQueue);
+    if (all_ended) {
+        MPDeleteQueue(gCallQueue);
+        delete gDoneEvent;
+        delete gExited;
+    } else {
+        // A detached worker still reads the queue and sets the done event
+        // when its call returns: both stay alive for the rest of the
+        // process (kept here, so they are not leaks) instead of being freed
+        // under it.
+        struct pool_left { xqueue* queue; manual_event* done; std::atomic<int>* exited; };
+        // Never destroyed: it must outlive the process's static destructors.
+        static auto* abandoned = new std::vector<pool_left>;
+        abandoned->push_back(pool_left{gCallQueue, gDoneEvent, gExited});
+    }
+    gExited = nullptr;
     gCallQueue = nullptr;
-    delete gDoneEvent;
     gDoneEvent = nullptr;
 }
 

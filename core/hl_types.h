@@ -34,6 +34,21 @@ constexpr int MAX_BLASTS = 100;
 constexpr int PART_DESCRIP_LEN = 150;
 constexpr int PATH_LEN = 500;
 
+// Structural part kinds (veh.prt_type); 0 is an empty slot.
+enum {
+    PRT_NONE = 0,
+    PRT_GIRDER = 1,
+    PRT_FULL_GIRDER = 2,
+    PRT_OCTO_BODY = 3,
+    PRT_CYLINDER = 4,
+    PRT_TAPERED_CYLINDER = 5,
+    PRT_DOME = 6,
+    PRT_BRIDGE = 7,
+    PRT_WING = 8,
+    PRT_BIO_DOME = 9,
+    PRT_HABITAT_RING = 10,
+};
+
 // ---------------------------------------------------------------------------
 // veh_struct: one ship design; also the ship file record (little-endian).
 // ---------------------------------------------------------------------------

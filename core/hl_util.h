@@ -2,6 +2,16 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
+
+// Back to the value a fresh record has, built in place: the framework
+// record is tens of megabytes, far more than a temporary may take on the
+// stack (a sanitizer build overflows it).
+template <class T> void reset_record(T& r)
+{
+    std::destroy_at(&r);
+    std::construct_at(&r);
+}
 
 // Degrees per radian and radians per degree, for every angle conversion in the game.
 constexpr float R2D = 57.29577951f;

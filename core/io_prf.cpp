@@ -1,5 +1,6 @@
 // io_prf.cpp -- reading and writing the resolution and general preference files
 #include "core/io_prf.h"
+#include "core/io_prf_check.h"
 
 #include "core/hl_types.h"
 #include "core/hl_util.h"
@@ -8,13 +9,14 @@
 #include "core/ren.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 net_struct net;
 atm_struct atm;
 cpl_struct cpl;
 
-static_assert(sizeof(net_struct) == 4 + 4 + 160 + 640 + 240, "network preferences block");
+static_assert(offsetof(net_struct, str_ipad_us) == 4 + 4 + 160 + 640 + 240, "network preferences block");
 static_assert(sizeof(atm_struct) == 5285 - 5113, "weather preferences block");
 static_assert(sizeof(cpl_struct) == 5321 - 5285, "planet constants block");
 
@@ -120,7 +122,12 @@ static void settle_set(set_struct& s)
 static void settings_io(int opr)
 {
     if (opr == PRF_WRITE) {
-        ouf_write(&set, sizeof(set));
+        // Paths inside the game folder are stored relative to it, so a moved
+        // or copied folder keeps using its own files.
+        static set_struct out;
+        std::memcpy(&out, &set, sizeof out);
+        PRF_store_paths(out);
+        ouf_write(&out, sizeof(out));
         return;
     }
     if (!inf_good()) return;
@@ -130,6 +137,7 @@ static void settings_io(int opr)
         return;
     }
     settle_set(tmp);
+    PRF_resolve_paths(tmp);
     set = tmp;
 }
 
@@ -269,6 +277,12 @@ bool handle_prefs(int prf, int opr, char* path)
         else general_fields(opr);
     }
     inf_close();
+    // What the file brought back is held to the ranges the game can use, so
+    // a damaged or hand-edited file is neither shown nor saved back.
+    if (opened) {
+        if (text) PRF_settle_resolution();
+        else PRF_settle_general();
+    }
     if (text) {
         if (mnw.x_res_req < 1024 || mnw.x_res_req > 9999) mnw.x_res_req = 1024;
         if (mnw.y_res_req < 768 || mnw.y_res_req > 9999) mnw.y_res_req = 768;

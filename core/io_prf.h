@@ -16,6 +16,11 @@ constexpr int PRF_VERSION = 740;
 constexpr int PRF_GENERAL_BYTES = 16489;
 
 constexpr int NET_ADDRESSES = 40;
+// Fixed roles of the network slots.
+constexpr int NET_SLOT_MASTER_FIRST = 14;  // slots 14..17: this machine follows a master
+constexpr int NET_SLOT_MASTER_LAST = 17;
+constexpr int NET_SLOT_REPLAY = 17;        // receives the replay commands
+constexpr int NET_SLOT_DATA = 19;          // receives the "DATA" stream
 
 // Network settings kept in the general preferences (used by the network device).
 struct net_struct {
@@ -24,6 +29,9 @@ struct net_struct {
     int32_t use_ip[NET_ADDRESSES];
     char str_ipad_them[NET_ADDRESSES][16];
     char str_port_them[NET_ADDRESSES][6];
+    // Worked out at run time, never stored.
+    char str_ipad_us[16];             // this machine's address, dotted
+    int32_t got_ip[NET_ADDRESSES];    // the slot's address text is a usable address
 };
 
 // Weather settings kept in the general preferences; the space game has no

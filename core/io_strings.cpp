@@ -21,11 +21,12 @@ void C_to_C_n(const char* src, char* dst, int dim)
     dst[i] = 0;
 }
 
-// dst may be a or b: build in a scratch buffer first.
+// dst may be a or b: build in a scratch buffer first. The result is one of
+// the game's 500-character strings, so it is cut to fit one.
 void C_plus_C(const char* a, const char* b, char* dst)
 {
     if (!dst) return;
-    char tmp[IO_PATH_LEN * 2];
+    char tmp[IO_PATH_LEN];
     C_to_C_n(a, tmp, (int)sizeof(tmp));
     const size_t la = std::strlen(tmp);
     C_to_C_n(b, tmp + la, (int)(sizeof(tmp) - la));
@@ -107,9 +108,10 @@ void int_to_str(int input, char* str, int min_len)
     str[o] = 0;
 }
 
-void flt_to_str(float input, char* str, int decimals)
+void flt_to_str(float input, char* str, int decimals, int dim)
 {
+    if (!str || dim <= 0) return;
     if (decimals < 0) decimals = 0;
     if (decimals > 9) decimals = 9;
-    std::snprintf(str, 64, "%.*f", decimals, (double)input);
+    std::snprintf(str, (size_t)dim, "%.*f", decimals, (double)input);
 }

@@ -438,9 +438,9 @@ void IO_alert_write_failure(const char* path)
 {
     IO_ALERT("I could not save the file! Could the directory that the file sits in be missing? Or flagged as "
              "READ-ONLY by the operating system? (Windows machines typically do this).",
-             path, "Could the file be flagged as read-only? This happens in Windows if you copy it from a CD!",
-             "Try putting this app in the background and then flag the file as NOT read-only, or creating the "
-             "folder listed in the path above.",
+             path, "Could the file or its folder be read-only for you? ls -l shows who may write there.",
+             "Make it writable (chmod u+w on the file or folder), create the folder listed in the path above, "
+             "or check that the disk is not full.",
              ALERT_WARNING);
 }
 

@@ -154,6 +154,7 @@ bool IO_is_directory(const char* path);
 
 // --- string helpers ------------------------------------------------------------
 void C_to_C(const char* src, char* dst);
+// dst = a followed by b, cut at 499 characters (dst holds 500).
 void C_plus_C(const char* a, const char* b, char* dst);
 void app_C(char* dst, const char* s);
 void C_to_P(const char* C1, unsigned char* P1);
@@ -165,6 +166,7 @@ char xchr_to_upper(char c);
 bool str_is_int(const char* s);
 int str_to_int(const char* s);
 void int_to_str(int input, char* str, int min_len);
-void flt_to_str(float input, char* str, int decimals);
+// Fixed notation with 0 to 9 decimals into str of dim bytes, cut to fit.
+void flt_to_str(float input, char* str, int decimals, int dim);
 // Bounded copy that always terminates (dim is the size of dst).
 void C_to_C_n(const char* src, char* dst, int dim);

@@ -364,7 +364,7 @@ void JOY_release_one(int use)
 
 void JOY_press_always(int use)
 {
-    static const int rocket_of[6] = {384, 385, 383, 382, 380, 381};
+    static const int rocket_of[6] = {ROCKET_UP, ROCKET_DOWN, ROCKET_LEFT, ROCKET_RIGHT, ROCKET_FWD, ROCKET_AFT};
     if (use >= JOY_BTN_ROCKET_UP && use <= JOY_BTN_ROCKET_AFT)
         update_rocket(0, rocket_of[use - JOY_BTN_ROCKET_UP], 2.0f * mnw.prd_FM);
 }

@@ -102,9 +102,13 @@ int vkey_from_sdl(const SDL_Keysym& ks)
     }
 }
 
-void fill_mods(plat_event* e)
+// A key event carries the modifiers that were down when it happened. The
+// keyboard state SDL_GetModState reports is the state after every queued
+// event was pumped: at a low frame rate Shift may be up again before "2" is
+// read, and "@" would arrive as "2". Mouse events carry no modifiers, so they
+// take the state at polling time.
+void fill_mods(plat_event* e, Uint16 m)
 {
-    const SDL_Keymod m = SDL_GetModState();
     e->shift = (m & KMOD_SHIFT) ? 1 : 0;
     e->ctrl = (m & KMOD_CTRL) ? 1 : 0;
     e->alt = (m & KMOD_ALT) ? 1 : 0;
@@ -209,14 +213,14 @@ bool PLAT_poll_event(plat_event* e)
             g_down[vk & 255] = ev.type == SDL_KEYDOWN;
             e->kind = ev.type == SDL_KEYDOWN ? PE_KEY_DOWN : PE_KEY_UP;
             e->vkey = vk;
-            fill_mods(e);
+            fill_mods(e, ev.key.keysym.mod);
             return true;
         }
         case SDL_MOUSEMOTION:
             e->kind = PE_MOUSE_MOVE;
             e->x = ev.motion.x;
             e->y = ev.motion.y;
-            fill_mods(e);
+            fill_mods(e, SDL_GetModState());
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -224,7 +228,7 @@ bool PLAT_poll_event(plat_event* e)
             e->x = ev.button.x;
             e->y = ev.button.y;
             e->button = ev.button.button;
-            fill_mods(e);
+            fill_mods(e, SDL_GetModState());
             return true;
         default:
             break;

@@ -166,6 +166,7 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path)
         if (bmp_path[0]) join(path, bmp_path, hard_path);
         else join(path, bmp_dir, hard_path);
     }
+    set_dir_chars(path);
     if (!check_type(type, path) || !check_index(index, path) || !check_filter_type(filter_type, path)) return 0;
     const int rgb_type = tex_rgb_type(type, filter_type);
     const int bytes = tex_bytes(rgb_type);
@@ -173,12 +174,22 @@ int OGL_texbmp(int type, int index, int filter_type, const char* hard_path)
 
     int full_width = 1024;
     int found = load_png_into_scratch(path, index, type, bytes, &full_width);
-    if (!found) found = load_bmp_into_scratch(path, index, type, bytes, filter_type, &full_width);
+    const char* ext = ".png";
+    if (!found) {
+        found = load_bmp_into_scratch(path, index, type, bytes, filter_type, &full_width);
+        ext = ".bmp";
+    }
 
     if (type == -100 && found) {
-        OGL_load_tex(path, index, 0, filter_type, rgb_type, scratch_array);
+        // Later messages name the file that was read, as the system spells it.
+        char file[500];
+        join(file, path, "");
+        const size_t n = std::strlen(file);
+        if (n > 4) std::memcpy(file + n - 4, ext, 5);
+        set_dir_chars(file);
+        OGL_load_tex(file, index, 0, filter_type, rgb_type, scratch_array);
         if (filter_type == -108 || filter_type == -111 || filter_type == -112 || filter_type == -113)
-            OGL_mini_me(path, index, filter_type, rgb_type, scratch_array);
+            OGL_mini_me(file, index, filter_type, rgb_type, scratch_array);
     }
     return found;
 }
@@ -260,7 +271,7 @@ void OGL_load_tex(const char* path, int index, int reduction, int filter_type, i
     if (reduction == 0) ren.tex_vram[index] = dx * dy * bytes;
     else ren.tex_vram[index] += dx * dy * bytes;
 
-    OGL_setstate(1, 1, 3, 4, 9, 11);
+    OGL_setstate(ST_2D_TEX_SOLID);
     // An upload must land in its own slot even if some code bound a texture
     // behind the cache's back, so this bind always reaches OpenGL.
     glBindTexture(GL_TEXTURE_2D, (GLuint)index);

@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -55,6 +56,33 @@ size_t png_current_pos = 0;
 // libpng is C: a C++ exception must never cross it. Its error handler only
 // logs and jumps back; the alerts are raised once we are out of libpng.
 char png_error_text[500];
+// The file being decoded, as the player's system names it, for messages.
+const char* png_current_path = "";
+
+// The image needs none of the ancillary chunks; none of them may make libpng
+// allocate more than this, whatever length the file claims.
+constexpr png_alloc_size_t PNG_CHUNK_ALLOC_MAX = 4u << 20;
+const png_byte png_text_chunks[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0};
+
+uint32_t be32(const unsigned char* p)
+{
+    return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
+}
+
+// Walks the chunk list before libpng sees it: a chunk that claims more bytes
+// than the file has left is refused here, before anything is allocated for it.
+const char* png_chunk_problem(const unsigned char* data, size_t size)
+{
+    size_t pos = 8;
+    while (pos < size) {
+        if (size - pos < 12) return "The file ends inside a chunk header.";
+        const uint32_t len = be32(data + pos);
+        if (len > 0x7FFFFFFFu || len > size - pos - 12) return "A chunk claims more bytes than the file has left.";
+        if (!std::memcmp(data + pos + 4, "IEND", 4)) return nullptr;
+        pos += 12 + (size_t)len;
+    }
+    return nullptr;
+}
 
 void my_error(png_structp png_ptr, png_const_charp msg)
 {
@@ -66,7 +94,7 @@ void my_error(png_structp png_ptr, png_const_charp msg)
 void my_warning(png_structp, png_const_charp msg)
 {
     if (xer.is_open()) xer << (msg ? msg : "") << "\n";
-    __MACIBM_alert(0, "PNG warning!", "See error.out.", "", "", ALERT_WARNING, "HL_BITMAP", __LINE__);
+    __MACIBM_alert(0, "PNG warning!", png_current_path, msg ? msg : "", "", ALERT_WARNING, "HL_BITMAP", __LINE__);
 }
 
 void png_buffered_read_func(png_structp png_ptr, png_bytep out, png_size_t count)
@@ -88,6 +116,7 @@ struct png_guard {
         png_mapped_file = nullptr;
         png_mapped_size = 0;
         png_current_pos = 0;
+        png_current_path = "";
     }
 };
 
@@ -114,6 +143,8 @@ png_step png_run(png_job& j)
 {
     if (setjmp(png_jmpbuf(j.png))) return PNG_LIBPNG_ERROR;
     png_set_read_fn(j.png, nullptr, png_buffered_read_func);
+    png_set_chunk_malloc_max(j.png, PNG_CHUNK_ALLOC_MAX);
+    png_set_keep_unknown_chunks(j.png, PNG_HANDLE_CHUNK_NEVER, png_text_chunks, 3);
     png_read_info(j.png, j.info);
     int bit_depth = 0, color_type = 0;
     png_get_IHDR(j.png, j.info, &j.width, &j.height, &bit_depth, &color_type, nullptr, nullptr, nullptr);
@@ -158,9 +189,15 @@ int decode_png_into_scratch(const unsigned char* data, size_t size, const char* 
     if (!check_index(index, path) || !check_type(type, path) || !check_bytes(bytes, path)) return 0;
     if (!data || size < 8) return 0;
     if (png_sig_cmp(data, 0, 8) != 0) {
-        fatal("PING-FILE ERROR!", "is_png=!png_sig_cmp(png_io_buf,0,8)");
+        fatal("PING-FILE ERROR!", "is_png=!png_sig_cmp(png_io_buf,0,8)", path);
         return 0;
     }
+    if (const char* why = png_chunk_problem(data, size)) {
+        if (xer.is_open()) xer << why << "\n";
+        fatal("PNG error!", path, why);
+        return 0;
+    }
+    png_current_path = path;
     png_guard guard;
     guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, my_error, my_warning);
     if (!guard.png) {
@@ -190,8 +227,8 @@ int decode_png_into_scratch(const unsigned char* data, size_t size, const char* 
         return 0;
     }
     if (st == PNG_LIBPNG_ERROR) {
-        fatal("PNG error!", "See error.out.");
-        fatal("PING-FILE ERROR!", "setjmp(png_ptr->jmpbuf");
+        fatal("PNG error!", path, png_error_text);
+        fatal("PING-FILE ERROR!", "setjmp(png_ptr->jmpbuf", path);
         return 0;
     }
     int fw = 1024;
@@ -208,8 +245,8 @@ int decode_png_into_scratch(const unsigned char* data, size_t size, const char* 
 
     st = png_decode_rows(j);
     if (st == PNG_LIBPNG_ERROR) {
-        fatal("PNG error!", "See error.out.");
-        fatal("PING-FILE ERROR!", "setjmp(png_ptr->jmpbuf");
+        fatal("PNG error!", path, png_error_text);
+        fatal("PING-FILE ERROR!", "setjmp(png_ptr->jmpbuf", path);
         return 0;
     }
 
@@ -249,7 +286,8 @@ int load_png_into_scratch(const char* path, int index, int type, int bytes, int*
     with_ext(file, path, ".png");
     XMappedFile map(file);
     if (!map.ok() || map.size() < 8) return 0;
-    return decode_png_into_scratch(map.begin(), map.size(), path, index, type, bytes, full_width);
+    // Messages name the file that was opened, as the system spells it.
+    return decode_png_into_scratch(map.begin(), map.size(), file, index, type, bytes, full_width);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,7 +393,7 @@ int load_bmp_into_scratch(const char* path, int index, int type, int bytes, int 
     with_ext(file, path, ".bmp");
     XMappedFile map(file);
     if (!map.ok()) return 0;
-    return decode_bmp_into_scratch(map.begin(), map.size(), path, index, type, bytes, filter_type, full_width);
+    return decode_bmp_into_scratch(map.begin(), map.size(), file, index, type, bytes, filter_type, full_width);
 }
 
 // ---------------------------------------------------------------------------

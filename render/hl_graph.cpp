@@ -4,6 +4,7 @@
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
 #include "core/ren.h"
@@ -215,7 +216,7 @@ void OGL_sbuf()
 
 void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2)
 {
-    OGL_setstate(1, 0, 3, alpha >= 0.99f ? 4 : 5, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, alpha >= 0.99f ? OGL_AL_NONE : OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     const float ox = mnw.win_x + 0.5f, oy = mnw.win_y + 0.5f;
     glBegin(GL_LINES);
@@ -226,7 +227,7 @@ void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2)
 
 void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy)
 {
-    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_BLEND);
     OGL_setcolorINDEX(color, alpha);
     x += mnw.win_x;
     y += mnw.win_y;
@@ -240,7 +241,7 @@ void OGL_fillrect(int color, float alpha, float x, float y, float dx, float dy)
 
 void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
 {
-    OGL_setstate(1, 0, 3, alpha >= 0.99f ? 4 : 5, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, alpha >= 0.99f ? OGL_AL_NONE : OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
     x += mnw.win_x + 0.5f;
     y += mnw.win_y + 0.5f;
@@ -255,7 +256,7 @@ void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
 
 void OGL_grayrect(float x1, float y1, float x2, float y2, float rat)
 {
-    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_BLEND);
     OGL_setcolorINDEX(15, rat);
     x1 += mnw.win_x;
     x2 += mnw.win_x;
@@ -273,7 +274,7 @@ void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float
                 float t2, float x3, float y3, float s3, float t3, float x4, float y4, float s4, float t4, int num_tex,
                 int alB)
 {
-    OGL_setstate(1, num_tex, 3, alB, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, num_tex, OGL_LIT_OFF, alB, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     if (tex > 0) OGL_bind(tex, 0);
     OGL_setcolorINDEX(col, alp);
     const float ox = mnw.win_x, oy = mnw.win_y;
@@ -304,8 +305,34 @@ int art_icon_index(int file_type)
 // ---------------------------------------------------------------------------
 // [SECTION] text
 
+namespace {
+
+// Latin-1 letters 0xC0..0xFF: the plain letter each is drawn on ('s' for the
+// sharp s), '.' where the fonts have no picture.
+const char latin1_base[65] = "AAAAAA.CEEEEIIII.NOOOOO..UUUUY.s"
+                             "aaaaaa.ceeeeiiii.nooooo..uuuuy.y";
+constexpr int LATIN1_FIRST_CELL = 91;   // after the ASCII cells
+constexpr int INV_EXCLAM_CELL = 155, INV_QUESTION_CELL = 156;
+
+char latin1_letter(int c)
+{
+    c &= 0xFF;
+    if (c < 0xC0) return 0;
+    const char b = latin1_base[c - 0xC0];
+    return b == '.' ? 0 : b;
+}
+
+}  // namespace
+
 int chr_dx(int c)
 {
+    if (const char b = latin1_letter(c)) {
+        if (b == 'I' || b == 'i') return 4;   // widened to carry the mark
+        if ((c & 0xFF) == 0xDF) return 6;
+        return chr_dx(b);
+    }
+    if ((c & 0xFF) == 0xA1) return 3;
+    if ((c & 0xFF) == 0xBF) return 5;
     switch (c & 0xFF) {
     case ',': case '.':
         return 2;
@@ -348,6 +375,9 @@ int OGL_glyph_cell(int c)
     if (c >= '0' && c <= '9') return 1 + (c - '0');
     if (c >= 'A' && c <= 'Z') return 11 + 2 * (c - 'A');
     if (c >= 'a' && c <= 'z') return 12 + 2 * (c - 'a');
+    if (latin1_letter(c)) return LATIN1_FIRST_CELL + (c - 0xC0);
+    if (c == 0xA1) return INV_EXCLAM_CELL;
+    if (c == 0xBF) return INV_QUESTION_CELL;
     static const char punct[] = "!@#$%^&*()-_+=[]|\\':;<.>,?/`";
     const char* p = std::strchr(punct, c);
     if (c != 0 && p) return 63 + (int)(p - punct);
@@ -356,7 +386,7 @@ int OGL_glyph_cell(int c)
 
 float OGL_strtex(int charset, int color, float* s1_pix, float* t1_pix, float* ds_pix, float* dt_pix)
 {
-    OGL_setstate(1, 1, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_TEX_BLEND);
     OGL_setcolorINDEX(color, 1.0f);
     switch (charset) {
     case 100:
@@ -543,7 +573,7 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
 void OGL_plot_background()
 {
     if ((mnw.x_off > 0.5f || mnw.y_off > 0.5f) && mnw.top_win != WIN_NONE) {
-        OGL_setstate(1, 0, 3, 4, 9, 11);
+        OGL_setstate(ST_2D_SOLID);
         OGL_setcolorINDEX(30, 1.0f);
         glBegin(GL_QUADS);
         glVertex2f(mnw.x1_pix, mnw.y1_pix);
@@ -552,7 +582,7 @@ void OGL_plot_background()
         glVertex2f(mnw.x1_pix, mnw.y2_pix);
         glEnd();
     }
-    OGL_setstate(1, 1, 3, ren.current_alpha <= 0.99f ? 5 : 6, 9, 11);
+    OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, ren.current_alpha <= 0.99f ? OGL_AL_BLEND : OGL_AL_TEST, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_bind(TEX_BACKGROUND, 0);
     OGL_setcolorINDEX(0, 1.0f);
     glBegin(GL_QUADS);
@@ -567,16 +597,33 @@ void OGL_plot_background()
     glEnd();
 }
 
+static bool file_exists(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
 void OGL_screenshot()
 {
-    shot++;
-    char path[600];
-    std::snprintf(path, sizeof path, "%sscreenshot_%d.bmp", app_path, shot);
+    // The counter starts at 1 each run; numbers an earlier run has used are
+    // skipped, so a new run never writes over the pictures of the last one.
+    char path[600], file[600];
+    do {
+        shot++;
+        std::snprintf(path, sizeof path, "%sscreenshot_%d.bmp", app_path, shot);
+        std::snprintf(file, sizeof file, "%s", path);
+        set_dir_chars(file);
+    } while (file_exists(file) && shot < 1000000);
     int rows = mnw.y_res_now < 1024 ? mnw.y_res_now : 1024;
     if (rows < 1) rows = 1;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 1024, rows, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
-    OGL_make_bmp(path, 1024, rows);
+    if (!OGL_make_bmp(path, 1024, rows))
+        __MACIBM_alert(0, "I could not write the screenshot!", path,
+                       "Is the game's folder writable, and is there room left on the disk?", "", ALERT_WARNING,
+                       "HL_GRAPH", __LINE__);
 }
 
 int MACIBM_korean_encode(const char* numbers, char* out, int dim)

@@ -46,6 +46,35 @@ extern int shot;
 void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
                   float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom);
 void OGL_setstate(int fog, int tex, int lit, int al, int deR, int deW);
+
+// The state combinations the game draws with (fog, textures, lighting,
+// alpha, depth test, depth writes).
+struct ogl_state {
+    int fog, tex, lit, al, deR, deW;
+};
+// flat 2-D over everything, blended
+constexpr ogl_state ST_2D_BLEND = {OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF};
+// flat 2-D over everything, opaque
+constexpr ogl_state ST_2D_SOLID = {OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF};
+// textured 2-D over everything, blended
+constexpr ogl_state ST_2D_TEX_BLEND = {OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF};
+// textured 2-D over everything, opaque
+constexpr ogl_state ST_2D_TEX_SOLID = {OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF};
+// points at infinity: fogged, blended, no depth
+constexpr ogl_state ST_STARS = {OGL_FOG_ON, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF};
+// lit, textured, fogged solid surfaces
+constexpr ogl_state ST_HULL = {OGL_FOG_ON, 1, OGL_LIT_ON, OGL_AL_NONE, OGL_DEPTH_ON, OGL_DWRITE_ON};
+// lit, textured, fogged see-through surfaces
+constexpr ogl_state ST_HULL_GLASS = {OGL_FOG_ON, 1, OGL_LIT_ON, OGL_AL_BLEND, OGL_DEPTH_ON, OGL_DWRITE_OFF};
+// lit, textured, fogged surfaces with cut-out holes
+constexpr ogl_state ST_HULL_CUTOUT = {OGL_FOG_ON, 1, OGL_LIT_ON, OGL_AL_TEST, OGL_DEPTH_ON, OGL_DWRITE_ON};
+// lit, textured solids without fog (rocks, planet)
+constexpr ogl_state ST_BODY = {OGL_FOG_OFF, 1, OGL_LIT_ON, OGL_AL_NONE, OGL_DEPTH_ON, OGL_DWRITE_ON};
+// unlit textured glows: depth-tested, no depth writes
+constexpr ogl_state ST_GLOW = {OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_ON, OGL_DWRITE_OFF};
+// unlit blended lines that still occlude (laser beams)
+constexpr ogl_state ST_BEAM = {OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_ON, OGL_DWRITE_ON};
+inline void OGL_setstate(const ogl_state& s) { OGL_setstate(s.fog, s.tex, s.lit, s.al, s.deR, s.deW); }
 void OGL_bind(int tex, int unit);
 void OGL_bind_reset();   // forget the cache (after textures were deleted or the context changed)
 void OGL_assigncolor(int index, float r, float g, float b);

@@ -11,6 +11,7 @@
 #include "render/hud.h"
 
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "render/hl_graph.h"
@@ -36,6 +37,7 @@ constexpr int COL_GREEN = 51;
 constexpr int COL_LRED = 52;
 constexpr int COL_YELLOW = 59;
 constexpr int COL_GMETER = 96;
+constexpr int COL_SHADOW = 67;   // black
 
 const char* const sys_label[MAX_SYSTEMS] = {
     "THRUSTER  1", "THRUSTER  2", "THRUSTER  3", "THRUSTER  4", "THRUSTER  5",
@@ -64,6 +66,40 @@ bool target_exists()
 }  // namespace
 
 // [SECTION] frame and helpers -------------------------------------------------
+
+// HUD text lies straight on the scene: on bright rock or the lit planet the
+// green and white letters vanish. A dark copy one unit lower right keeps every
+// letter readable without changing its colour.
+void HUD_string(int color, float x, float y, const char* text)
+{
+    OGL_string(COL_SHADOW, x + 1.0f, y - 1.0f, text, 9999, HUD_FONT);
+    OGL_string(color, x, y, text, 9999, HUD_FONT);
+}
+
+void HUD_number(int color, float x, float y, float value, int dig, int dec)
+{
+    OGL_number(COL_SHADOW, x + 1.0f, y - 1.0f, value, dig, dec, HUD_FONT);
+    OGL_number(color, x, y, value, dig, dec, HUD_FONT);
+}
+
+const char* HUD_torp_range_label(float dist, float torp_range)
+{
+    // A torpedo that bursts this close takes the shooter with it.
+    if (dist < blast_rad[BLAST_TORP]) return "  DANGER CLOSE";
+    if (dist < torp_range) return "  IN TORP RANGE";
+    return nullptr;
+}
+
+hud_torp_layout HUD_torp_layout()
+{
+    // Label, number and unit side by side, the unit ending inside the frame.
+    hud_torp_layout l;
+    l.label_x = veh[0].HUD_x2 - 126.0f;
+    l.number_x = l.label_x + 66.0f;   // one blank cell after "torp dis ="
+    l.unit_x = l.number_x + 36.0f;    // after five digit cells and a gap
+    l.right = l.unit_x + 18.0f;       // "sec"
+    return l;
+}
 
 // The frame hugs the drawable extent. On a screen wider or taller than the
 // logical 1024 x 768 the extent reaches past it (x_off, y_off), and the
@@ -176,7 +212,7 @@ void plot_outlines()
                  mnw.y2_pix, near_clip, far_clip, ren.zoom_act);
     camera_transform();
     OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
-    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    OGL_setstate(ST_2D_BLEND);
 
     for (int g = 0; g < reg.num_objs && g < MAX_OBJS; g++) {
         const obj_struct& o = obj[g];
@@ -239,10 +275,10 @@ void braking_line(float x, float y, bool reverse, int color)
 {
     const float thro = HUD_braking_throttle(reverse);
     if (thro > 1.0f) {
-        OGL_string(color, x, y, reverse ? "REVERSE  ENGINE OVERSHOOT" : "FORWARDS ENGINE OVERSHOOT", 9999, HUD_FONT);
+        HUD_string(color, x, y, reverse ? "REVERSE  ENGINE OVERSHOOT" : "FORWARDS ENGINE OVERSHOOT");
     } else {
-        OGL_string(color, x, y, reverse ? "REVERSE  THROTTLE:" : "FORWARDS THROTTLE:", 9999, HUD_FONT);
-        OGL_number(color, x + 114.0f, y, thro, 3, 2, HUD_FONT);
+        HUD_string(color, x, y, reverse ? "REVERSE  THROTTLE:" : "FORWARDS THROTTLE:");
+        HUD_number(color, x + 114.0f, y, thro, 3, 2);
     }
 }
 
@@ -269,8 +305,8 @@ void plot_markers()
         const hud_marker& m = pro.inside ? pro : retro;
         const int col = pro.inside ? COL_GREEN : COL_LRED;
         OGL_grayrect(m.x - 32.0f, m.y - 20.0f, m.x + 32.0f, m.y + 20.0f, hud_alpha);
-        OGL_string(col, m.x - 30.0f, m.y - 18.0f, "v=        m/s", 9999, HUD_FONT);
-        OGL_number(col, m.x - 18.0f, m.y - 18.0f, f.V_msc, 5, 0, HUD_FONT);
+        HUD_string(col, m.x - 30.0f, m.y - 18.0f, "v=        m/s");
+        HUD_number(col, m.x - 18.0f, m.y - 18.0f, f.V_msc, 5, 0);
     }
 
     if (have_targ && set.show_targ_info && (tfwd.inside || trev.inside)) {
@@ -278,12 +314,13 @@ void plot_markers()
         const int col = trev.inside ? COL_ORANGE : COL_YELLOW;
         const float x = m.x, y = m.y;
         OGL_grayrect(x - 145.0f, y - 20.0f, x + 145.0f, y + 20.0f, hud_alpha);
-        OGL_string(col, x - 144.0f, y + 2.0f, "  TORPEDO RANGE:", 9999, HUD_FONT);
-        OGL_number(col, x - 42.0f, y + 2.0f, f.best_torp_range, 5, 0, HUD_FONT);
-        OGL_string(col, x - 144.0f, y - 8.0f, "TARGET DISTANCE:", 9999, HUD_FONT);
-        OGL_number(col, x - 42.0f, y - 8.0f, f.targ_dist, 5, 0, HUD_FONT);
-        if (f.targ_dist < f.best_torp_range) OGL_string(col, x - 144.0f, y - 18.0f, "  IN TORP RANGE", 9999, HUD_FONT);
-        if (f.targ_dist < f.best_lase_range) OGL_string(col, x, y - 18.0f, " IN LASER RANGE", 9999, HUD_FONT);
+        HUD_string(col, x - 144.0f, y + 2.0f, "  TORPEDO RANGE:");
+        HUD_number(col, x - 42.0f, y + 2.0f, f.best_torp_range, 5, 0);
+        HUD_string(col, x - 144.0f, y - 8.0f, "TARGET DISTANCE:");
+        HUD_number(col, x - 42.0f, y - 8.0f, f.targ_dist, 5, 0);
+        if (const char* range = HUD_torp_range_label(f.targ_dist, f.best_torp_range))
+            HUD_string(f.targ_dist < blast_rad[BLAST_TORP] ? COL_LRED : col, x - 144.0f, y - 18.0f, range);
+        if (f.targ_dist < f.best_lase_range) HUD_string(col, x, y - 18.0f, " IN LASER RANGE");
         braking_line(x + 12.0f, y + 2.0f, true, col);
         braking_line(x + 12.0f, y - 8.0f, false, col);
     }
@@ -358,7 +395,9 @@ void plot_HUD_thruster(int dir, int e, float rat)
     const bool failed = flt[0].sys_failed[e] != 0;
     const float fill = failed ? 1.0f : fltlim(rat, 0.0f, 1.0f);
     float ax, ay, bx, by;
-    OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    // The picture's alpha only means something blended; drawn opaque it was
+    // the loudest thing on the display.
+    OGL_setstate(ST_2D_BLEND);
     if (fill > 0.0f) {
         OGL_setcolorINDEX(failed ? COL_LRED : COL_GREEN, failed ? 1.0f : hud_alpha);
         corner(20.0f, 5.0f, fill, &ax, &ay);
@@ -419,22 +458,25 @@ void plot_gauges()
 
     // Weapons
     for (int w = 0; w < MAX_WEAPONS; w++) {
-        if (veh[0].wpn_type[w] == 0) continue;
-        const char* name = veh[0].wpn_type[w] == 1 ? " LASER " : (veh[0].wpn_type[w] == 2 ? "TORPEDO" : "       ");
-        OGL_string(COL_GREEN, x2 + 30.0f, y + 550.0f - 10.0f * (float)w, name, 9999, HUD_FONT);
+        if (veh[0].wpn_type[w] == WPN_NONE) continue;
+        const char* name = veh[0].wpn_type[w] == WPN_LASER ? " LASER " : (veh[0].wpn_type[w] == WPN_TORP ? "TORPEDO" : "       ");
+        HUD_string(COL_GREEN, x2 + 30.0f, y + 550.0f - 10.0f * (float)w, name);
         if (w == f.weapon_sel) OGL_framerect(COL_GREEN, 1.0f, x2 + 25.0f, y + 548.0f - 10.0f * (float)w, 52.0f, 10.0f);
     }
-    OGL_string(COL_GREEN, x2 + 30.0f, y + 560.0f, "TORPEDOS:", 9999, HUD_FONT);
-    OGL_number(COL_GREEN, x2 + 90.0f, y + 560.0f, (float)f.torp_num, 2, 0, HUD_FONT);
+    HUD_string(COL_GREEN, x2 + 30.0f, y + 560.0f, "TORPEDOS:");
+    HUD_number(COL_GREEN, x2 + 90.0f, y + 560.0f, (float)f.torp_num, 2, 0);
 
     // The torpedo in flight
     for (int t = 0; t < MAX_TORPS; t++) {
-        if (f.torp_mode[t] != 1 && f.torp_mode[t] != 2) continue;
+        if (f.torp_mode[t] != TORP_RUNNING && f.torp_mode[t] != TORP_CLOSING) continue;
         const float dis = pythag(f.torp_targ_dxyz[t][0], f.torp_targ_dxyz[t][1], f.torp_targ_dxyz[t][2]);
-        OGL_string(COL_GREEN, x2, y + 10.0f, "torp dis =          m", 9999, HUD_FONT);
-        OGL_number(COL_GREEN, x2 + 55.0f, y + 10.0f, dis, 5, 0, HUD_FONT);
-        OGL_string(COL_GREEN, x2, y, "torp time=         sec", 9999, HUD_FONT);
-        OGL_number(COL_GREEN, x2 + 55.0f, y, f.torp_dur[t], 5, 2, HUD_FONT);
+        const hud_torp_layout l = HUD_torp_layout();
+        HUD_string(COL_GREEN, l.label_x, y + 10.0f, "torp dis =");
+        HUD_number(COL_GREEN, l.number_x, y + 10.0f, dis, 5, 0);
+        HUD_string(COL_GREEN, l.unit_x, y + 10.0f, "m");
+        HUD_string(COL_GREEN, l.label_x, y, "torp time=");
+        HUD_number(COL_GREEN, l.number_x, y, f.torp_dur[t], 5, 2);
+        HUD_string(COL_GREEN, l.unit_x, y, "sec");
         break;
     }
 
@@ -444,7 +486,7 @@ void plot_gauges()
     static rand_stream fail_stream{24680u};
     HUD_fail_step(fail_stream.integer(0, MAX_SYSTEMS - 1));
     for (int i = 0; i < MAX_SYSTEMS; i++)
-        if (f.sys_failed[i]) OGL_string(COL_LRED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i], 9999, HUD_FONT);
+        if (f.sys_failed[i]) HUD_string(COL_LRED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i]);
 
     // G-meter
     const float G = con.g > 0.0f ? pythag(f.axyz_wrl[0], f.axyz_wrl[1], f.axyz_wrl[2]) / con.g : 0.0f;
@@ -452,35 +494,34 @@ void plot_gauges()
     const float bar = fltlim(50.0f * G, 0.0f, 500.0f);
     if (bar > 0.0f) OGL_fillrect(COL_GMETER, hud_alpha, x1, y + 100.0f, 20.0f, bar);
     OGL_framerect(COL_WHITE2, hud_alpha, x1, y + 100.0f, 20.0f, 500.0f);
-    OGL_number(COL_GMETER, x1 + 2.0f, y + 100.0f + bar + 2.0f, G, 3, 1, HUD_FONT);
+    HUD_number(COL_GMETER, x1 + 2.0f, y + 100.0f + bar + 2.0f, G, 3, 1);
     for (int n = 0; n <= 10; n++) {
         const float ny = y + 100.0f + 50.0f * (float)n - 3.0f;
-        OGL_number(COL_WHITE2, x1 + 25.0f, ny, (float)n, 2, 0, HUD_FONT);
-        OGL_string(COL_WHITE2, x1 + 37.0f, ny, "G", 9999, HUD_FONT);
+        HUD_number(COL_WHITE2, x1 + 25.0f, ny, (float)n, 2, 0);
+        HUD_string(COL_WHITE2, x1 + 37.0f, ny, "G");
     }
 
     // Flight readouts
     const float xn = x1 + 78.0f;
-    OGL_string(COL_GREEN, x1, y + 70.0f, "LIGHT-RATIO:            (v/c)", 9999, HUD_FONT);
-    OGL_number(COL_GREEN, xn, y + 70.0f, f.c_rat, 6, 5, HUD_FONT);
-    OGL_string(COL_GREEN, x1, y + 60.0f, " MASS-RATIO:            (rel)", 9999, HUD_FONT);
-    OGL_number(COL_GREEN, xn, y + 60.0f, f.mass_rat, 6, 5, HUD_FONT);
+    HUD_string(COL_GREEN, x1, y + 70.0f, "LIGHT-RATIO:            (v/c)");
+    HUD_number(COL_GREEN, xn, y + 70.0f, f.c_rat, 6, 5);
+    HUD_string(COL_GREEN, x1, y + 60.0f, " MASS-RATIO:            (rel)");
+    HUD_number(COL_GREEN, xn, y + 60.0f, f.mass_rat, 6, 5);
     if (reg.planet_here) {
-        OGL_string(COL_GREEN, x1, y + 50.0f, "   ALTITUDE:             m", 9999, HUD_FONT);
-        OGL_number(COL_GREEN, xn, y + 50.0f, f.altitude, 6, 0, HUD_FONT);
-        OGL_string(COL_GREEN, x1, y + 40.0f, " VERTICAL V:            m/s", 9999, HUD_FONT);
-        OGL_number(COL_GREEN, xn, y + 40.0f, f.vert_v, 5, 0, HUD_FONT);
-        OGL_string(COL_GREEN, x1, y + 30.0f, "  ORBITAL V:            m/s", 9999, HUD_FONT);
-        OGL_number(COL_GREEN, xn, y + 30.0f, f.orbital_v, 5, 0, HUD_FONT);
+        HUD_string(COL_GREEN, x1, y + 50.0f, "   ALTITUDE:             m");
+        HUD_number(COL_GREEN, xn, y + 50.0f, f.altitude, 6, 0);
+        HUD_string(COL_GREEN, x1, y + 40.0f, " VERTICAL V:            m/s");
+        HUD_number(COL_GREEN, xn, y + 40.0f, f.vert_v, 5, 0);
+        HUD_string(COL_GREEN, x1, y + 30.0f, "  ORBITAL V:            m/s");
+        HUD_number(COL_GREEN, xn, y + 30.0f, f.orbital_v, 5, 0);
     }
     const veh_struct& v = veh[0];
     if (v.P_con > 0.0f || v.Q_con > 0.0f || v.R_con > 0.0f || v.vx_con > 0.0f || v.vy_con > 0.0f ||
         v.vz_con > 0.0f)
-        OGL_string(COL_GREEN, x1, y + 20.0f, f.stab_aug_on ? "ARTIFICIAL STABILITY ON" : "ARTIFICIAL STABILITY OFF!",
-                   9999, HUD_FONT);
-    OGL_string(COL_GREEN, x1, y + 10.0f, "   THROTTLE:", 9999, HUD_FONT);
-    OGL_number(COL_GREEN, xn, y + 10.0f, f.FC_thro, 3, 2, HUD_FONT);
-    if (f.in_reverse) OGL_string(COL_GREEN, x1 + 96.0f, y + 10.0f, "(REVERSE)", 9999, HUD_FONT);
+        HUD_string(COL_GREEN, x1, y + 20.0f, f.stab_aug_on ? "ARTIFICIAL STABILITY ON" : "ARTIFICIAL STABILITY OFF!");
+    HUD_string(COL_GREEN, x1, y + 10.0f, "   THROTTLE:");
+    HUD_number(COL_GREEN, xn, y + 10.0f, f.FC_thro, 3, 2);
+    if (f.in_reverse) HUD_string(COL_GREEN, x1 + 96.0f, y + 10.0f, "(REVERSE)");
 }
 
 }  // namespace

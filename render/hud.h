@@ -38,3 +38,18 @@ float HUD_braking_throttle(bool reverse);
 
 // Engine picture scale: sets set.plot_thrust_zref and set.plot_thrust_scale.
 void HUD_thrust_range();
+
+// HUD text and numbers (font 101) with a dark shadow, so they read on bright rock.
+void HUD_string(int color, float x, float y, const char* text);
+void HUD_number(int color, float x, float y, float value, int dig, int dec);
+
+// The range line of the target box: "DANGER CLOSE" while the target is inside
+// a torpedo's own blast, "IN TORP RANGE" inside the torpedo range, else none.
+const char* HUD_torp_range_label(float dist, float torp_range);
+
+// Where the readouts of the torpedo in flight go (logical x): the label, its
+// number, the unit, and the right end of the widest line.
+struct hud_torp_layout {
+    float label_x, number_x, unit_x, right;
+};
+hud_torp_layout HUD_torp_layout();

@@ -4,8 +4,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
+#include <algorithm>
 
 #include "core/hl_types.h"
+#include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "render/hl_graph.h"
@@ -81,6 +84,29 @@ float VIEW_min_circle_dist()
     return std::max(1.5f * pythag(veh[0].size_x, veh[0].size_z), near_clip + veh[0].size_tot);
 }
 
+// The fly-by and pace cameras are placed by the ship's path, not by their
+// distance to it: the fly-by starts from wherever the camera was (the pilot's
+// eye when the player has just been shot down) and the ship may fly right
+// through either point. Pushed out along the line from the ship, neither can
+// slice the hull open with the near plane.
+void VIEW_keep_clear(float* cam, float min_dist)
+{
+    const flt_struct& f = flt[0];
+    float d[3] = {cam[0] - f.x, cam[1] - f.y, cam[2] - f.z};
+    float len = pythag(d[0], d[1], d[2]);
+    if (len >= min_dist) return;
+    if (len < 1e-3f) {
+        // Dead centre: step out towards the camera's spot point, or up.
+        d[0] = ren.spot_x - f.x, d[1] = ren.spot_y - f.y, d[2] = ren.spot_z - f.z;
+        len = pythag(d[0], d[1], d[2]);
+        if (len < 1e-3f) d[0] = 0.0f, d[1] = 1.0f, d[2] = 0.0f, len = 1.0f;
+    }
+    const float k = min_dist / len;
+    cam[0] = f.x + d[0] * k;
+    cam[1] = f.y + d[1] * k;
+    cam[2] = f.z + d[2] * k;
+}
+
 float VIEW_flyby_fraction(float prd, float zoom) { return fltlim(4.0f * prd * zoom, 0.0f, 1.0f - prd); }
 
 float torp_size_factor(float d2) { return std::max(std::pow(d2 * 0.00001f, 0.25f), 1.0f); }
@@ -145,7 +171,9 @@ void WORLD_view_per_frame()
     if (ren.view_menu_TYPE >= VIEW_FORWARD && ren.view_menu_TYPE <= VIEW_NET) view_new_type(ren.view_menu_TYPE);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(KC_ZOOM_IN);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(KC_ZOOM_OUT);
-    // TODO(network): while the camera link of the network is active, force view 914 (or 900) here.
+    // A network role could force the external views on a follower machine, but
+    // this game only sends datagrams and never follows another: the camera is
+    // the player's alone.
 
     const int view = ren.view_type_act;
     const bool external = VIEW_is_external(view);
@@ -189,6 +217,7 @@ void WORLD_view_per_frame()
             ren.view_xyz[1] += ren.spot_vy * dt;
             ren.view_xyz[2] += ren.spot_vz * dt;
         }
+        if (view == VIEW_FLYBY || view == VIEW_PACE) VIEW_keep_clear(ren.view_xyz, min_dist);
 
         // Turn the camera towards the ship.
         const float dx = ren.view_xyz[0] - f.x, dy = ren.view_xyz[1] - f.y, dz = ren.view_xyz[2] - f.z;
@@ -396,56 +425,98 @@ static void blast_cell(int type, float* s1, float* t1, float* s2, float* t2)
     if (type == 5) { *s1 = 0.0f; *s2 = 0.5f; }
 }
 
+// The key list's lines come from the language's text file (first index
+// below); these are the words when a text file lacks them. The gaps before
+// some lines group the keys.
+const char* const key_help_english[KEY_HELP_LINES] = {
+    "tab    toggle instruction (keys) onscreen",
+    "p      toggle pause",
+    "t      toggle targeting info on/off",
+    "s      stability augmentation on/off",
+    ".      throttle controls reverse engines yes/no",
+    "arrows select weapon",
+    "space  fire selected weapon",
+    "enter  target closest line of sight",
+    "[ ]    target previous/next",
+    "i k    thrusters up/down",
+    "j l    thrusters left/right",
+    "r f    thrusters fore/aft",
+    "1..0   throttle",
+    "w q e  cockpit: forward, turn left/right",
+    "a | \\  outside: chase, orbit, free orbit",
+    "@ c    outside: fly-by, pace",
+    "= -    zoom in/out (+ _ bigger steps)",
+    "ctrl . screenshot",
+};
+
+static bool key_help_gap_before(int line) { return line == 1 || line == 5 || line == 7 || line == 9 || line == 13; }
+
+const char* key_help_line(int i)
+{
+    const char* t = mnw.text[KEY_HELP_TEXT_FIRST + i];
+    return t[0] ? t : key_help_english[i];
+}
+
+// Top left, clear of the middle of the screen where the target's readout box
+// sits, of the G-meter's scale to its left and of the engine picture.
+key_help_box key_help_rect()
+{
+    int longest = 0;
+    for (int i = 0; i < KEY_HELP_LINES; i++) longest = std::max(longest, (int)std::strlen(key_help_line(i)));
+    if (mnw.lang != 5)
+        for (int i = 0; i < KEYPAD_HELP_LINES; i++)
+            longest = std::max(longest, (int)std::strlen(mnw.text[KEYPAD_HELP_TEXT_FIRST + i]));
+    key_help_box b;
+    b.dx = std::max(300.0f, 6.0f * (float)longest + 20.0f);
+    // the key lines with their gaps, then a gap and the keypad lines (taller in Korean)
+    b.dy = 10.0f * (float)(KEY_HELP_LINES + 5) + 10.0f + 10.0f + 14.0f * (float)KEYPAD_HELP_LINES;
+    b.x = mnw.x1_pix + 76.0f;
+    b.y = mnw.y2_pix - 28.0f - b.dy;
+    return b;
+}
+
 static void plot_key_help()
 {
-    static const char* lines[13] = {
-        "tab    toggle instruction (keys) onscreen",
-        "p      toggle pause",
-        "t      toggle targeting info on/off",
-        "s      stability augmentation on/off",
-        ".      throttle controls reverse engines yes/no",
-        "arrows select weapon",
-        "space  fire selected weapon",
-        "enter  target closest line of sight",
-        "[ ]    target previous/next",
-        "i k    thrusters up/down",
-        "j l    thrusters left/right",
-        "r f    thrusters fore/aft",
-        "1..0   throttle",
-    };
-    OGL_fillrect(44, 0.5f, 352.0f, 285.0f, 300.0f, 270.0f);
-    OGL_fillrect(67, 0.5f, 352.0f, 285.0f, 300.0f, 270.0f);
-    float y = 540.0f;
-    for (int i = 0; i < 13; i++) {
-        const int n = i + 1;
-        if (n == 2 || n == 6 || n == 8 || n == 10) y -= 10.0f;
-        OGL_string(i == 0 ? 73 : 51, 362.0f, y, lines[i], 9999.0f, 101);
+    const key_help_box b = key_help_rect();
+    OGL_fillrect(44, 0.5f, b.x, b.y, b.dx, b.dy);
+    OGL_fillrect(67, 0.5f, b.x, b.y, b.dx, b.dy);
+    float y = b.y + b.dy - 15.0f;
+    for (int i = 0; i < KEY_HELP_LINES; i++) {
+        if (key_help_gap_before(i)) y -= 10.0f;
+        OGL_string(i == 0 ? 73 : 51, b.x + 10.0f, y, key_help_line(i), 9999.0f, 101);
         y -= 10.0f;
     }
     // Keyboard flying, in the player's language; the Korean lines are glyph
     // numbers for the double-byte font, which needs taller lines.
     const bool korean = mnw.lang == 5;
     y -= 10.0f;
-    for (int idx = 740; idx <= 742; idx++) {
+    for (int idx = KEYPAD_HELP_TEXT_FIRST; idx < KEYPAD_HELP_TEXT_FIRST + KEYPAD_HELP_LINES; idx++) {
         if (korean) {
             char glyphs[MNW_TEXT_LEN];
             MACIBM_korean_encode(mnw.text[idx], glyphs, MNW_TEXT_LEN);
-            OGL_string(51, 362.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
+            OGL_string(51, b.x + 10.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
             y -= 14.0f;
         } else {
-            OGL_string(51, 362.0f, y, mnw.text[idx], 9999.0f, 101);
+            OGL_string(51, b.x + 10.0f, y, mnw.text[idx], 9999.0f, 101);
             y -= 10.0f;
         }
     }
 }
 
+// Pause freezes everything; without a word on screen it looks like a hang.
+static void plot_paused()
+{
+    const float x = VIEW_cntr_x_now(), y = mnw.y2_pix - 230.0f;
+    OGL_grayrect(x - 44.0f, y - 6.0f, x + 44.0f, y + 14.0f, 0.5f);
+    OGL_string(67, x - 29.0f, y - 1.0f, "PAUSED", 9999.0f, 102);
+    OGL_string(59, x - 30.0f, y, "PAUSED", 9999.0f, 102);
+}
+
 // [SECTION] the frame ------------------------------------------------------------
 
-void manage_scene()
+// 1-3. Fixed GL state, projection, view rotation, fog and clearing.
+static void scene_setup()
 {
-    WORLD_view_per_frame();
-    const int view = ren.view_type_act;
-
     // Fixed state of the scene: clockwise fronts, back faces culled, colours
     // feeding the lit material, cut-out textures tested against half alpha.
     glFrontFace(GL_CW);
@@ -472,14 +543,22 @@ void manage_scene()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     glClear(GL_COLOR_BUFFER_BIT);
+}
 
+// 4. Stars, before the camera translation so that they stay at infinity.
+static void scene_stars()
+{
     // 4. Stars, before the translation so that they stay at infinity.
-    OGL_setstate(0, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_STARS);
     OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, 1.0f, 0);
     glBegin(GL_POINTS);
     for (int i = 0; i < MAX_STARS; i++) glVertex3fv(reg.star_xyz[i]);
     glEnd();
+}
 
+// 5-6. The camera translation and the sun.
+static void scene_camera_and_sun()
+{
     // 5. Camera translation.
     glTranslatef(-ren.view_xyz[0], -ren.view_xyz[1], -ren.view_xyz[2]);
 
@@ -493,13 +572,15 @@ void manage_scene()
         glLightfv(GL_LIGHT0, GL_DIFFUSE, dif);
         glLightfv(GL_LIGHT0, GL_POSITION, dir);
     }
+}
 
-    const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
-
+// 7. Asteroids and comets.
+static void scene_rocks(int nobj)
+{
     // 7. Asteroids and comets, skipped beyond 200 radii. Rocks wholly behind
     // the eye would be clipped anyway; they are not even sent (the eye looks
     // down its -z, so a centre more than the rock's reach along +z is out).
-    OGL_setstate(1, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
     GLfloat mv[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
@@ -521,13 +602,17 @@ void manage_scene()
         plot_asteroid(g);
         glPopMatrix();
     }
+}
 
+// 8. Comet tails.
+static void scene_comet_tails(int nobj)
+{
     // 8. Comet tails.
     {
         bool any = false;
         for (int g = 0; g < nobj && !any; g++) any = obj[g].type == OBJ_COMET;
         if (any) {
-            OGL_setstate(1, 1, 3, 5, 8, 11);
+            OGL_setstate(ST_GLOW);
             glDisable(GL_CULL_FACE);
             OGL_bind(TEX_COMET_TAIL, 0);
             for (int g = 0; g < nobj; g++)
@@ -535,18 +620,25 @@ void manage_scene()
             glEnable(GL_CULL_FACE);
         }
     }
+}
 
+// 9. The planet.
+static void scene_planet(int nobj)
+{
     // 9. The planet.
     for (int g = 0; g < nobj; g++) {
         if (obj[g].type != OBJ_PLANET) continue;
-        OGL_setstate(1, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_BODY);
         OGL_bind(TEX_PLANET, 0);
         plot_planet(obj[g]);
     }
+}
 
+// 10. Ships.
+static void scene_ships(int view, int nships)
+{
     // 10. Ships (the own ship only when the view is outside it).
     const int s1 = VIEW_draws_own_ship_in_world(view) ? 0 : 1;
-    const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
     for (int s = s1; s < nships; s++) {
         if (!flt[s].in_play) continue;
         glPushMatrix();
@@ -557,13 +649,17 @@ void manage_scene()
         plot_ship(s);
         glPopMatrix();
     }
+}
 
+// 11. Laser beams.
+static void scene_beams(int nships)
+{
     // 11. Laser beams, bright at the muzzle and fading to nothing.
-    OGL_setstate(1, 0, 3, 5, 8, 10);
+    OGL_setstate(ST_BEAM);
     glBegin(GL_LINES);
     for (int s = 0; s < nships; s++) {
         for (int e = 0; e < MAX_WEAPONS; e++) {
-            if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != 1) continue;
+            if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != WPN_LASER) continue;
             OGL_setcolorINDEX(52, scene_rand(0.5f, 1.0f));
             glVertex3fv(flt[s].laser_xyz_0[e]);
             OGL_setcolorINDEX(52, 0.0f);
@@ -571,14 +667,18 @@ void manage_scene()
         }
     }
     glEnd();
+}
 
+// 12. Torpedoes.
+static void scene_torpedoes(int nships)
+{
     // 12. Torpedoes: a flickering glow that keeps a readable size far away.
-    OGL_setstate(1, 1, 3, 5, 8, 11);
+    OGL_setstate(ST_GLOW);
     OGL_bind(TEX_TORPEDO, 0);
     for (int s = 0; s < nships; s++) {
         for (int t = 0; t < MAX_TORPS; t++) {
             const int mode = flt[s].torp_mode[t];
-            if (mode != 1 && mode != 2) continue;
+            if (mode != TORP_RUNNING && mode != TORP_CLOSING) continue;
             const float dur = flt[s].torp_dur[t];
             const float alpha = 0.5f + 0.5f * std::fabs(std::sin(t + 10.45f * dur) * std::cos(t + 50.23f * dur));
             const float m = torp_size_factor(dist2_from_camera(flt[s].torp_xyz[t]));
@@ -586,7 +686,11 @@ void manage_scene()
             plot_sprite(10.0f * m, 10.0f * m, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, flt[s].torp_xyz[t], flt[s].torp_phi[t]);
         }
     }
+}
 
+// 13. Explosions.
+static void scene_blasts()
+{
     // 13. Explosions: overlapping puffs that swell and fade.
     for (int i = 0; i < MAX_BLASTS; i++) {
         const blo_struct& b = blo[i];
@@ -606,7 +710,11 @@ void manage_scene()
             plot_sprite(half, half, 0.0f, s1c, t1c, s2c, t2c, xyz, ang);
         }
     }
+}
 
+// 14. The own ship from inside.
+static void scene_own_ship_inside(int view)
+{
     // 14. The own ship from inside, over the world with its own depth range.
     if (view >= VIEW_FORWARD && view <= VIEW_BACK && flt[0].in_play) {
         glDepthMask(GL_TRUE);
@@ -618,13 +726,33 @@ void manage_scene()
         glTranslatef(-veh[0].pe_xyz[0], -veh[0].pe_xyz[1], -veh[0].pe_xyz[2]);
         plot_ship(0);
     }
+}
 
+void manage_scene()
+{
+    WORLD_view_per_frame();
+    const int view = ren.view_type_act;
+    const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
+    const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
+
+    scene_setup();
+    scene_stars();
+    scene_camera_and_sun();
+    scene_rocks(nobj);
+    scene_comet_tails(nobj);
+    scene_planet(nobj);
+    scene_ships(view, nships);
+    scene_beams(nships);
+    scene_torpedoes(nships);
+    scene_blasts();
+    scene_own_ship_inside(view);
     // 15. HUD.
     if (view == VIEW_FORWARD) plot_HUD();
 
     // 16. Key help over the whole window.
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
     if (mnw.keylist_up) plot_key_help();
+    if (mnw.paused) plot_paused();
 
     // 17. Overlay.
     WORLD_scene_2d_overlay();

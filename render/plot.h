@@ -65,6 +65,8 @@ bool VIEW_draws_own_ship_in_world(int view); // false for 900..907 and 914
 float VIEW_look_psi_offset(int view);       // cockpit look offset of 901..907 (deg)
 // Nearest the chase and orbit cameras come to ship 0's centre (m).
 float VIEW_min_circle_dist();
+// Moves camera point cam out to min_dist from ship 0 when it lies closer.
+void VIEW_keep_clear(float* cam, float min_dist);
 // Fraction the fly-by camera closes on its spot point in one frame.
 float VIEW_flyby_fraction(float prd, float zoom);
 // Torpedo sprite scale at squared camera distance d2 (1 within ~316 m).
@@ -80,3 +82,17 @@ extern float view_free_psi;
 extern int scene_rocks_drawn;
 extern float view_free_the;
 extern float circle_dist;
+
+// The key list (Tab): its lines come from the text file, indices
+// KEY_HELP_TEXT_FIRST onwards, with English words where a text is missing.
+constexpr int KEY_HELP_LINES = 18;
+constexpr int KEY_HELP_TEXT_FIRST = 760;
+// The keypad flying lines that follow them (texts 740 to 742).
+constexpr int KEYPAD_HELP_TEXT_FIRST = 740;
+constexpr int KEYPAD_HELP_LINES = 3;
+extern const char* const key_help_english[KEY_HELP_LINES];
+const char* key_help_line(int i);
+struct key_help_box {
+    float x, y, dx, dy;   // lower left corner and size, logical units
+};
+key_help_box key_help_rect();

@@ -20,7 +20,7 @@
 #include "sim/trajectory.h"
 
 
-float pulse_w_prev[10][20];
+float pulse_w_prev[10][20][3];
 
 // [SECTION] small helpers ------------------------------------------------------
 
@@ -237,10 +237,24 @@ static void cone_strip(float r1, float z1, float t1, float r2, float z2, float t
     glEnd();
 }
 
+// Set while the translucent pass draws: a bridge then draws its glass band
+// only. Glass writes no depth, so drawn among the solid parts it would let
+// every solid part drawn after it show through.
+static bool glass_pass = false;
+
 void tap_cylinder(float slen, float rad, float lr, float tr, int clear_sides, int t1, int t2, int t3, int t4)
 {
     const float zi = slen * lr;
     const float re = rad * tr;
+    if (clear_sides && glass_pass) {
+        GLboolean cull = glIsEnabled(GL_CULL_FACE);
+        glDisable(GL_CULL_FACE);
+        OGL_setstate(ST_HULL_GLASS);
+        simple_cylinder(zi, rad, 0, t2, t2, t2);
+        OGL_setstate(ST_HULL);
+        if (cull) glEnable(GL_CULL_FACE);
+        return;
+    }
     OGL_bind(t1, 0);
     cone_strip(re, -slen, 0.0f, rad, -zi, 0.25f);
     cone_strip(rad, zi, 0.75f, re, slen, 1.0f);
@@ -255,12 +269,7 @@ void tap_cylinder(float slen, float rad, float lr, float tr, int clear_sides, in
         disc12(rad, zi, false);
         OGL_bind(t3, 0);
         disc12(rad, -zi, true);
-        GLboolean cull = glIsEnabled(GL_CULL_FACE);
-        glDisable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 5, 8, 11);
-        simple_cylinder(zi, rad, 0, t2, t2, t2);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
-        if (cull) glEnable(GL_CULL_FACE);
+        // the glass itself waits for the translucent pass
     } else {
         simple_cylinder(zi, rad, 0, t2, t2, t2);
     }
@@ -464,7 +473,7 @@ void bio_dome(float rad, int plot_solid_part)
         // Orchard: the same trees every frame for a dome of this size.
         glPushMatrix();
         glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-        OGL_setstate(0, 1, 2, 6, 8, 10);
+        OGL_setstate(ST_HULL_CUTOUT);
         GLint alpha_func = GL_ALWAYS;
         GLfloat alpha_ref = 0.0f;
         glGetIntegerv(GL_ALPHA_TEST_FUNC, &alpha_func);
@@ -486,7 +495,7 @@ void bio_dome(float rad, int plot_solid_part)
         tree_size = 14.0f;
         glAlphaFunc((GLenum)alpha_func, alpha_ref);
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
         glPopMatrix();
 
         // Frame of the glass, bulging towards -z like the glass itself.
@@ -510,14 +519,14 @@ void bio_dome(float rad, int plot_solid_part)
             }
         }
     } else {
-        OGL_setstate(0, 1, 2, 5, 8, 11);
+        OGL_setstate(ST_HULL_GLASS);
         glDisable(GL_CULL_FACE);
         glPushMatrix();
         glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
         semi_sphere(rad, TEX_BIODOME);
         glPopMatrix();
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
     }
 }
 
@@ -675,7 +684,7 @@ static void nozzle_axis_point(int s, int e, int axis, float d, float* p)
     for (int i = 0; i < 3; i++) p[i] = v.engn_xyz[e][i] + q[i];
 }
 
-void plot_pulse_drive(int s, int e, float k)
+void plot_pulse_drive(int s, int e, int axis, float k)
 {
     const float w = std::sin((float)s + mnw.totl_time);
     OGL_bind(TEX_BODY_SIDE, 0);
@@ -692,15 +701,17 @@ void plot_pulse_drive(int s, int e, float k)
     tap_cylinder(20.0f, 60.0f, 0.15f, 0.2f, 0, TEX_BODY_SIDE, TEX_BODY_SIDE, TEX_BODY_SIDE, TEX_BODY_SIDE);
     glPopMatrix();
 
-    if (s >= 0 && s < 10 && e >= 0 && e < 20) {
-        if (pulse_detonates(pulse_w_prev[s][e], w, k)) {
-            int axis = veh[s].engn_diruse[e][2] != 0 ? 2 : (veh[s].engn_diruse[e][1] != 0 ? 1 : 0);
+    // Each axis a drive pushes along has its own plate and its own bombs, so
+    // each keeps its own last phase: one shared phase, written by the first
+    // axis drawn, would let no later axis ever see its swing.
+    if (s >= 0 && s < 10 && e >= 0 && e < 20 && axis >= 0 && axis < 3) {
+        if (pulse_detonates(pulse_w_prev[s][e][axis], w, k)) {
             float p[3], wp[3];
             nozzle_axis_point(s, e, axis, pulse_plate_z(k, w) + 20.0f, p);
             veh_point_to_wrl(s, p[0], p[1], p[2], wp);
             start_explosion(1, wp[0], wp[1], wp[2], flt[s].vx, flt[s].vy, flt[s].vz);
         }
-        pulse_w_prev[s][e] = w;
+        pulse_w_prev[s][e][axis] = w;
     }
 }
 
@@ -718,22 +729,22 @@ static void plot_part(int s, int e)
 {
     const veh_struct& v = veh[s];
     switch (v.prt_type[e]) {
-    case 1: single_girder(v.prt_len[e], v.prt_rad[e]); break;
-    case 2: full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 1); break;
-    case 3:
+    case PRT_GIRDER: single_girder(v.prt_len[e], v.prt_rad[e]); break;
+    case PRT_FULL_GIRDER: full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 1); break;
+    case PRT_OCTO_BODY:
         octo_body(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], v.prt_lr[e], v.prt_tr[e], v.prt_dock[e],
                   TEX_BODY_SIDE);
         break;
-    case 4: simple_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_endcap[e], TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END); break;
-    case 5:
+    case PRT_CYLINDER: simple_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_endcap[e], TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END); break;
+    case PRT_TAPERED_CYLINDER:
         tap_cylinder(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e], v.prt_clear[e], TEX_BODY_SIDE,
                      TEX_BODY_SIDE, TEX_BODY_END, TEX_BODY_END);
         break;
-    case 6: semi_sphere(v.prt_rad[e], TEX_BODY_SIDE); break;
-    case 7: bridge(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e]); break;
-    case 8: wing(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], TEX_BODY_SIDE); break;
-    case 9: bio_dome(v.prt_rad[e], 1); break;
-    case 10: habitat_ring(s, e); break;
+    case PRT_DOME: semi_sphere(v.prt_rad[e], TEX_BODY_SIDE); break;
+    case PRT_BRIDGE: bridge(v.prt_len[e], v.prt_rad[e], v.prt_lr[e], v.prt_tr[e]); break;
+    case PRT_WING: wing(v.prt_dxyz[e][0], v.prt_dxyz[e][1], v.prt_dxyz[e][2], TEX_BODY_SIDE); break;
+    case PRT_BIO_DOME: bio_dome(v.prt_rad[e], 1); break;
+    case PRT_HABITAT_RING: habitat_ring(s, e); break;
     default: break;   // types above 10 are not drawn
     }
 }
@@ -747,7 +758,7 @@ void plot_ship(int s)
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, fog_near);
     glFogf(GL_FOG_END, fog_far);
-    OGL_setstate(0, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_HULL);
     glShadeModel(GL_SMOOTH);
 
     // Fuel tanks: a cylinder closed by two domes.
@@ -769,7 +780,7 @@ void plot_ship(int s)
 
     // Solid pass.
     for (int e = 0; e < MAX_PARTS; e++) {
-        if (v.prt_type[e] == 0) continue;
+        if (v.prt_type[e] == PRT_NONE) continue;
         glPushMatrix();
         part_frame(v, e);
         plot_part(s, e);
@@ -779,14 +790,19 @@ void plot_ship(int s)
     // Translucent pass: tunnels and glass after everything solid.
     for (int e = 0; e < MAX_PARTS; e++) {
         const int type = v.prt_type[e];
-        if (type != 2 && type != 9) continue;
+        const bool glazed = type == 7 || (type == 5 && v.prt_clear[e]);
+        if (type != 2 && type != 9 && !glazed) continue;
         if (type == 2 && !v.prt_tunnel[e]) continue;
         glPushMatrix();
         part_frame(v, e);
-        if (type == 2) {
-            OGL_setstate(0, 1, 2, 5, 8, 11);
+        if (glazed) {
+            glass_pass = true;
+            plot_part(s, e);
+            glass_pass = false;
+        } else if (type == 2) {
+            OGL_setstate(ST_HULL_GLASS);
             full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 0);
-            OGL_setstate(0, 1, 2, 4, 8, 10);
+            OGL_setstate(ST_HULL);
         } else {
             bio_dome(v.prt_rad[e], 0);
         }
@@ -794,7 +810,7 @@ void plot_ship(int s)
     }
 
     // Engines: nozzles turned against their thrust, pulse drives.
-    OGL_setstate(0, 1, 2, 4, 8, 10);
+    OGL_setstate(ST_HULL);
     for (int e = 0; e < MAX_ENGINES; e++) {
         if (v.engn_type[e] == 0) continue;
         for (int axis = 0; axis < 3; axis++) {
@@ -803,7 +819,7 @@ void plot_ship(int s)
             engine_frame(s, e, axis);
             if (v.engn_type[e] == 6) {
                 float k = v.engn_thrust[e] > 0 ? flt[s].engn_thrust[e][axis] / v.engn_thrust[e] : 0.0f;
-                plot_pulse_drive(s, e, fltlim(k, 0.0f, 1.0f));
+                plot_pulse_drive(s, e, axis, fltlim(k, 0.0f, 1.0f));
                 OGL_bind(TEX_NOZZLE, 0);
             } else {
                 OGL_bind(TEX_NOZZLE, 0);
@@ -822,7 +838,7 @@ void plot_ship(int s)
     }
     if (any) {
         GLboolean cull = glIsEnabled(GL_CULL_FACE);
-        OGL_setstate(1, 1, 3, 5, 8, 11);
+        OGL_setstate(ST_GLOW);
         glDisable(GL_CULL_FACE);
         OGL_bind(TEX_FLAME, 0);
         OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, std::min(flicker(0.8f, 1.2f), 1.0f), 0);
@@ -841,6 +857,6 @@ void plot_ship(int s)
             }
         }
         if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(0, 1, 2, 4, 8, 10);
+        OGL_setstate(ST_HULL);
     }
 }

@@ -24,7 +24,7 @@ void bio_dome(float rad, int plot_solid_part);
 void OGL_tree(float x, float y, float z, int t, int has_shadows);
 void plot_nozzle(float R);
 void plot_flame(float R, float k);
-void plot_pulse_drive(int s, int e, float k);
+void plot_pulse_drive(int s, int e, int axis, float k);
 
 // Pure helpers of the geometry, exposed for the tests.
 // Cross frames of a full girder: count of gaps n and their spacing.
@@ -50,4 +50,4 @@ float pulse_plate_z(float k, float w);
 bool pulse_detonates(float w_old, float w_new, float k);
 
 // Previous pulse phase per ship and engine (for the detonation edge).
-extern float pulse_w_prev[10][20];
+extern float pulse_w_prev[10][20][3];   // last phase per ship, engine slot and axis

@@ -20,6 +20,8 @@
 #include "sim/sim_random.h"
 #include "sim/trajectory.h"
 
+world_device_hooks world_devices;
+
 float g_redout = 0.0f;
 float g_blackout = 0.0f;
 float vec_os_x = 0.0f, vec_os_y = 0.0f, vec_os_z = 0.0f;
@@ -143,11 +145,7 @@ void WORLD_math_per_frame()
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
 
-    // TODO(data output): graph samples in_out_dat(4, c, a) for rows with mnw.Bgraf[c] when
-    // not paused on puff20, data log in_out_dat(2, c, a) for rows with mnw.Bdisk[c] on puff10
-    // (ending the "Data.out" line), and the "DATA" datagram of rows with mnw.Binet[c]
-    // through NET_send when net.use_ip[19] is set and `due`.
-    (void)due;
+    if (world_devices.outputs) world_devices.outputs(due);
     // Joystick buttons keep working while the flight stands still (un-pause
     // among them); the axes read here go nowhere.
     if (mnw.paused && g_sim_joy_get) {
@@ -184,8 +182,10 @@ void WORLD_scene_2d_overlay()
 {
     const float cx = VIEW_cntr_x_now(), cy = VIEW_cntr_y_now();
     if (mnw.mouse_is_joy == 0) {
-        // TODO(network): also hide the marker while network slots 14..17 bring stick values.
-        if (mnw.has_joy == 0) {
+        // A master machine on slots 14..17 owns the stick: no marker of ours then.
+        bool master = false;
+        for (int i = NET_SLOT_MASTER_FIRST; i <= NET_SLOT_MASTER_LAST; i++) master = master || net.use_ip[i];
+        if (mnw.has_joy == 0 && !master) {
             const float x = cx + 100.0f * mnw.YK_roll, y = cy - 100.0f * mnw.YK_ptch;
             OGL_line(0, 1.0f, x - 5.0f, y, x + 5.0f, y);
             OGL_line(0, 1.0f, x, y - 5.0f, x, y + 5.0f);
@@ -196,12 +196,12 @@ void WORLD_scene_2d_overlay()
         OGL_line(0, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
     }
 
-    // TODO(data output): rows with mnw.Breal[c]: in_out_dat(7, c, a) then in_out_dat(6, c, a).
+    if (world_devices.overlay_rows) world_devices.overlay_rows();
 
     float r, g, b;
     const float a = WORLD_g_tint(&r, &g, &b);
     if (a > 0.01f) {
-        OGL_setstate(1, 0, 3, 5, 9, 11);
+        OGL_setstate(ST_2D_BLEND);
         OGL_setcolorRGBA(r, g, b, a, 0);
         glBegin(GL_QUADS);
         glVertex2f(mnw.x1_pix, mnw.y1_pix);
@@ -258,7 +258,7 @@ void OGL_rain()
     }
     const float os[3] = {vec_os_x, vec_os_y, vec_os_z};
 
-    OGL_setstate(1, 0, 3, 5, 9, 11);
+    OGL_setstate(ST_2D_BLEND);
     glBegin(GL_POINTS);
     for (int ix = lo[0]; ix <= hi[0]; ix++)
         for (int iy = lo[1]; iy <= hi[1]; iy++)

@@ -27,6 +27,13 @@ enum {
 // set (every frame; reloads only when the texture resolution changed).
 void init_world_rendering(int init_type);
 
+// Devices sit above the renderer; the world update and the overlay reach
+// them through these, installed by the driver at start-up (null: skipped).
+struct world_device_hooks {
+    void (*outputs)(bool datagram_due);   // graph samples, data log line, "DATA" datagram
+    void (*overlay_rows)();               // flight values drawn over the 3-D view
+};
+extern world_device_hooks world_devices;
 // The sound calls of the world: loading the cockpit sounds, switching them
 // on and off, the per-frame thruster sound. Installed by the start-up; any
 // left null is skipped.

@@ -47,22 +47,22 @@ void enemy_autopilot(int s)
     const float closing = -rz;
 
     if (f.targ_dist < des_range * 0.5f) {
-        f.rocket_mode = 381;
+        f.rocket_mode = ROCKET_AFT;
         f.FC_thro = 1.0f;
         f.in_reverse = 1;
     }
     if (f.targ_dist > des_range * 0.5f) {
-        f.rocket_mode = 380;
+        f.rocket_mode = ROCKET_FWD;
         f.FC_thro = 1.0f;
         f.in_reverse = 0;
     }
     if (closing < CLOSE_MIN) {
-        f.rocket_mode = 380;
+        f.rocket_mode = ROCKET_FWD;
         f.FC_thro = 1.0f;
         f.in_reverse = 0;
     }
     if (closing > CLOSE_MAX) {
-        f.rocket_mode = 381;
+        f.rocket_mode = ROCKET_AFT;
         f.FC_thro = 1.0f;
         f.in_reverse = 1;
     }

@@ -18,15 +18,15 @@ void control_shape_commands(int s)
 
     // Thruster pulse: applies for this step, lapses once its timeout has passed.
     switch (f.rocket_mode) {
-    case 380: f.YK_zdir = -1.0f; break;
-    case 381: f.YK_zdir = +1.0f; break;
-    case 382: f.YK_xdir = +1.0f; break;
-    case 383: f.YK_xdir = -1.0f; break;
-    case 384: f.YK_ydir = +1.0f; break;
-    case 385: f.YK_ydir = -1.0f; break;
+    case ROCKET_FWD: f.YK_zdir = -1.0f; break;
+    case ROCKET_AFT: f.YK_zdir = +1.0f; break;
+    case ROCKET_RIGHT: f.YK_xdir = +1.0f; break;
+    case ROCKET_LEFT: f.YK_xdir = -1.0f; break;
+    case ROCKET_UP: f.YK_ydir = +1.0f; break;
+    case ROCKET_DOWN: f.YK_ydir = -1.0f; break;
     default: break;
     }
-    if (f.rocket_mode >= 380 && f.rocket_mode <= 385 && f.rocket_timeout < mnw.totl_time) f.rocket_mode = 0;
+    if (f.rocket_mode >= ROCKET_FWD && f.rocket_mode <= ROCKET_DOWN && f.rocket_timeout < mnw.totl_time) f.rocket_mode = 0;
 
     const float A = f.stab_aug_on ? 1.0f : 0.0f;
     const float bx = f.vxyz_spa[0], by = f.vxyz_spa[1], bz = f.vxyz_spa[2];
@@ -66,7 +66,7 @@ void control_shape_commands(int s)
     for (float* c : fc)
         if (!std::isfinite(*c)) *c = 0.0f;
 
-    if (f.rocket_mode == 381 && f.FC_thro > 0) f.FC_thro = 0;
+    if (f.rocket_mode == ROCKET_AFT && f.FC_thro > 0) f.FC_thro = 0;
     if (f.FC_thro > 0 && f.FC_zdir > 0) f.FC_zdir = 0;
 }
 

@@ -168,50 +168,24 @@ void update_quaternion(float P_rad, float Q_rad, float R_rad, float* psi_deg, fl
     *phi_deg = fltwrap(std::atan2(b23, b33) * R2D, -180.0f, 180.0f);
 }
 
-void manage_ship_physics(int s)
+// 9: body rates from the moments, then the attitude.
+static void step_rotation(int s, float m, float dt)
 {
-    if (s < 0 || s >= MAX_SHIPS) return;
     flt_struct& f = flt[s];
-    veh_struct& v = veh[s];
-    float dt = mnw.prd_FM;
-    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
-
-    // 1-3: ranges, mass, translation inputs.
-    weapons_best_ranges(s);
-    v.total_mass_now = v.empty_mass_max + v.payload_mass_now + get_fuel(s);
-    f.YK_xdir = f.YK_ydir = f.YK_zdir = 0.0f;
-
-    // 4: commands.
-    if (s == 0) {
-        read_joystick(f);
-        weapons_player_fire(s);
-    } else if (f.is_enemy && !f.is_tweaked) {
-        enemy_autopilot(s);
-    }
-
-    // 5: a fatally hit ship has no throttle, pulses or lasers.
-    if (f.is_tweaked) {
-        f.rocket_mode = 0;
-        f.FC_thro = 0.0f;
-        for (int e = 0; e < MAX_WEAPONS; e++) f.laser_is_firing[e] = 0;
-    }
-
-    // 6-8: target geometry, command shaping, engines.
-    weapons_target_geometry(s);
-    control_shape_commands(s);
-    run_engines(s, dt);
-
-    // 9: rotation.
-    const float m = v.total_mass_now;
+    const veh_struct& v = veh[s];
     f.Prad += rate_change(f.L, v.Jzz_unitmass, m, dt);
     f.Qrad += rate_change(f.M, v.Jxx_unitmass, m, dt);
     f.Rrad += rate_change(f.N, v.Jyy_unitmass, m, dt);
     update_quaternion(f.Prad * dt, f.Qrad * dt, f.Rrad * dt, &f.psi, &f.the, &f.phi, f.q);
     set_trig(f);
+}
 
-    // 10: forces into world axes, gravity and ground contact (ship 0 only).
+// 10: forces into world axes, the planet's pull and ground contact (ship 0 only).
+static void step_forces_and_gravity(int s, float m, float* grav)
+{
+    flt_struct& f = flt[s];
     veh_to_wrl(f.fxyz_spa[0], f.fxyz_spa[1], f.fxyz_spa[2], &f.fxyz_wrl[0], &f.fxyz_wrl[1], &f.fxyz_wrl[2], s);
-    float grav[3] = {0.0f, 0.0f, 0.0f};
+    grav[0] = grav[1] = grav[2] = 0.0f;
     // A table overfilled by a region file may have reused the planet's slot.
     if (s == 0 && reg.planet_here && reg.planet_ind >= 0 && reg.planet_ind < MAX_OBJS &&
         obj[reg.planet_ind].type == OBJ_PLANET) {
@@ -246,13 +220,12 @@ void manage_ship_physics(int s)
             }
         }
     }
+}
 
-    // 11: game clocks; every ship's step advances them.
-    mnw.miss_time += dt;
-    mnw.totl_time += dt;
-    mnw.inet_time += dt;
-
-    // 12: translation.
+// 12: acceleration, velocity (held below the speed cap) and position.
+static void step_translation(int s, float m, const float* grav, float dt)
+{
+    flt_struct& f = flt[s];
     float c_rat = f.V_msc / light_speed();
     if (!std::isfinite(c_rat) || c_rat < 0.0f) c_rat = 0.0f;
     f.c_rat = fltlim(c_rat, 0.0f, MAX_C_RAT);
@@ -280,8 +253,11 @@ void manage_ship_physics(int s)
     if (!std::isfinite(f.g_nrml)) f.g_nrml = 0.0f;
     f.h_path = std::atan2(f.vx, -f.vz) * R2D;
     f.v_path = std::atan2(f.vy, pythag(f.vx, f.vz)) * R2D;
+}
 
-    // 13: a habitat ring spins so that its rim plus the ship's push feels like one g.
+// 13: a habitat ring spins so that its rim plus the ship's push feels like one g.
+static void step_habitat_ring(flt_struct& f, float dt)
+{
     if (f.ring_rad > 1.0f) {
         const float a_z = f.axyz_wrl[2];
         const float k = 0.1f * dt;
@@ -292,11 +268,12 @@ void manage_ship_physics(int s)
         f.ring_omega_rad = closer_assymp(f.ring_omega_rad, std::sqrt(des_acc_spin / f.ring_rad), k);
         f.ring_phi = fltwrap(f.ring_phi + f.ring_omega_rad * dt * R2D, 0.0f, 360.0f);
     }
+}
 
-    // 14: destruction, on the 20 Hz tick.
-    if (mnw.puff20) weapons_destruction(s);
-
-    // 15: speed and body-axis velocity.
+// 15: speed, body-axis velocity and the flight-path angles.
+static void step_air_data(int s)
+{
+    flt_struct& f = flt[s];
     f.V_msc = pythag(f.vx, f.vy, f.vz);
     wrl_to_veh(f.vx, f.vy, f.vz, &f.vxyz_spa[0], &f.vxyz_spa[1], &f.vxyz_spa[2], s);
     const float bx = f.vxyz_spa[0], by = f.vxyz_spa[1], bz = f.vxyz_spa[2];
@@ -304,6 +281,61 @@ void manage_ship_physics(int s)
     f.fwd_beta = std::atan2(-bx, -bz) * R2D;
     f.rev_alph = std::atan2(by, bz) * R2D;
     f.rev_beta = std::atan2(bx, bz) * R2D;
+}
+
+void manage_ship_physics(int s)
+{
+    if (s < 0 || s >= MAX_SHIPS) return;
+    flt_struct& f = flt[s];
+    veh_struct& v = veh[s];
+    float dt = mnw.prd_FM;
+    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+
+    // 1-3: ranges, mass, translation inputs.
+    weapons_best_ranges(s);
+    v.total_mass_now = v.empty_mass_max + v.payload_mass_now + get_fuel(s);
+    f.YK_xdir = f.YK_ydir = f.YK_zdir = 0.0f;
+
+    // 4: commands.
+    if (s == 0) {
+        read_joystick(f);
+        weapons_player_fire(s);
+    } else if (f.is_enemy && !f.is_tweaked) {
+        enemy_autopilot(s);
+    }
+
+    // 5: a fatally hit ship has no throttle, pulses or lasers.
+    if (f.is_tweaked) {
+        f.rocket_mode = 0;
+        f.FC_thro = 0.0f;
+        for (int e = 0; e < MAX_WEAPONS; e++) f.laser_is_firing[e] = 0;
+    }
+
+    // 6-8: target geometry, command shaping, engines.
+    weapons_target_geometry(s);
+    control_shape_commands(s);
+    run_engines(s, dt);
+
+    // 9-10: rotation; forces, gravity and ground contact.
+    const float m = v.total_mass_now;
+    step_rotation(s, m, dt);
+    float grav[3];
+    step_forces_and_gravity(s, m, grav);
+
+    // 11: game clocks; every ship's step advances them.
+    mnw.miss_time += dt;
+    mnw.totl_time += dt;
+    mnw.inet_time += dt;
+
+    // 12-13: translation; the habitat ring.
+    step_translation(s, m, grav, dt);
+    step_habitat_ring(f, dt);
+
+    // 14: destruction, on the 20 Hz tick.
+    if (mnw.puff20) weapons_destruction(s);
+
+    // 15: speed and body-axis velocity.
+    step_air_data(s);
 
     // 16-17: weapons.
     weapons_lasers(s);

@@ -3,9 +3,12 @@
 
 #include "core/hl_types.h"
 #include "core/hl_alert.h"
+#include "core/io_paths.h"
+#include "core/io_utils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -23,16 +26,16 @@ float part_area(const veh_struct& v, int p)
     const float rad = v.prt_rad[p], len = v.prt_len[p], sep = v.prt_sep[p];
     const float dx = v.prt_dxyz[p][0], dy = v.prt_dxyz[p][1], dz = v.prt_dxyz[p][2];
     switch (v.prt_type[p]) {
-    case 1: return 2 * pi * rad * len;
-    case 2: return 8 * sep * len;
-    case 3: return dz * (4 * dx + 4 * dy);
-    case 4: return 2 * pi * rad * len;
-    case 5: return 2 * pi * rad * len;
-    case 6: return 2 * pi * rad * rad;
-    case 7: return 2 * pi * rad * len + 2 * pi * rad * rad;
-    case 8: return 2 * (dx * dy + dx * dz + dy * dz);
-    case 9: return 2 * pi * rad * rad;
-    case 10: return (float)v.prt_spokes[p] * 2 * pi * rad * rad;
+    case PRT_GIRDER: return 2 * pi * rad * len;
+    case PRT_FULL_GIRDER: return 8 * sep * len;
+    case PRT_OCTO_BODY: return dz * (4 * dx + 4 * dy);
+    case PRT_CYLINDER: return 2 * pi * rad * len;
+    case PRT_TAPERED_CYLINDER: return 2 * pi * rad * len;
+    case PRT_DOME: return 2 * pi * rad * rad;
+    case PRT_BRIDGE: return 2 * pi * rad * len + 2 * pi * rad * rad;
+    case PRT_WING: return 2 * (dx * dy + dx * dz + dy * dz);
+    case PRT_BIO_DOME: return 2 * pi * rad * rad;
+    case PRT_HABITAT_RING: return (float)v.prt_spokes[p] * 2 * pi * rad * rad;
     default: return 0.0f;
     }
 }
@@ -50,25 +53,58 @@ float get_fuel(int s)
     return sum;
 }
 
+namespace {
+
+constexpr int MAX_ENGINE_TYPE = 12;
+constexpr int MAX_FUEL_TYPE = 12;
+constexpr int MAX_ENGINE_DIR = 15;
+
+// The three checks and their alert lines, in the order they are made.
+const char* design_fault(const veh_struct& v, char* detail, int dim)
+{
+    for (int e = 0; e < MAX_ENGINES; e++)
+        if (v.engn_type[e] < 0 || v.engn_type[e] > MAX_ENGINE_TYPE) {
+            std::snprintf(detail, (size_t)dim, "Engine %d has type %d; types run from 0 to %d.", e, (int)v.engn_type[e],
+                          MAX_ENGINE_TYPE);
+            return "Out of bounds engine type!";
+        }
+    for (int t = 0; t < MAX_TANKS; t++)
+        if (v.fuel_type[t] < 0 || v.fuel_type[t] > MAX_FUEL_TYPE) {
+            std::snprintf(detail, (size_t)dim, "Tank %d has fuel type %d; types run from 0 to %d.", t,
+                          (int)v.fuel_type[t], MAX_FUEL_TYPE);
+            return "Out of bounds fuel type!";
+        }
+    for (int e = 0; e < MAX_ENGINES; e++)
+        if (v.engn_dir[e] < 0 || v.engn_dir[e] > MAX_ENGINE_DIR) {
+            std::snprintf(detail, (size_t)dim, "Engine %d has direction %d; directions run from 0 to %d.", e,
+                          (int)v.engn_dir[e], MAX_ENGINE_DIR);
+            return "Out of bounds engine dir!";
+        }
+    return nullptr;
+}
+
+} // namespace
+
+const char* ship_design_problem(const veh_struct& v)
+{
+    static char detail[200];
+    return design_fault(v, detail, sizeof detail) ? detail : nullptr;
+}
+
 void update_ship_specs(int s)
 {
     veh_struct& v = veh[s];
 
-    for (int e = 0; e < MAX_ENGINES; e++)
-        if (v.engn_type[e] < 0 || v.engn_type[e] > 12) {
-            __MACIBM_alert(0, "Out of bounds engine type!", "", "", "", ALERT_FATAL, "INIT", __LINE__);
-            return;
-        }
-    for (int t = 0; t < MAX_TANKS; t++)
-        if (v.fuel_type[t] < 0 || v.fuel_type[t] > 12) {
-            __MACIBM_alert(0, "Out of bounds fuel type!", "", "", "", ALERT_FATAL, "INIT", __LINE__);
-            return;
-        }
-    for (int e = 0; e < MAX_ENGINES; e++)
-        if (v.engn_dir[e] < 0 || v.engn_dir[e] > 15) {
-            __MACIBM_alert(0, "Out of bounds engine dir!", "", "", "", ALERT_FATAL, "INIT", __LINE__);
-            return;
-        }
+    // The ship file reader refuses such designs; what gets here was made in
+    // memory, and the message still names the slot's file.
+    char detail[200];
+    if (const char* fault = design_fault(v, detail, sizeof detail)) {
+        char file[IO_PATH_LEN];
+        IO_resolve_path(set.spa_path[s], file, IO_PATH_LEN);
+        set_dir_chars(file);
+        __MACIBM_alert(0, fault, file, detail, "", ALERT_FATAL, "INIT", __LINE__);
+        return;
+    }
 
     for (int e = 0; e < MAX_ENGINES; e++) {
         const int d = v.engn_dir[e];

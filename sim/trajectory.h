@@ -6,11 +6,15 @@
 // the few calls out to other subsystems go through the hook pointers below.
 #pragma once
 
+#include "core/hl_types.h"
 #include "sim/frames.h"
 #include "sim/sim_random.h"
 
 // --- ship specifications (ship_specs.cpp) -----------------------------------
 void update_ship_specs(int s);
+// What in a design the flight model cannot take (an engine, tank or engine
+// direction code out of range), as a sentence naming it; nullptr when none.
+const char* ship_design_problem(const veh_struct& v);
 float get_fuel(int s);
 
 // --- flight step (flight.cpp) -------------------------------------------------
@@ -28,6 +32,16 @@ void control_shape_commands(int s);
 void control_engine_request(int s, int e, float* rx, float* ry, float* rz);
 
 // --- weapons and damage (weapons.cpp) -----------------------------------------
+// Thruster pulse codes (flt.rocket_mode): a short push along one body axis.
+enum {
+    ROCKET_FWD = 380,     // push forwards (r)
+    ROCKET_AFT = 381,     // push aft (f)
+    ROCKET_RIGHT = 382,   // l
+    ROCKET_LEFT = 383,    // j
+    ROCKET_UP = 384,      // i
+    ROCKET_DOWN = 385,    // k
+};
+
 constexpr int WPN_NONE = 0;
 constexpr int WPN_LASER = 1;
 constexpr int WPN_TORP = 2;

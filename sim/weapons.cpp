@@ -170,6 +170,9 @@ int hit_targ(int s, int e, float* targ_xyz, float* targ_dxyz, float sin_psi, flo
         const float h = targ_dxyz[i];
         float lo, hi;
         if (p0[i] == p1[i]) {
+            // A beam that does not move along this axis is inside the slab
+            // for its whole length or not at all.
+            if (p0[i] < -h || p0[i] > h) return 0;
             lo = 0.0f;
             hi = 1.0f;
         } else {

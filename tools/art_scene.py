@@ -266,24 +266,15 @@ def nozzle():
 
 
 def asteroid():
+    """Rock grain. The rock mesh repeats this texture once per mesh cell, so
+    anything a player could recognise (a crater, a dark blotch) would show up
+    in every cell as a regular pattern: only fine, even grain at a low
+    contrast, with no large features; the mesh's own lighting gives the shape."""
     h = w = 256
-    x, y = grid(h, w)
-    n = fnoise(h, w, 2.0, 81)
-    m = fnoise(h, w, 1.2, 82)
-    col = mix((70, 62, 56), (150, 138, 124), n[..., None]) * (0.85 + 0.3 * m)[..., None]
-    r = rng(83)
-    shade = np.zeros((h, w))
-    for _ in range(26):
-        cx, cy = r.uniform(0, 1, 2)
-        rad = r.uniform(0.015, 0.08)
-        dx = (x - cx + 0.5) % 1 - 0.5
-        dy = (y - cy + 0.5) % 1 - 0.5
-        d = np.hypot(dx, dy) / rad
-        bowl = np.where(d < 1, -(1 - d * d) * 0.3, 0)
-        rim = np.exp(-((d - 1.0) ** 2) / 0.02) * 0.25
-        light = np.where(d < 1, (dy - dx) / rad * 0.3, 0)   # lit from upper left
-        shade += bowl + rim + light * (d < 1)
-    col *= np.clip(1 + shade, 0.3, 1.5)[..., None]
+    fine = fnoise(h, w, 1.6, 81, lo_cut=12.0)
+    grit = fnoise(h, w, 0.6, 82, lo_cut=40.0)
+    t = np.clip((fine - 0.5) * 1.4 + 0.5, 0, 1) * 0.75 + grit * 0.25
+    col = mix((92, 84, 76), (138, 128, 116), t[..., None])
     return to_img(col)
 
 
@@ -306,31 +297,42 @@ def comet_tail():
 
 
 def planet():
+    """Oceans, continents and ice caps, tiling in longitude. From orbit one
+    texel covers tens of kilometres, so the coast is a soft blend over a few
+    texels (a hard land/sea mask is magnified into staircases) and the
+    detail comes from noise, not from pixel edges."""
     h, w = 512, 1024
     x, y = grid(h, w)
     lat = (y - 0.5) * np.pi      # top row first: y small = north
-    # longitude-tileable continents: noise on the cylinder, warped
-    n = fnoise(h, w, 2.0, 101, lo_cut=2.0)
-    d = fnoise(h, w, 1.4, 102)
-    elev = n * 0.8 + d * 0.2
-    sea = np.quantile(elev, 0.55)
-    land = elev > sea
+    n = fnoise(h, w, 2.2, 101, lo_cut=2.0)
+    d = fnoise(h, w, 1.3, 102, lo_cut=8.0)
+    elev = n * 0.85 + d * 0.15
+    sea = np.quantile(elev, 0.62)
+    span = elev.max() - elev.min()
+    coast = smooth(sea - 0.012 * span, sea + 0.008 * span, elev)       # 0 sea .. 1 land, over a few texels
     height = np.clip((elev - sea) / (elev.max() - sea), 0, 1)
     depth = np.clip((sea - elev) / (sea - elev.min()), 0, 1)
-    ocean = mix((24, 70, 130), (6, 24, 60), depth[..., None] ** 0.6)
-    shallow = smooth(0.08, 0.0, depth)
-    ocean = mix(ocean, (40, 130, 160), shallow[..., None] * 0.7)
-    moist = fnoise(h, w, 1.8, 103)
-    lowland = mix((170, 150, 96), (60, 120, 56), smooth(0.25, 0.5, moist)[..., None])
-    ground = mix(lowland, (120, 104, 84), smooth(0.35, 0.7, height)[..., None])
-    ground = mix(ground, (236, 236, 240), smooth(0.75, 0.9, height)[..., None])
-    col = np.where(land[..., None], ground, ocean)
-    ice = smooth(0.93, 0.97, np.abs(np.sin(lat)) + 0.06 * (d - 0.5))
+    ocean = mix((22, 72, 150), (6, 20, 70), smooth(0.0, 0.6, depth)[..., None])
+    ocean = mix(ocean, (36, 120, 170), smooth(0.06, 0.0, depth)[..., None] * 0.6)
+    moist = fnoise(h, w, 1.8, 103, lo_cut=3.0)
+    dry = np.clip(moist - 0.25 * np.cos(lat * 2.2), 0, 1)   # deserts in the subtropics
+    forest = mix((40, 96, 44), (70, 120, 58), fnoise(h, w, 2.0, 106, lo_cut=8.0)[..., None])
+    lowland = mix(forest, (196, 172, 122), smooth(0.45, 0.7, dry)[..., None])
+    ground = mix(lowland, (118, 106, 96), smooth(0.35, 0.7, height)[..., None])
+    ground = mix(ground, (240, 240, 244), smooth(0.8, 0.95, height)[..., None])
+    col = mix(ocean, ground, coast[..., None])
+    ice = smooth(0.92, 0.97, np.abs(np.sin(lat)) + 0.05 * (d - 0.5))
     col = mix(col, (236, 242, 250), ice[..., None])
-    clouds = fnoise(h, w, 1.5, 104, lo_cut=6.0)
-    swirl = fnoise(h, w, 0.9, 105)
-    c = smooth(0.55, 0.8, clouds * 0.75 + swirl * 0.25)
-    col = mix(col, (250, 252, 255), c[..., None] * 0.8)
+    clouds = fnoise(h, w, 1.6, 104, lo_cut=6.0)
+    swirl = fnoise(h, w, 0.9, 105, lo_cut=4.0)
+    c = smooth(0.58, 0.85, clouds * 0.75 + swirl * 0.25)
+    col = mix(col, (250, 252, 255), c[..., None] * 0.75)
+    # Texel-to-texel jumps are what a player sees magnified from orbit as
+    # squares: soften them (wrapping round in longitude, clamped at the poles).
+    for _ in range(2):
+        p = np.pad(col, ((1, 1), (0, 0), (0, 0)), mode='edge')
+        p = np.concatenate([p[:, -1:], p, p[:, :1]], axis=1)
+        col = sum(p[1 + dy:1 + dy + h, 1 + dx:1 + dx + w] for dy in (-1, 0, 1) for dx in (-1, 0, 1)) / 9.0
     return to_img(col)
 
 

@@ -4,6 +4,8 @@
 #
 # Short run (the test command runs this):   tools/fuzz_smoke.sh
 # Long run, an hour per target:             FUZZ_SECONDS=3600 tools/fuzz_smoke.sh
+#   (the seeds are every shipped ship, region, image, menu and text, plus the damaged files of the tests
+#   in tests/fixtures/; what a run finds goes into tests/fixtures/ with a test of its own)
 # One target by hand, as long as you like:  build-fuzz/fuzz/fuzz_reg -jobs=2 /tmp/reg-corpus "Orbrix Resources/regions"
 #   (the first folder collects new inputs; crashes are written as crash-* into the current folder)
 #
@@ -45,8 +47,18 @@ seeds() {
   local n=$1 dir="$WORK/seeds-$1"
   mkdir -p "$dir"
   case "$n" in
-    fuzz_spa) cp "$RES"/spaceships/*.spa "$dir"/ 2>/dev/null || true ;;
-    fuzz_reg) cp "$RES"/regions/*.reg "$dir"/ 2>/dev/null || true ;;
+    fuzz_spa)
+      cp "$RES"/spaceships/*.spa "$dir"/ 2>/dev/null || true
+      # The damaged ships of the tests: cut short, and an engine type the game refuses.
+      head -c 70000 "$RES/spaceships/hornet.spa" >"$dir/cut-short.spa"
+      python3 - "$RES/spaceships/hornet.spa" "$dir/bad-engine.spa" <<'PY'
+import struct, sys
+d = bytearray(open(sys.argv[1], "rb").read())
+d[37 + 3 * 4:37 + 4 * 4] = struct.pack("<i", 99)   # engine 3's type
+open(sys.argv[2], "wb").write(d)
+PY
+      ;;
+    fuzz_reg) cp "$RES"/regions/*.reg "$ROOT"/tests/fixtures/*.reg "$dir"/ 2>/dev/null || true ;;
     fuzz_prefs)
       printf 'I\n740 version\n  1280  1024    32     1     0     1    0.020000    0.020000' >"$dir/resolution.prf"
       python3 - "$dir/general.prf" <<'PY'
@@ -60,6 +72,9 @@ for s in range(10):
 body[base + 11068: base + 11072] = struct.pack("<i", 3)   # ships in play
 body[base + 11080: base + 11084] = struct.pack("<f", 1.0)
 open(sys.argv[1], "wb").write(b"i" + struct.pack("<i", 740) + bytes(body))
+body[48:52] = struct.pack("<I", 0x7FC00000)      # a field of view that is no number
+body[36:40] = struct.pack("<i", 1 << 30)         # a movie as wide as no screen
+open(sys.argv[1].replace("general", "damaged"), "wb").write(b"i" + struct.pack("<i", 740) + bytes(body))
 PY
       ;;
     fuzz_text)
@@ -69,7 +84,10 @@ PY
         { printf '\003\000'; cat "$f"; } >"$dir/seed$i"; i=$((i + 1))
       done < <(find "$RES/regions" "$RES/menus" "$RES/text" -type f \( -name '*.reg' -o -name '*.txt' \) -print0 2>/dev/null)
       ;;
-    fuzz_png) find "$RES/bitmaps" -name '*.png' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
+    fuzz_png)
+      find "$RES/bitmaps" -name '*.png' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true
+      cp "$ROOT"/tests/fixtures/*.png "$dir"/ 2>/dev/null || true
+      ;;
     fuzz_bmp) find "$RES/bitmaps" -iname '*.bmp' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
     fuzz_menus) find "$RES/menus" "$RES/text" -name '*.txt' -exec cp --backup=numbered {} "$dir"/ \; 2>/dev/null || true ;;
   esac

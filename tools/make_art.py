@@ -469,7 +469,7 @@ def draw_font(cv, s_first, mono):
         t = (n // 21) * 11
         rows = art_font.glyph_rows(ch, mono)
         for r, line in enumerate(rows):
-            ty = t + 8 - r       # row 0 (cap line) at cell row 8, descender rows at 1 and 0
+            ty = t + 10 - r      # accent rows at 10 and 9, the cap line at 8, descenders at 1 and 0
             for x, px in enumerate(line):
                 if px == '#':
                     cv.a[ty, s + x] = (255, 255, 255, 1.0)

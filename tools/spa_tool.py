@@ -122,6 +122,11 @@ class DesignError(Exception):
     pass
 
 
+# Codes the game refuses when it loads a ship (it flies the default design
+# instead): a design that holds one is never built.
+GAME_RANGES = {"engn_type": (0, 12), "fuel_type": (0, 12), "engn_dir": (0, 15)}
+
+
 def build(text, where="design"):
     rec = bytearray(HEADER_BYTES + RECORD_BYTES)
     rec[0:1] = b"i"
@@ -180,7 +185,12 @@ def build(text, where="design"):
         for k, tok in enumerate(words):
             o = slot_offset(head, slot, k)
             if kind == "i":
-                rec[o:o + 4] = struct.pack("<i", parse_int(head, tok))
+                v = parse_int(head, tok)
+                lo, hi = GAME_RANGES.get(head, (-2 ** 31, 2 ** 31 - 1))
+                if not lo <= v <= hi:
+                    raise DesignError("%s:%d: %s %d is outside %d..%d; the game would refuse this ship"
+                                      % (where, lineno, head, v, lo, hi))
+                rec[o:o + 4] = struct.pack("<i", v)
             else:
                 rec[o:o + 4] = struct.pack("<f", parse_float(tok))
         given.add((head, slot))

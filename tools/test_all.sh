@@ -33,9 +33,26 @@ set -e
 [ "$ctest_rc" -eq 0 ] || status=1
 total=$(sed -n 's/.* tests\{0,1\} failed out of \([0-9]*\).*/\1/p' "$LOG" | tail -1)
 failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed out of.*/\1/p' "$LOG" | tail -1)
-rm -f "$LOG"
 total=${total:-0}
 failed=${failed:-0}
+
+# The unit tests once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a tree of their own: any report fails the
+# run. The end-to-end runs stay on the build above (a sanitized game under
+# software OpenGL is too slow for the time CI has).
+san_total=0
+san_failed=0
+if [ "${ORBRIX_SANITIZE:-1}" != "0" ]; then
+  san_start=$(date +%s)
+  bash tools/sanitize.sh build-sanitize 2>&1 | tee "$LOG.san" || status=1
+  san_total=$(sed -n 's/.* tests\{0,1\} failed out of \([0-9]*\).*/\1/p' "$LOG.san" | tail -1)
+  san_failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed out of.*/\1/p' "$LOG.san" | tail -1)
+  grep -q "tests passed\|tests failed" "$LOG.san" || { san_total=1; san_failed=1; status=1; }
+  rm -f "$LOG.san"
+  echo "sanitizer pass: $(( $(date +%s) - san_start )) s"
+fi
+san_total=${san_total:-0}
+san_failed=${san_failed:-0}
 
 # Each reader's fuzz target counts as one test: it passes when a short run
 # under AddressSanitizer finds nothing.
@@ -49,6 +66,7 @@ if [ -x tools/fuzz_smoke.sh ]; then
   fi
 fi
 
+rm -f "$LOG"
 echo
-echo "$((total - failed + fuzz_total - fuzz_failed)) passed, $((failed + fuzz_failed)) failed"
+echo "$((total - failed + san_total - san_failed + fuzz_total - fuzz_failed)) passed, $((failed + san_failed + fuzz_failed)) failed"
 exit $status

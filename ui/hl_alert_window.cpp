@@ -60,7 +60,11 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
     const char* lines[4] = {l1, l2, l3, l4};
     const float line_y[4] = {185, 145, 105, 65};
 
-    while (mnw.top_win == WIN_ALERT && !g_done) {
+    // During the quit (preference files that cannot be written) the quit
+    // flag is already set: the alert still waits for the player, and only a
+    // new request to close the window ends it early.
+    const int quitting = g_done;
+    while (mnw.top_win == WIN_ALERT && (!g_done || quitting)) {
         // A repaint re-opens the window with its usual title: set ours each frame.
         if (type == ALERT_LANGUAGE) C_to_C_n("Language:", mnw.win_name, 500);
         else if (!mnw.win_name[0]) C_to_C_n("Orbrix", mnw.win_name, 500); // before the texts are loaded
@@ -124,6 +128,29 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel)
         }
         UI_run_modal_frame();
     }
+}
+
+int MACIBM_replace_prompt(const char* C_name)
+{
+    // The prompt takes the save prompt's window; the window that asked (the
+    // save dialog) comes back afterwards whatever the answer.
+    const int prev = mnw.top_win;
+    MACIBM_startwind(WIN_SAVEPROMPT, "from replace prompt");
+    int answer = 0;
+    while (!answer) {
+        if (mnw.top_win != WIN_SAVEPROMPT || g_done) break;
+        std::string msg = std::string(text_or(613, "There is already a file called ")) + (C_name ? C_name : "") +
+                          ". " + text_or(614, "Replace it?");
+        OGL_plot_background();
+        BTN_fillwin(1, 18);
+        OGL_string(39, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
+        if (BTN_action(80, 25, 0, 1, text_or(615, "Replace"))) answer = 1;
+        else if (BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 2;
+        if (!answer && close_box_clicked()) answer = 2;
+        if (!answer) UI_run_modal_frame();
+    }
+    MACIBM_startwind(prev, "from replace prompt");
+    return answer == 1 ? 1 : 0;
 }
 
 void MACIBM_system_alert_box(int, const char* l1, const char* l2, const char* l3, const char* l4, int)

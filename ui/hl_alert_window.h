@@ -13,6 +13,9 @@ void MACIBM_alert_fatal_end(const char* l1, const char* file, int line);
 
 // The save prompt for C_name: 1 save, 2 don't save, 3 cancel or closed.
 int MACIBM_nuke_alert(const char* C_name, int can_cancel);
+// Asks before a save writes over the file C_name: 1 replace, 0 keep it. The
+// window on top before the question is on top again afterwards.
+int MACIBM_replace_prompt(const char* C_name);
 
 // The message box shown for alerts while OpenGL is not up (joins the lines
 // with blank lines between them; stderr when no display can show it).

@@ -149,9 +149,10 @@ int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, floa
     if (clickable() && flt_box(mnw.mx, mnw.my, x, y - 18, x2, y + 24)) {
         if (flt_box(mnw.mx, mnw.my, x, y - 2, x2, y + 8)) show_help(L.help);
         if (mnw.mouse_clicked) {
-            for (int k = 0; k < dig; k++) {
-                // Edges belong to both neighbouring cells.
-                if (!fltrange(mnw.mx, x + 10.0f * k, x + 10.0f * (k + 1))) continue;
+            // One click, one cell: an edge belongs to the cell it starts, the
+            // field's right edge to the last cell.
+            const int k = intlim((int)std::floor((mnw.mx - x) / 10.0f), 0, dig - 1);
+            if (dig > 0) {
                 const float step = (float)std::pow(10.0, dig - 1 - dec - k);
                 *var += mnw.my < y + 3 ? -step : step;
                 acted = 1;

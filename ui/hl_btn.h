@@ -58,6 +58,8 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
 int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2);
 void BTN_set_name_tables(const char (*names)[40], const char (*ids)[40], int count);
 int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0);
+// The longest end of s that fits in width units of the proportional font.
+const char* BTN_visible_tail(const char* s, float width);
 int BTN_select_file(float x, float y, char* C_file, char* C_path, int file_type, int open_save, const char* label0);
 
 // --- sliders ------------------------------------------------------------------

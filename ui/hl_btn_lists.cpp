@@ -153,6 +153,12 @@ int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind
     return acted;
 }
 
+const char* BTN_visible_tail(const char* s, float width)
+{
+    while (*s && (float)str_dx(s) > width) s++;
+    return s;
+}
+
 int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0)
 {
     char l1[500], l2[500], help[500];
@@ -176,9 +182,11 @@ int BTN_enterstring(float x, float y, char* string, int dim, int this_field, con
 
     BTN_frame1(9, x + 3.0f * dim - 2, y + 3, 6.0f * dim + 10, 44);
     BTN_util_draw_label(x + 6.0f * dim + 6, y, 2, l1[0] ? l1 : l2);
-    OGL_string(40, x, y, string, 9999, FONT_PROP);
+    // A name wider than its box scrolls: the end being typed stays in view.
+    const char* shown = BTN_visible_tail(string, 6.0f * dim - 2.0f);
+    OGL_string(40, x, y, shown, 9999, FONT_PROP);
     if (active) {
-        const float cx = x + 1 + (float)str_dx(string);
+        const float cx = x + 1 + (float)str_dx(shown);
         OGL_line(40, 0.5f + 0.4f * std::sin(10.0f * mnw.REAL_time), cx, y - 1, cx, y + 6);
     }
     return acted;

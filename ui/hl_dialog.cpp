@@ -12,7 +12,10 @@
 #include "core/io_utils.h"
 #include "render/hl_graph.h"
 #include "ui/hl_btn.h"
+#include "ui/hl_alert_window.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -26,6 +29,14 @@ struct folder_menu {
     int count = 0;
     int current = 0;
 };
+
+bool file_exists(const char* p)
+{
+    FILE* f = std::fopen(p, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
 
 const char* text_or(int index, const char* fallback) { return mnw.text[index][0] ? mnw.text[index] : fallback; }
 
@@ -131,11 +142,12 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
         const int dbl = mnw.mouse_double_clicked && mnw.menu_up == -1 &&
                         flt_box(mnw.mx, mnw.my, lx, ly - 110, lx + 280, ly + 110);
         const int sel_before = sel;
-        if (n > 0) BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, n - 1);
-        // The first click of a double click already brought the file to the
-        // centre; the second one confirms it rather than moving on.
-        if (dbl) sel = sel_before;
-        else {
+        if (n > 0) {
+            BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, n - 1);
+            // The first click of a double click already brought the file to the
+            // centre; the second one confirms it rather than moving on.
+            if (dbl) sel = sel_before;
+        } else {
             BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, -1);
             OGL_string(39, lx + 20, ly - 3, text_or(612, "(this folder is empty)"), 9999, FONT_PROP);
         }
@@ -174,8 +186,16 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
                 C_to_C_n(typed, name, IO_PATH_LEN);
                 if (name[0]) {
                     set_ext(name, file_type);
-                    C_to_C_n(name, file, IO_PATH_LEN);
                     std::string full = std::string(wrk_path) + name;
+                    // Writing lower-cases the extension: that is the file a save would replace.
+                    std::string written = full;
+                    for (size_t i = written.size() >= 3 ? written.size() - 3 : 0; i < written.size(); i++)
+                        written[i] = (char)std::tolower((unsigned char)written[i]);
+                    if (file_exists(written.c_str()) && !MACIBM_replace_prompt(name)) {
+                        UI_run_modal_frame();
+                        continue;   // keep browsing for another name
+                    }
+                    C_to_C_n(name, file, IO_PATH_LEN);
                     C_to_C_n(full.c_str(), path, IO_PATH_LEN);
                     chosen = true;
                     break;

@@ -4,6 +4,7 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "devices/dataout.h"
 #include "core/ren.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
@@ -99,8 +100,7 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     plot_init_lights = 1;
     if (g_OGL_inited) OGL_viewport(2, 0, 0, 1, 1, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, -1, 1, 1);
 
-    // TODO(integration): when leaving window 2 for anything but an alert with the data output screen
-    // past its first tab, call set_dataoutput_params() once data output exists.
+    if (mnw.top_win == WIN_DATAOUT && new_top_win != WIN_DATAOUT && new_top_win != WIN_ALERT) DATAOUT_window_left();
 
     MACIBM_window_geometry(new_top_win, mnw.win_name, (int)sizeof mnw.win_name, &mnw.win_dx, &mnw.win_dy);
     mnw.entry_field = -1;

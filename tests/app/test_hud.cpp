@@ -2,8 +2,10 @@
 #include "app_fixture.h"
 
 #include "render/hud.h"
+#include "render/plot.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -196,6 +198,72 @@ TEST_F(Hud, BrakingAdviceAndOvershoot)
     EXPECT_FLOAT_EQ(HUD_braking_throttle(true), 2.5f);   // beyond 1: overshoot
     flt[0].targ_dist = 0.0f;   // on top of the target: no division by zero
     EXPECT_TRUE(std::isfinite(HUD_braking_throttle(true)));
+}
+
+}  // namespace
+
+namespace {
+
+class HudLayout : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        HUD_set_frame();
+    }
+};
+
+TEST_F(HudLayout, RangeLineWarnsWhileTheTargetIsInsideTheTorpedoBlast)
+{
+    const struct {
+        float dist, range;
+        const char* line;
+    } cases[] = {
+        {168.0f, 5000.0f, "  DANGER CLOSE"},
+        {1999.0f, 5000.0f, "  DANGER CLOSE"},
+        {2000.0f, 5000.0f, "  IN TORP RANGE"},
+        {4999.0f, 5000.0f, "  IN TORP RANGE"},
+        {6000.0f, 5000.0f, nullptr},
+        {168.0f, 100.0f, "  DANGER CLOSE"},   // out of range, but a torpedo fired now would still kill
+    };
+    for (const auto& c : cases) {
+        const char* line = HUD_torp_range_label(c.dist, c.range);
+        if (!c.line) {
+            EXPECT_EQ(line, nullptr) << c.dist;
+        } else {
+            ASSERT_NE(line, nullptr) << c.dist;
+            EXPECT_STREQ(line, c.line) << c.dist;
+        }
+    }
+}
+
+TEST_F(HudLayout, TorpedoReadoutsFitInsideTheFrameWithTheirNumbersAfterTheEqualsSign)
+{
+    const hud_torp_layout l = HUD_torp_layout();
+    // "torp dis =" and "torp time=" are ten cells of 6 units.
+    EXPECT_GE(l.number_x, l.label_x + 60.0f + 1.0f);
+    // five digit cells, then the unit
+    EXPECT_GE(l.unit_x, l.number_x + 30.0f + 1.0f);
+    EXPECT_LE(l.right, veh[0].HUD_x2 - 2.0f);
+    // and clear of the failure list and weapon list columns' left edge
+    EXPECT_GT(l.label_x, veh[0].HUD_x1 + 600.0f);
+}
+
+TEST_F(HudLayout, KeyListStaysClearOfTheTargetReadoutAndTheGauges)
+{
+    const key_help_box b = key_help_rect();
+    // The target box of a target near the nose: 290 x 40 round the centre.
+    const float cx = veh[0].HUD_ctr_x, cy = veh[0].HUD_ctr_y;
+    const bool overlaps_target = b.x < cx + 145.0f && b.x + b.dx > cx - 145.0f && b.y < cy + 20.0f &&
+                                 b.y + b.dy > cy - 20.0f;
+    EXPECT_FALSE(overlaps_target);
+    // inside the frame, right of the G-meter and its scale, below the menu bar
+    EXPECT_GE(b.x, veh[0].HUD_x1 + 50.0f);
+    EXPECT_LE(b.y + b.dy, veh[0].HUD_y2 - 10.0f);
+    // and left of the engine picture round the top centre
+    EXPECT_LE(b.x + b.dx, 512.0f - 100.0f);
+    // every line fits
+    for (int i = 0; i < KEY_HELP_LINES; i++) EXPECT_LE(6.0f * (float)std::strlen(key_help_line(i)) + 20.0f, b.dx);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "app_fixture.h"
 
 #include "app/space_main.h"
+#include "ui/hl_menus.h"
 #include "core/io_utils.h"
+#include "render/hl_graph.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +92,47 @@ TEST_F(Update, DestroyedShipIsWatchedFromOutsideThenTheEngagementRestarts)
     EXPECT_EQ(flt[0].is_tweaked, 0);   // everyone whole again
     EXPECT_EQ(flt[0].in_play, 1);
     EXPECT_EQ(ren.view_menu_TYPE, 900);   // back in the cockpit
+}
+
+}  // namespace
+
+namespace {
+
+// The screenshot command arrives from the menu or a key before the frame is
+// drawn; taken at once it would picture the open menu or a stale buffer.
+TEST_F(Update, ScreenshotWaitsForTheSceneOfTheNextFrame)
+{
+    char tmpl[] = "/tmp/orbrix_shot_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::snprintf(app_path, sizeof app_path, "%s/", tmpl);
+    shot = 0;
+    APPLICATION_handlemenu(MENU_SCREENSHOT);
+    EXPECT_EQ(shot, 0) << "taken before the scene was drawn";
+    APPLICATION_update();
+    EXPECT_EQ(shot, 1);
+    APPLICATION_update();
+    EXPECT_EQ(shot, 1) << "one command, one picture";
+    std::remove((std::string(tmpl) + "/screenshot_1.bmp").c_str());
+    std::remove(tmpl);
+}
+
+// The player picks French in the chooser the Language... item opens: the
+// menus and texts are French at once, without a restart.
+TEST_F(Update, LanguageItemAppliesTheChosenLanguageAtOnce)
+{
+    mnw.lang = 0;
+    MACIBM_setupforlang(mnw.lang);
+    ASSERT_STREQ(mnw.text[603], "Open");
+    MACIBM_set_alert_display([](int, const char*, const char*, const char*, const char*, int type) {
+        g_seen_alerts.push_back({"", type});
+        if (type == ALERT_LANGUAGE) mnw.lang = 1;
+    });
+    APPLICATION_handlemenu(MENU_LANGUAGE);
+    ASSERT_EQ(g_seen_alerts.size(), 1u);
+    EXPECT_EQ(g_seen_alerts[0].type, ALERT_LANGUAGE);
+    EXPECT_EQ(mnw.lang, 1);
+    EXPECT_STREQ(mnw.text[603], "Ouvrir");
+    EXPECT_STREQ(mnw.menu_name[0], "Fichier");
 }
 
 }  // namespace

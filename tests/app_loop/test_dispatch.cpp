@@ -8,6 +8,8 @@
 #include "core/ren.h"
 #include "ui/hl_windows.h"
 
+#include "core/hl_util.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,7 +20,7 @@ class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mnw = mnw_struct{};
+        reset_record(mnw);
         mnw.x_res_now = 1024;
         mnw.y_res_now = 768;
         MACIBM_compute_screen();

@@ -2,6 +2,8 @@
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
 
+#include "core/hl_util.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,7 @@ class FrameTiming : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mnw = mnw_struct{};
+        reset_record(mnw);
         mnw.prd_FM = mnw.prd_UI = 0.02f;
         MACIBM_reset_frame_timing();
     }

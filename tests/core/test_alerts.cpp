@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 int shown = 0;
@@ -43,7 +47,7 @@ TEST(Alerts, FatalLogsModuleLineAndEmptyLinesThenEnds)
     EXPECT_EQ(slurp("Error.out"), "file: TRAJECTORY, line: 42\n\n\n\n\n");
 }
 
-TEST(Alerts, DroppedWhileAnotherIsUpAndAboutReplacesLines)
+TEST(Alerts, NotShownWhileAnotherIsUpButStillLoggedAndAboutReplacesLines)
 {
     MACIBM_open_logs();
     MACIBM_set_alert_display(record_display);
@@ -58,8 +62,52 @@ TEST(Alerts, DroppedWhileAnotherIsUpAndAboutReplacesLines)
     EXPECT_EQ(shown_l1, about_lines[0]);
     MACIBM_close_logs();
     const std::string log = slurp("Error.out");
-    EXPECT_EQ(log.find("dropped"), std::string::npos);
+    // The second alert cannot be shown over the first, but the log keeps it.
+    EXPECT_NE(log.find("dropped"), std::string::npos);
     EXPECT_NE(log.find("kept"), std::string::npos);
     MACIBM_set_alert_display(nullptr);
     MACIBM_set_alert_fatal(nullptr);
+}
+
+// A start folder that takes no files (here one that no longer exists, which
+// stops root as well) sends the logs to the per-user state folder.
+TEST(Alerts, LogsFallBackToTheStateFolderAndSaySo)
+{
+    const std::string home = (std::filesystem::temp_directory_path() / ("orbrix_state_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(home);
+    const std::string gone = home + "_cwd";
+    std::filesystem::create_directories(gone);
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    const char* old_xdg = std::getenv("XDG_STATE_HOME");
+    const std::string saved_xdg = old_xdg ? old_xdg : "";
+    ::setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+
+    testing::internal::CaptureStderr();
+    MACIBM_open_logs();
+    const std::string said = testing::internal::GetCapturedStderr();
+    xer << "hello\n";
+    MACIBM_close_logs();
+    std::filesystem::current_path(before);
+    if (old_xdg) ::setenv("XDG_STATE_HOME", saved_xdg.c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
+
+    const std::string folder = home + "/state/orbrix/";
+    EXPECT_EQ(slurp((folder + "Error.out").c_str()), "hello\n");
+    EXPECT_TRUE(std::filesystem::exists(folder + "Data.out"));
+    EXPECT_NE(said.find(folder), std::string::npos) << said;
+
+    // Without XDG_STATE_HOME the folder is under HOME.
+    const char* old_home = std::getenv("HOME");
+    const std::string saved_home = old_home ? old_home : "";
+    ::unsetenv("XDG_STATE_HOME");
+    ::setenv("HOME", "/home/pilot", 1);
+    EXPECT_EQ(MACIBM_state_folder(), "/home/pilot/.local/state/orbrix/");
+    ::setenv("XDG_STATE_HOME", "relative/state", 1);   // only an absolute one counts
+    EXPECT_EQ(MACIBM_state_folder(), "/home/pilot/.local/state/orbrix/");
+    if (old_home) ::setenv("HOME", saved_home.c_str(), 1);
+    if (old_xdg) ::setenv("XDG_STATE_HOME", saved_xdg.c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
+    std::filesystem::remove_all(home);
 }

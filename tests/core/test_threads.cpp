@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -66,6 +67,36 @@ TEST(Threads, PoolRunsCallsAndRecordsExceptions)
     THREAD_Cleanup();
     EXPECT_FALSE(THREAD_IsInited());
     EXPECT_EQ(THREAD_StopEntriesPosted(), workers);
+}
+
+// A worker still busy at quit is left behind; when its call returns it
+// still touches the queue and the done event, which must then still exist.
+std::atomic<bool> release_worker{false};
+int stuck(int)
+{
+    while (!release_worker.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+}
+
+TEST(Threads, WorkerStuckAtCleanupFinishesSafelyLater)
+{
+    THREAD_Init();
+    release_worker = false;
+    ASSERT_EQ(THREAD_Post(41, stuck, 0), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // a worker has taken the call
+    THREAD_Cleanup();   // gives up waiting and leaves the busy worker behind
+    EXPECT_FALSE(THREAD_IsInited());
+    release_worker = true;
+    int fin = 0, res = 0;
+    ASSERT_TRUE(wait_result(41, &fin, &res, nullptr, nullptr));
+    EXPECT_EQ(res, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // it signals, takes its stop entry and ends
+    // A new pool works as the first did.
+    THREAD_Init();
+    ASSERT_EQ(THREAD_Post(42, square, 6), 0);
+    ASSERT_TRUE(wait_result(42, &fin, &res, nullptr, nullptr));
+    EXPECT_EQ(res, 36);
+    THREAD_Cleanup();
 }
 
 TEST(Threads, ExceptionDefaultsAndLongLines)

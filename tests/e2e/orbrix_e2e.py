@@ -34,6 +34,7 @@ RESOURCES = "Orbrix Resources"
 WINDOW_NAME = "Tessarin"
 MESSAGE_BOX_NAME = "Tessarin Message"
 LOGICAL_W, LOGICAL_H = 1024, 768
+NOBODY = 65534
 
 
 def require_display():
@@ -70,7 +71,7 @@ class OrbrixGame:
     """
 
     def __init__(self, exe=None, copy_resources=True, prepare=None, env=None, start=True,
-                 window_timeout=90, fresh_preferences=True):
+                 window_timeout=90, fresh_preferences=True, as_nobody=False):
         self.exe = exe or os.environ.get("ORBRIX_EXE")
         if not self.exe or not os.path.isfile(self.exe):
             raise RuntimeError("set ORBRIX_EXE to the built orbrix executable (got %r)" % self.exe)
@@ -89,6 +90,9 @@ class OrbrixGame:
         self.env = dict(os.environ)
         self.env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
         self.env.update(env or {})
+        # as_nobody: run without root's right to write anywhere, so that a
+        # read-only folder is read-only for the game too.
+        self.as_nobody = as_nobody and os.geteuid() == 0
         self.proc = None
         self.window = None
         self.stdout = ""
@@ -114,7 +118,15 @@ class OrbrixGame:
             raise RuntimeError("the game is already running (pid %d)" % self.proc.pid)
         self._out = open(self.path("stdout.txt"), "w")
         self._err = open(self.path("stderr.txt"), "w")
-        self.proc = subprocess.Popen([self.path("orbrix")], cwd=self.folder, env=self.env,
+        cmd = [self.path("orbrix")]
+        if self.as_nobody:
+            os.chmod(self.folder, 0o755)
+            for root, dirs, files in os.walk(self.folder):
+                for n in dirs + files:
+                    os.lchown(os.path.join(root, n), NOBODY, NOBODY)
+            os.lchown(self.folder, NOBODY, NOBODY)
+            cmd = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"] + cmd
+        self.proc = subprocess.Popen(cmd, cwd=self.folder, env=self.env,
                                      stdout=self._out, stderr=self._err, start_new_session=True)
         return self
 

@@ -115,6 +115,13 @@ def greenish(a):
     return int(((g > 90) & (g > r + 50) & (g > b + 50)).sum())
 
 
+def dim_green(a):
+    """The engine picture's green: drawn at the HUD's alpha of a quarter, so
+    over black space it is a dark green, well clear of red and blue."""
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    return int(((g > 30) & (g > r + 20) & (g > b + 20)).sum())
+
+
 def reddish(a):
     r, g, b = a[..., 0], a[..., 1], a[..., 2]
     return int(((r > 120) & (r > g + 40) & (r > b + 40)).sum())
@@ -267,13 +274,13 @@ def fly(g):
     finally:
         tapping.clear()
         tapper.join()
-    pulsing = max(shots, key=lambda a: greenish(thrusters(a)))
-    check(greenish(thrusters(pulsing)) > greenish(thrusters(quiet)) + 30, "the thruster picture shows the pulse")
+    pulsing = max(shots, key=lambda a: dim_green(thrusters(a)))
+    check(dim_green(thrusters(pulsing)) > dim_green(thrusters(quiet)) + 30, "the thruster picture shows the pulse")
     time.sleep(8.0)
     s1 = g.shot("settled_1")
     time.sleep(1.0)
     s2 = g.shot("settled_2")
-    check(greenish(thrusters(s2)) < greenish(thrusters(pulsing)) - 30,
+    check(dim_green(thrusters(s2)) < dim_green(thrusters(pulsing)) - 30,
           "stability augmentation has stopped the thrusters")
     # Still coasting, but nothing fires any more: the G-meter is back at zero.
     meter = lambda a: region(a, 16, 132, 34, 614)
@@ -326,8 +333,16 @@ def fly(g):
     # A torpedo bursting within its blast radius of the hornet takes the hornet
     # with it: then the camera goes outside, the game says so and starts the
     # engagement again. Either way the blast must show.
-    time.sleep(6.0)
-    after_torp = g.shot("after_torpedo")
+    # Frames are slow under load: wait for the alert while the cockpit is
+    # gone (the ship blew up), or until the cockpit has been back a while.
+    start = time.time()
+    while True:
+        time.sleep(1.0)
+        after_torp = g.shot("after_torpedo")
+        if alert_up(after_torp) or time.time() - start > 40:
+            break
+        if time.time() - start > 6 and greenish(readouts(after_torp)) > 150:
+            break
     if alert_up(after_torp):
         print("     (the torpedo's blast reached the hornet: destruction alert)")
         check(best_glow > 10000, "the blast lights up the scene (%d pixels)" % best_glow)

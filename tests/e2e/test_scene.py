@@ -64,7 +64,8 @@ def flame_pixels(a):
 
 
 def key_panel_up(a):
-    box = logical_box(a, 360, 300, 640, 520)
+    # the key list sits at the top left, clear of the target readout
+    box = logical_box(a, 100, 470, 380, 730)
     grey = (np.abs(box[..., 0] - box[..., 1]) < 12) & (np.abs(box[..., 1] - box[..., 2]) < 12) & \
         (box[..., 0] > 40) & (box[..., 0] < 150)
     return grey.mean() > 0.5

@@ -22,13 +22,14 @@ struct fatal_alert {
 struct alert_log {
     static inline int count = 0;
     static inline int last_type = 0;
-    static inline std::string last_l1, last_l2, last_l4;
-    static void display(int, const char* l1, const char* l2, const char*, const char* l4, int type)
+    static inline std::string last_l1, last_l2, last_l3, last_l4;
+    static void display(int, const char* l1, const char* l2, const char* l3, const char* l4, int type)
     {
         count++;
         last_type = type;
         last_l1 = l1;
         last_l2 = l2;
+        last_l3 = l3;
         last_l4 = l4;
     }
     static void fatal(const char* l1, const char*, int) { throw fatal_alert{l1}; }

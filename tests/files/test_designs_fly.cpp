@@ -11,7 +11,7 @@
 namespace {
 
 const char* const designs[] = {"hornet.spa", "agamemnon.spa", "default.spa", "ringship.spa", "orion.spa",
-                               "courier.spa"};
+                               "courier.spa", "jackal.spa", "mantis.spa"};
 
 void load_shipped(int s, const char* name)
 {

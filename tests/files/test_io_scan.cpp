@@ -96,6 +96,35 @@ TEST(IoStrings, StringHelpers)
     }
 }
 
+// A long install path joined with a long name used to fill up to 999 bytes
+// of a 500-byte string; the bytes after the destination must stay untouched.
+TEST(IoStrings, JoinsAndNumbersStayInsideTheirDestination)
+{
+    struct guarded {
+        char s[500];
+        char after[64];
+    } g;
+    std::memset(g.after, 0x5A, sizeof g.after);
+    const std::string a(450, 'a'), b(450, 'b');
+    C_plus_C(a.c_str(), b.c_str(), g.s);
+    EXPECT_EQ(std::strlen(g.s), 499u);
+    EXPECT_EQ(g.s[449], 'a');
+    EXPECT_EQ(g.s[450], 'b');
+    for (char c : g.after) ASSERT_EQ(c, 0x5A);
+
+    struct small {
+        char s[8];
+        char after[64];
+    } f;
+    std::memset(f.after, 0x5A, sizeof f.after);
+    flt_to_str(-3.0e38f, f.s, 9, (int)sizeof f.s);
+    EXPECT_STREQ(f.s, "-300000");
+    for (char c : f.after) ASSERT_EQ(c, 0x5A);
+    char ok[64];
+    flt_to_str(2.5f, ok, 2, (int)sizeof ok);
+    EXPECT_STREQ(ok, "2.50");
+}
+
 TEST_F(IoScan, TextHeadersWithEitherLineEndReadTheSame)
 {
     for (const std::string nl : {"\n", "\r\n", "\r"}) {

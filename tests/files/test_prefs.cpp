@@ -1,6 +1,7 @@
 // Preference files: the exact layouts, round trips, the clamps, old versions, damaged files, failed writes.
 #include "files_fixture.h"
 
+#include "core/hl_util.h"
 #include "core/io_prf.h"
 #include "core/ren.h"
 
@@ -25,11 +26,12 @@ protected:
         for (size_t i = 0; i < sizeof(set); i++) b[i] = (unsigned char)(i * 7 + 3);
         for (int s = 0; s < MAX_SHIPS; s++) {
             std::snprintf(set.spa_file[s], 500, "ship %d.spa", s);
-            std::snprintf(set.spa_path[s], 500, "/games/orbrix/Orbrix Resources/spaceships/ship %d.spa", s);
+            // Outside any game folder: such paths are stored and read back as they stand.
+            std::snprintf(set.spa_path[s], 500, "/games/orbrix/ships/ship %d.spa", s);
             flt[s].is_enemy = s & 1;
         }
         C_to_C("far.reg", set.reg_file);
-        C_to_C("/games/orbrix/Orbrix Resources/regions/far.reg", set.reg_path);
+        C_to_C("/games/orbrix/regions/far.reg", set.reg_path);
         set.num_ships = 7;
         set.rat_number = 1.5f;
         set.rat_size = 0.75f;
@@ -113,7 +115,7 @@ TEST_F(Prefs, ResolutionFileLayoutAndClamps)
     EXPECT_EQ(std::string(f.begin(), f.end()),
               "I\n740 version\n  1280  1024    32     1    -1     1    0.020000    0.025000");
 
-    mnw = mnw_struct{};
+    reset_record(mnw);
     C_to_C(prf_res_path, res_path);
     ASSERT_TRUE(handle_prefs(PRF_RESOLUTION, PRF_READ, res_path));
     EXPECT_EQ(mnw.x_res_now, 1280);
@@ -187,12 +189,16 @@ TEST_F(Prefs, DamagedGeneralFilesAreReadSafely)
     const auto good = slurp(prf_gen_path);
 
     auto f = good;
-    set_struct* s = (set_struct*)&f[5321];
-    std::memset(s->spa_path[2], 'x', 500);
-    std::memset(s->reg_file, 'y', 500);
-    s->num_ships = 1000;
-    s->rat_number = 1e30f;
-    s->rat_size = std::nanf("");
+    // The record sits at an odd offset of the file: edit a copy, not through
+    // a misaligned pointer.
+    static set_struct s;
+    std::memcpy(&s, &f[5321], sizeof s);
+    std::memset(s.spa_path[2], 'x', 500);
+    std::memset(s.reg_file, 'y', 500);
+    s.num_ships = 1000;
+    s.rat_number = 1e30f;
+    s.rat_size = std::nanf("");
+    std::memcpy(&f[5321], &s, sizeof s);
     std::memset(&f[4233], 'z', 16);   // an address without its end
     spit(prf_gen_path, f.data(), f.size());
     C_to_C(prf_gen_path, gen_path);
@@ -214,6 +220,70 @@ TEST_F(Prefs, DamagedGeneralFilesAreReadSafely)
     ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_READ, gen_path));
     EXPECT_FLOAT_EQ(mnw.zulu_time, 12.5f);
     EXPECT_EQ(std::memcmp(&set, &before, sizeof(set)), 0);
+    EXPECT_EQ(alert_log::count, 0);
+}
+
+// Values the settings windows would never allow (or that are no numbers at
+// all) come back as their defaults, and so are never saved back either.
+TEST_F(Prefs, ValuesOutOfRangeOrNotFiniteBecomeTheirDefaults)
+{
+    const float nan = std::nanf("");
+    const float inf = HUGE_VALF;
+    struct flt_case {
+        const char* what;
+        float* v;
+        float bad, want;
+    };
+    const flt_case flts[] = {
+        {"FOV NaN", &ren.FOV, nan, 70.0f},         {"FOV 0", &ren.FOV, 0.0f, 70.0f},
+        {"FOV 500", &ren.FOV, 500.0f, 70.0f},      {"FOV 120 stays", &ren.FOV, 120.0f, 120.0f},
+        {"volume NaN", &mnw.vol_rat, nan, 1.0f},   {"volume 0.5 stays", &mnw.vol_rat, 0.5f, 0.5f},
+        {"frame rate inf", &mnw.movie_framerate, inf, 20.0f},
+        {"view offset", &ren.off_lat_deg, 1e9f, 0.0f},
+        {"dead zone", &mnw.joy_null_rat[1], -3.0f, 0.0f},
+        {"data rate", &net.data_rate, 0.0f, 20.0f},
+        {"weather", &atm.wave_amp, nan, 0.0f},
+        {"planet", &cpl.planet_mu, -inf, 0.0f},
+    };
+    struct int_case {
+        const char* what;
+        int* v;
+        int bad, want;
+    };
+    const int_case ints[] = {
+        {"movie width 2^30", &mnw.movie_dx, 1 << 30, 320}, {"movie height -1", &mnw.movie_dy, -1, 240},
+        {"movie 800 stays", &mnw.movie_dx, 800, 800},      {"switch", &mnw.sound_on, 7, 1},
+        {"external renders", &ren.elum_renders, 9, 0},
+    };
+    for (const auto& c : flts) {
+        SCOPED_TRACE(c.what);
+        fill_general();
+        *c.v = c.bad;
+        ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_WRITE, gen_path));
+        *c.v = 12345.0f;
+        C_to_C(prf_gen_path, gen_path);
+        ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_READ, gen_path));
+        EXPECT_FLOAT_EQ(*c.v, c.want);
+        EXPECT_FLOAT_EQ(mnw.zulu_time, 12.5f);   // the rest of the file still counts
+    }
+    for (const auto& c : ints) {
+        SCOPED_TRACE(c.what);
+        fill_general();
+        *c.v = c.bad;
+        ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_WRITE, gen_path));
+        *c.v = 12345;
+        C_to_C(prf_gen_path, gen_path);
+        ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_READ, gen_path));
+        EXPECT_EQ(*c.v, c.want);
+    }
+    // The resolution file: an unknown language brings the chooser back.
+    spit(prf_res_path, std::string("I\n740 version\n  1280  1024    17     5    99     7    0.020000    0.020000"));
+    C_to_C(prf_res_path, res_path);
+    ASSERT_TRUE(handle_prefs(PRF_RESOLUTION, PRF_READ, res_path));
+    EXPECT_EQ(mnw.col_res_req, 32);
+    EXPECT_EQ(mnw.set_res_req, 1);
+    EXPECT_EQ(mnw.lang, -1);
+    EXPECT_EQ(mnw.keylist_up, 1);
     EXPECT_EQ(alert_log::count, 0);
 }
 

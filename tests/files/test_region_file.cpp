@@ -56,27 +56,99 @@ TEST_F(RegionFile, HeaderAndEndOnlyGiveAnEmptyRegionWithTheDefaultSun)
     expect_empty_region();
 }
 
-TEST_F(RegionFile, UnopenableFilesLeaveTheRegionEmpty)
+// The player chose the region: a file that is not one gives an empty region
+// and says so, naming the file and what is wrong with it.
+TEST_F(RegionFile, UnopenableFilesLeaveTheRegionEmptyAndSayWhy)
 {
     const struct {
         const char* what;
         std::string header;
+        const char* why;
     } cases[] = {
-        {"wrong version", "I\n2 version\n"},
-        {"no header mark", "X\n1 version\n"},
-        {"empty file", ""},
-        {"version missing", "I\n"},
+        {"wrong version", "I\n2 version\n", "another version"},
+        {"no header mark", "X\n1 version\n", "not a region file"},
+        {"an image", "\x89PNG\r\n\x1a\n", "not a region file"},
+        {"no header at all", "", "not a region file"},
+        {"version missing", "I\n", "not a region file"},
     };
     for (const auto& c : cases) {
-        reg.num_objs = 5;
-        load("HOOP 0 0 -100 0 0 0 50\nEND\n", c.header);
         SCOPED_TRACE(c.what);
+        reg.num_objs = 5;
+        alert_log::count = 0;
+        load("HOOP 0 0 -100 0 0 0 50\nEND\n", c.header);
         expect_empty_region();
+        EXPECT_EQ(alert_log::count, 1);
+        EXPECT_EQ(alert_log::last_type, ALERT_WARNING);
+        EXPECT_EQ(alert_log::last_l1, "I could not load the region file!");
+        EXPECT_EQ(alert_log::last_l2, regf("test.reg"));
+        EXPECT_NE(alert_log::last_l3.find(c.why), std::string::npos) << alert_log::last_l3;
     }
-    set_path(set.reg_path, regf("missing.reg"));
+    spit(regf("empty.reg"), std::string());
+    for (const std::string& p : {regf("missing.reg"), path("Orbrix Resources/regions"), regf("empty.reg")}) {
+        SCOPED_TRACE(p);
+        alert_log::count = 0;
+        set_path(set.reg_path, p);
+        load_space_region();
+        expect_empty_region();
+        EXPECT_EQ(alert_log::count, 1);
+        EXPECT_EQ(alert_log::last_l2, p);
+    }
+}
+
+// A record that asks for more than the table holds stops the load there and
+// names the file and line; a region that keeps a sane size is still built.
+TEST_F(RegionFile, OverfullRegionStopsAtTheLineThatAskedForTooMuch)
+{
+    const struct {
+        const char* what;
+        std::string body;
+        int line;
+        int first;   // what slot 0 must still hold
+    } cases[] = {
+        {"a huge field", "HOOP 0 0 -100 0 0 0 100\n\nFIELD 0 0 -2000 10 100000\nHOOP 0 0 -900 0 0 0 100\nEND\n", 5,
+         OBJ_HOOP},
+        {"comets past the end", std::string("ASTEROID 0 0 -100 10\n") + [] {
+             std::string b;
+             for (int i = 0; i < 60; i++) b += "COMET " + std::to_string(i * 5000) + " 0 -90000 300\n";
+             return b;
+         }(),
+         53, OBJ_ASTEROID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alert_log::count = 0;
+        load(c.body);
+        EXPECT_GE(reg.num_objs, MAX_OBJS - 2);
+        EXPECT_LE(reg.num_objs, MAX_OBJS);
+        EXPECT_EQ(obj[0].type, c.first);
+        EXPECT_EQ(alert_log::count, 1);
+        EXPECT_EQ(alert_log::last_type, ALERT_WARNING);
+        EXPECT_EQ(alert_log::last_l1, "Too many objects!");
+        EXPECT_EQ(alert_log::last_l2, regf("test.reg") + ", line " + std::to_string(c.line));
+    }
+}
+
+// Found by the region fuzzer: a field of 60 200 rocks went on placing rocks
+// over slot 0 of a full table, re-checking the whole table for every one.
+TEST_F(RegionFile, FuzzedSlowFieldStopsWhenTheTableIsFull)
+{
+    std::filesystem::copy_file(source_dir() + "/tests/fixtures/reg-slow-field.reg", regf("slow.reg"));
+    set_path(set.reg_path, regf("slow.reg"));
     load_space_region();
-    expect_empty_region();
-    EXPECT_EQ(alert_log::count, 0);
+    EXPECT_EQ(alert_log::count, 1);
+    EXPECT_EQ(alert_log::last_l1, "Too many objects!");
+    EXPECT_EQ(alert_log::last_l2, regf("slow.reg") + ", line 5");
+    EXPECT_EQ(count(OBJ_HOOP), 2);
+    EXPECT_LE(reg.num_objs, MAX_OBJS);
+}
+
+TEST_F(RegionFile, TooSmallAnObjectIsSkippedNamingFileAndLine)
+{
+    load("ASTEROID 0 0 -100 30\nHOOP 0 0 -100 0 0 0 0.5\nASTEROID 0 0 -500 30\nEND\n");
+    EXPECT_EQ(reg.num_objs, 4);
+    EXPECT_EQ(alert_log::count, 1);
+    EXPECT_EQ(alert_log::last_l1, "Too small an object!");
+    EXPECT_EQ(alert_log::last_l2, regf("test.reg") + ", line 4");
 }
 
 TEST_F(RegionFile, KeywordsInAnyCaseWithCommasTabsAndCarriageReturns)
@@ -174,23 +246,14 @@ TEST_F(RegionFile, LongWordsAndHugeCountsAreContained)
 {
     load(std::string(5000, 'q') + " ASTEROID 0 0 -100 30\nEND\n");
     EXPECT_EQ(reg.num_objs, 2);
-    // A count far beyond the table only fills it; it does not run for ever.
+    // A count far beyond the table only fills it; it does not run for ever,
+    // and a hoop after it is never built over the end of the table.
     set.rat_number = 2.0f;
-    load("FIELD 0 0 -5000 1000000 2000000000\nEND\n");
-    EXPECT_EQ(reg.num_objs, MAX_OBJS);
-}
-
-TEST_F(RegionFile, HoopAfterAFullTableIsFatalAndTheCountStaysInRange)
-{
-    set.rat_number = 2.0f;
-    try {
-        load("FIELD 0 0 -5000 1000000 20000\nHOOP 0 0 -100 0 0 0 100\nEND\n");
-        ADD_FAILURE() << "a hoop past a full table must be the fatal alert";
-    } catch (const fatal_alert& f) {
-        EXPECT_EQ(f.line1, "Too many objects!");
-    }
-    inf_close();
-    EXPECT_EQ(reg.num_objs, MAX_OBJS);
+    load("FIELD 0 0 -5000 1000000 2000000000\nHOOP 0 0 -100 0 0 0 100\nEND\n");
+    EXPECT_GE(reg.num_objs, MAX_OBJS - 2);
+    EXPECT_LE(reg.num_objs, MAX_OBJS);
+    EXPECT_EQ(count(OBJ_HOOP), 0);
+    EXPECT_EQ(alert_log::last_l1, "Too many objects!");
 }
 
 // ---------------------------------------------------------------------------

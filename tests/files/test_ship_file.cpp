@@ -9,6 +9,12 @@
 
 namespace {
 
+// One 4-byte field of the design record inside a ship file's bytes.
+void put_word(std::vector<unsigned char>& file, size_t record_offset, int32_t v)
+{
+    std::memcpy(file.data() + 5 + record_offset, &v, 4);
+}
+
 class ShipFile : public FilesTest {
 protected:
     void SetUp() override
@@ -80,35 +86,87 @@ TEST_F(ShipFile, DesignFromTheOtherByteOrderIsReversedWordByWord)
     EXPECT_STREQ(veh[1].prt_descrip[0], "fuselage");
 }
 
-TEST_F(ShipFile, BadFilesFallBackToTheDefaultDesign)
+// A file the player chose that cannot be flown is reported, naming it and
+// what is wrong; the default design flies meanwhile, but the slot keeps the
+// player's path, so repairing the file brings the ship back.
+TEST_F(ShipFile, BadFilesAreReportedAndTheDefaultDesignStandsInUnderThePlayersPath)
 {
     const auto dflt = load(2, spaf("default.spa"));
     const auto good = slurp(spaf("hornet.spa"));
     struct bad {
         const char* what;
         std::vector<unsigned char> bytes;
+        const char* why;
     };
     std::vector<bad> cases = {
-        {"empty", {}},
-        {"truncated", std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2)},
-        {"header only", std::vector<unsigned char>(good.begin(), good.begin() + 5)},
-        {"wrong version", good},
-        {"not a ship file", good},
-        {"text", std::vector<unsigned char>{'I', '\n', '2', '\n'}},
+        {"empty", {}, "empty"},
+        {"truncated", std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2), "cut short"},
+        {"header only", std::vector<unsigned char>(good.begin(), good.begin() + 5), "cut short"},
+        {"wrong version", good, "another version"},
+        {"not a ship file", good, "not a ship file"},
+        {"text", std::vector<unsigned char>{'I', '\n', '2', '\n'}, "not a ship file"},
+        {"engine type out of range", good, "Engine 3 has type 99"},
+        {"engine direction out of range", good, "Engine 0 has direction -1"},
+        {"fuel type out of range", good, "Tank 9 has fuel type 13"},
     };
     cases[3].bytes[1] = 3;
     cases[4].bytes[0] = 'x';
+    put_word(cases[6].bytes, offsetof(veh_struct, engn_type) + 3 * 4, 99);
+    put_word(cases[7].bytes, offsetof(veh_struct, engn_dir), -1);
+    put_word(cases[8].bytes, offsetof(veh_struct, fuel_type) + 9 * 4, 13);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         spit(spaf("bad.spa"), c.bytes.data(), c.bytes.size());
         std::memset(&veh[2], 0, sizeof(veh_struct));
+        alert_log::count = 0;
         EXPECT_EQ(load(2, spaf("bad.spa")), dflt);
-        EXPECT_EQ(std::string(set.spa_path[2]), spaf("default.spa"));
+        EXPECT_EQ(std::string(set.spa_path[2]), spaf("bad.spa"));
         EXPECT_EQ(set.spa_flag[2], 0);
+        EXPECT_EQ(alert_log::count, 1);
+        EXPECT_EQ(alert_log::last_type, ALERT_WARNING);
+        EXPECT_EQ(alert_log::last_l1, "I could not load the ship file!");
+        EXPECT_EQ(alert_log::last_l2, spaf("bad.spa"));
+        EXPECT_NE(alert_log::last_l3.find(c.why), std::string::npos) << alert_log::last_l3;
     }
-    set_path(set.spa_path[2], path("Orbrix Resources/spaceships"));   // a folder
-    EXPECT_EQ(load(2, path("Orbrix Resources/spaceships")), dflt);
+    alert_log::count = 0;
+    EXPECT_EQ(load(2, path("Orbrix Resources/spaceships")), dflt);   // a folder
+    EXPECT_NE(alert_log::last_l3.find("folder"), std::string::npos);
+    EXPECT_EQ(load(2, spaf("missing.spa")), dflt);
+    EXPECT_NE(alert_log::last_l3.find("not there"), std::string::npos);
+    EXPECT_EQ(alert_log::count, 2);
+
+    // Once repaired, the same slot and path bring the player's ship back.
+    spit(spaf("bad.spa"), good.data(), good.size());
+    alert_log::count = 0;
+    EXPECT_EQ(load(2, spaf("bad.spa")), load(3, spaf("hornet.spa")));
     EXPECT_EQ(alert_log::count, 0);
+}
+
+// "Save ship" on a stand-in would put the default design over the file the
+// player may still repair; only "Save ship as" (another path) writes it.
+TEST_F(ShipFile, StandInIsNotSavedOverTheFileItStandsFor)
+{
+    const auto good = slurp(spaf("hornet.spa"));
+    const std::vector<unsigned char> damaged(good.begin(), good.begin() + 1000);
+    spit(spaf("mine.spa"), damaged.data(), damaged.size());
+    load(0, spaf("mine.spa"));
+    alert_log::count = 0;
+    set.is_dirty = 1;
+    EXPECT_EQ(load_save_ship(FILE_SAVE, 0), 0);
+    EXPECT_EQ(slurp(spaf("mine.spa")), damaged);
+    EXPECT_EQ(set.is_dirty, 1);
+    EXPECT_EQ(alert_log::count, 1);
+    EXPECT_EQ(alert_log::last_l2, spaf("mine.spa"));
+
+    set_path(set.spa_path[0], spaf("copy.spa"));
+    EXPECT_EQ(load_save_ship(FILE_SAVE, 0), 1);
+    EXPECT_EQ(slurp(spaf("copy.spa")).size(), (size_t)SPA_FILE_BYTES);
+    // The design was neither the file's nor changed there: a file that was
+    // missing is simply created.
+    set_path(set.spa_path[1], spaf("new.spa"));
+    load(1, spaf("new.spa"));
+    EXPECT_EQ(load_save_ship(FILE_SAVE, 1), 1);
+    EXPECT_TRUE(std::filesystem::exists(spaf("new.spa")));
 }
 
 TEST_F(ShipFile, WithoutAnyFileTheSlotKeepsItsDesignWithSafeValues)
@@ -129,10 +187,11 @@ TEST_F(ShipFile, WithoutAnyFileTheSlotKeepsItsDesignWithSafeValues)
 TEST_F(ShipFile, OversizedAndUnterminatedFilesAreContained)
 {
     auto f = slurp(spaf("hornet.spa"));
-    veh_struct* rec = (veh_struct*)(f.data() + 5);
-    std::memset(rec->prt_descrip[7], 'A', PART_DESCRIP_LEN);
-    rec->torp_num = 100000;
-    rec->prt_spokes[2] = -5;
+    // The record starts at byte 5 of the file: fields are written through
+    // memcpy, never through a misaligned pointer.
+    std::memset(f.data() + 5 + offsetof(veh_struct, prt_descrip) + 7 * PART_DESCRIP_LEN, 'A', PART_DESCRIP_LEN);
+    put_word(f, offsetof(veh_struct, torp_num), 100000);
+    put_word(f, offsetof(veh_struct, prt_spokes) + 2 * 4, -5);
     f.resize(f.size() + 4096, 0xEE);
     spit(spaf("odd.spa"), f.data(), f.size());
     load(5, spaf("odd.spa"));
@@ -166,6 +225,13 @@ void expect_write_failure_alert()
     EXPECT_EQ(alert_log::count, 1);
     EXPECT_EQ(alert_log::last_type, ALERT_WARNING);
     EXPECT_EQ(alert_log::last_l1.rfind("I could not save the file!", 0), 0u);
+    // The advice is for this system: no CDs, no Windows file flags.
+    for (const std::string* l : {&alert_log::last_l3, &alert_log::last_l4}) {
+        EXPECT_EQ(l->find("Windows"), std::string::npos) << *l;
+        EXPECT_EQ(l->find(" CD"), std::string::npos) << *l;
+        EXPECT_EQ(l->find("background"), std::string::npos) << *l;
+    }
+    EXPECT_NE(alert_log::last_l4.find("chmod"), std::string::npos) << alert_log::last_l4;
 }
 
 TEST_F(ShipFile, SaveInterruptedHalfWayLeavesTheOldFileIntact)

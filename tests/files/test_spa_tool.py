@@ -50,6 +50,15 @@ class SpaTool(unittest.TestCase):
         rec[o:o + 150] = b"abc\0xyz" + bytes(143)
         self.assertEqual(spa_tool.build(spa_tool.to_text(bytes(rec))), bytes(rec))
 
+    def test_codes_the_game_refuses_are_not_built(self):
+        base = "engine 0\n  engn_type 1\n  engn_dir 14\ntank 0\n  fuel_type 1\n"
+        spa_tool.build(base)
+        for bad in ("engine 2\n  engn_type 13\n", "engine 1\n  engn_dir -1\n", "tank 4\n  fuel_type 99\n"):
+            with self.assertRaises(spa_tool.DesignError) as e:
+                spa_tool.build(base + bad, "bad")
+            self.assertIn("the game would refuse this ship", str(e.exception))
+            self.assertIn("bad:", str(e.exception))
+
     def test_big_endian_file_reads_as_little_endian(self):
         with open(os.path.join(SHIPS, "default.spa"), "rb") as f:
             little = f.read()

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace gfx;
@@ -255,6 +256,9 @@ TEST_F(Loader, BrokenPngsAreReportedNotCrashed)
         ADD_FAILURE() << "a cut PNG loaded";
     } catch (const fatal_alert& f) {
         EXPECT_EQ(f.l1, "PNG error!");
+        // The file that was read, as the system spells it, and what is wrong.
+        EXPECT_EQ(f.l2, path("cut.png"));
+        EXPECT_FALSE(f.l3.empty());
     }
     std::string junk = data;
     junk[1] = 'Q';
@@ -268,6 +272,21 @@ TEST_F(Loader, BrokenPngsAreReportedNotCrashed)
     // A decode that failed leaves the reader usable for the next file.
     EXPECT_EQ(OGL_texbmp(-101, 607, -107, path("ok.bmp").c_str()), 1);
     EXPECT_EQ(scratch_array[0], 0x77);
+}
+
+// Found by the PNG fuzzer: 268 bytes whose text chunk claims 1.9 GB made
+// libpng allocate all of it before finding the file too short.
+TEST_F(Loader, ChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeAnyAllocation)
+{
+    std::filesystem::copy_file(std::string(ORBRIX_SOURCE_DIR) + "/tests/fixtures/png-huge-itxt.png", path("huge.png"));
+    try {
+        OGL_texbmp(-101, 607, -107, path("huge.png").c_str());
+        ADD_FAILURE() << "the damaged PNG loaded";
+    } catch (const fatal_alert& f) {
+        EXPECT_EQ(f.l1, "PNG error!");
+        EXPECT_EQ(f.l2, path("huge.png"));
+        EXPECT_EQ(f.l3, "A chunk claims more bytes than the file has left.");
+    }
 }
 
 TEST_F(Loader, PngGammaAndPixelFormats)

@@ -218,6 +218,22 @@ static void setup_agamemnon()
     reg.lit_the = -45;
     orbit_now(910, 1.0f, 230.0f, 25.0f);
 }
+static void setup_jackal()
+{
+    load_ships(1, "jackal.spa", "jackal.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    orbit_now(910, 16.0f, 215.0f, 20.0f);
+}
+static void setup_mantis()
+{
+    load_ships(1, "mantis.spa", "mantis.spa");
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    orbit_now(910, 16.0f, 215.0f, 20.0f);
+}
 static void setup_ringship()
 {
     load_ships(1, "ringship.spa", "ringship.spa");
@@ -331,6 +347,8 @@ static const scene_case cases[] = {
     {"hornet", setup_hornet, false},
     {"hornet_rear_thrust", setup_hornet_rear, true},
     {"agamemnon", setup_agamemnon, false},
+    {"jackal", setup_jackal, false},
+    {"mantis", setup_mantis, false},
     {"ringship", setup_ringship, true},
     {"courier", setup_courier, false},
     {"orion", setup_orion, true},

@@ -275,6 +275,27 @@ TEST_F(Winding, PulseDriveBombGoesOffBehindThePlateInTheWorld)
     }
 }
 
+TEST_F(Winding, PulseDriveOnTwoAxesDetonatesOnBoth)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    std::memset(blo, 0, sizeof blo);
+    std::memset(pulse_w_prev, 0, sizeof pulse_w_prev);
+    veh[0].engn_type[10] = 6;
+    veh[0].engn_thrust[10] = 1e6f;
+    veh[0].engn_diruse[10][0] = 1.0f;
+    veh[0].engn_diruse[10][1] = 0.0f;
+    veh[0].engn_diruse[10][2] = -1.0f;
+    flt[0].engn_thrust[10][0] = 0.5e6f;
+    flt[0].engn_thrust[10][1] = 0.0f;
+    flt[0].engn_thrust[10][2] = 0.5e6f;
+    const int before = blast_index;
+    mnw.totl_time = 3.1415927f - 0.1f;
+    depth_pass(false, [] { plot_ship(0); }, 0, 0, 300);
+    mnw.totl_time = 3.1415927f + 0.1f;
+    depth_pass(false, [] { plot_ship(0); }, 0, 0, 300);
+    EXPECT_EQ(blast_index, before + 2) << "one bomb per axis the drive pushes along";
+}
+
 // Sprites face the eye even when the pilot looks sideways: the look offset
 // is part of the view and is undone with the camera angles.
 TEST_F(Winding, SpriteFacesThePilotLookingSideways)

@@ -155,15 +155,39 @@ TEST_F(RenderWorld, FlyByCameraClosesOnItsSpotAhead)
 
 TEST_F(RenderWorld, PaceCameraMovesWithTheVelocityItRemembered)
 {
-    flt[0].vx = 10.0f;
-    flt[0].V_msc = 10.0f;
+    flt[0].vx = 100.0f;
+    flt[0].V_msc = 100.0f;
     select(913);
     const float x0 = ren.view_xyz[0];
     // k 7.5 plus half a second of flight, and the first frame's step.
-    EXPECT_NEAR(x0, 7.5f + 5.0f + 10.0f * mnw.prd_FM, 1e-4);
+    EXPECT_NEAR(x0, 7.5f + 50.0f + 100.0f * mnw.prd_FM, 1e-3);
     flt[0].vx = 500.0f;                   // the ship speeds up; the camera does not
     frames(60);
-    EXPECT_NEAR(ren.view_xyz[0], x0 + 60 * 10.0f * mnw.prd_FM, 1e-2);
+    EXPECT_NEAR(ren.view_xyz[0], x0 + 60 * 100.0f * mnw.prd_FM, 1e-2);
+}
+
+TEST_F(RenderWorld, FlyByAndPaceCamerasNeverComeInsideTheNearPlaneOfTheShip)
+{
+    veh[0].size_tot = std::sqrt(129.0f);
+    const float min_dist = VIEW_min_circle_dist();
+    auto dist = [] { return pythag(ren.view_xyz[0] - flt[0].x, ren.view_xyz[1] - flt[0].y, ren.view_xyz[2] - flt[0].z); };
+    // Shot down in the cockpit: the fly-by starts at the pilot's eye, and a
+    // ship at rest puts its spot point 7.5 m off on each axis (13 m).
+    select(900);
+    select(912);
+    for (int i = 0; i < 200; i++) {
+        ASSERT_GE(dist(), min_dist - 1e-3f) << "fly-by, frame " << i;
+        WORLD_view_per_frame();
+    }
+    // The ship flies straight through the pace camera's point.
+    flt[0].vx = 10.0f;
+    flt[0].V_msc = 10.0f;
+    select(913);
+    for (int i = 0; i < 200; i++) {
+        flt[0].x += 0.5f;
+        WORLD_view_per_frame();
+        ASSERT_GE(dist(), min_dist - 1e-3f) << "pace, frame " << i;
+    }
 }
 
 TEST_F(RenderWorld, ZoomEasesAtMostFourTimesItselfPerSecondWithinLimits)

@@ -58,6 +58,23 @@ TEST_F(Weapons, BeamBoxTest)
     EXPECT_GE(flt[0].laser_xyz_1[0][2], -495.0f);
 }
 
+TEST_F(Weapons, BeamBesideANarrowBoxMissesOnTheAxesItDoesNotMoveAlong)
+{
+    // A ship 4 m wide (half-width 2) but 40 m long: its size lets the beam
+    // past the rough test, the box decides.
+    float xyz[3] = {0, 0, -500};
+    float half[3] = {2, 2, 20};
+    const struct {
+        float x, y;
+        int hit;
+    } rows[] = {{8, 0, 0}, {-8, 0, 0}, {0, 8, 0}, {8, 8, 0}, {1, 0, 1}, {0, -1.5f, 1}, {2, 2, 1}};
+    for (const auto& r : rows) {
+        flt[0].laser_xyz_0[0][0] = r.x, flt[0].laser_xyz_0[0][1] = r.y, flt[0].laser_xyz_0[0][2] = 0;
+        flt[0].laser_xyz_1[0][0] = r.x, flt[0].laser_xyz_1[0][1] = r.y, flt[0].laser_xyz_1[0][2] = -1000;
+        EXPECT_EQ(hit_targ(0, 0, xyz, half, 0, 1, 0, 1, 0, 1, 20), r.hit) << r.x << "," << r.y;
+    }
+}
+
 TEST_F(Weapons, BeamStopsAtTheFirstThingItCutsInSlotOrder)
 {
     flt[0].laser_is_firing[0] = 1;

@@ -1,6 +1,7 @@
 // test_shipped_texts.cpp -- every shipped language loads cleanly, defines every text the game asks for,
 // and places every menu command of the game in its menu bar
 #include "ui_fixture.h"
+#include "render/hl_graph.h"
 
 #include <filesystem>
 #include <regex>
@@ -22,13 +23,15 @@ const int required_texts[] = {
     3,   6,   116, 118, 119, 120, 121, 122, 123, 126, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146,
     147, 148, 153, 155, 156, 191, 192, 214, 255, 279, 280, 281, 282, 374, 375, 376, 400, 401, 402, 403,
     527, 528, 529, 533, 534, 535, 536, 537, 538, 572, 583, 589, 590, 591, 592, 593, 599, 600, 601, 602,
-    603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 621, 622, 623, 624, 625, 628, 723, 724, 725, 726,
+    603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 621, 622, 623, 624, 625, 628, 723, 724, 725, 726,
     727, 728, 729, 730, 731,
+    // the key list
+    760, 761, 762, 763, 764, 765, 766, 767, 768, 769, 770, 771, 772, 773, 774, 775, 776, 777,
 };
 
 // Every menu command the game's menu handler acts on.
 const int menu_commands[] = {0,   300, 301, 302, 303, 305, 307, 308, 309, 310, 311, 312, 314, 316, 600, 602, 604,
-                             605, 606, 607, 900, 901, 902, 903, 904, 905, 906, 907, 909, 910, 911, 912, 913, 914,
+                             605, 606, 607, 608, 900, 901, 902, 903, 904, 905, 906, 907, 908, 909, 910, 911, 912, 913, 914,
                              916, 917, 1200};
 
 // Indices written as mnw.text[N] or text_or(N, ...) anywhere in the game's
@@ -95,7 +98,8 @@ TEST_P(ShippedLanguage, TextsAreWellFormedForTheirWidgets)
         if (!mnw.text[i][0]) continue;
         EXPECT_EQ(std::strchr(mnw.text[i], '}'), nullptr) << i;
         for (const unsigned char* p = (const unsigned char*)mnw.text[i]; *p; p++)
-            EXPECT_TRUE(*p >= 32 && *p <= 124 && *p != '"') << GetParam().folder << " text " << i << " has " << (int)*p;
+            EXPECT_TRUE(*p >= 32 && *p != '"' && (*p == '{' || OGL_glyph_cell(*p) >= 0))
+                << GetParam().folder << " text " << i << " has " << (int)*p << ", which no font cell draws";
     }
     // Pop-up lists: the joystick functions, texture sizes and colour depths.
     auto items = [](const char* s) { return 1 + (int)std::count(s, s + std::strlen(s), '-'); };

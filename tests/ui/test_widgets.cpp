@@ -23,12 +23,18 @@ TEST_F(WidgetTest, DigitCellsStepLeftToRightUpAndDown)
     }
 }
 
-TEST_F(WidgetTest, ClickOnACellEdgeStepsBothCells)
+TEST_F(WidgetTest, ClickOnACellEdgeStepsExactlyOneCell)
 {
-    float v = 500.0f;
-    click_at(110, 110); // the edge between the hundreds and the tens
-    EXPECT_EQ(BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, ""), 1);
-    EXPECT_NEAR(v, 610.0f, 1e-3);
+    // An edge belongs to the cell it starts; the field's right edge to the last cell.
+    const struct {
+        float mx, result;
+    } rows[] = {{100, 600.0f}, {110, 510.0f}, {120, 501.0f}, {130, 500.1f}, {140, 500.1f}};
+    for (const auto& r : rows) {
+        float v = 500.0f;
+        click_at(r.mx, 110);
+        EXPECT_EQ(BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, ""), 1);
+        EXPECT_NEAR(v, r.result, 1e-3) << r.mx;
+    }
 }
 
 TEST_F(WidgetTest, NumberFieldIgnoresClicksOutsideItsBox)
@@ -348,4 +354,24 @@ TEST_F(WidgetTest, BadFrameCallsAreRefused)
     for (int t : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10}) BTN_frame1(t, 200, 200, 3, 44); // narrower than the caps
     for (int t : {11, 12, 13, 14, 15, 16, 17}) BTN_frame2(t, 10, 10, 5, 5, "tiny");
     EXPECT_EQ(alert_count(), 5);
+}
+
+// A long name scrolls inside its field instead of running over the label.
+TEST_F(WidgetTest, LongTextShowsItsEndInsideTheField)
+{
+    const struct {
+        const char* text;
+        float width;
+        const char* shown;
+    } rows[] = {
+        {"short", 100, "short"},
+        {"MMMMMMMMMMMMMMMMMMMM", 45, "MMMMM"},       // 9 units a letter
+        {"a very long ship name.spa", 60, "ip name.spa"},
+        {"", 10, ""},
+    };
+    for (const auto& r : rows) {
+        const char* t = BTN_visible_tail(r.text, r.width);
+        EXPECT_STREQ(t, r.shown) << r.text;
+        EXPECT_LE(str_dx(t), r.width) << r.text;
+    }
 }

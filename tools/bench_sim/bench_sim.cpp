@@ -3,18 +3,22 @@
 // Prints: the cost of one flight pass for ten armed ships with torpedoes in
 // flight, and the time to build each random region at the highest number,
 // size and detail settings (recipe 308 over many seeds, with and without the
-// placement grid).
+// placement grid), and the time to read region files: the shipped ones and
+// the fuzzed file whose field asks for far more rocks than a region holds.
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "region/region_gen.h"
+#include "region/ship_files.h"
 #include "sim/trajectory.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -135,6 +139,27 @@ void bench_regions()
                 worst_seed, n_plain, grid * 1e3, plain * 1e3);
 }
 
+void quiet_alert(int, const char*, const char*, const char*, const char*, int) {}
+
+void bench_region_files()
+{
+    set.rat_number = set.rat_size = set.rat_detail = 1;
+    MACIBM_set_alert_display(quiet_alert);
+    xer.open("/dev/null");   // the warning of the fuzzed file is expected
+    mnw.top_win = 0;
+    const std::string src = ORBRIX_SOURCE_DIR;
+    const char* const files[] = {"Orbrix Resources/regions/default.reg", "Orbrix Resources/regions/asteroid_belt.reg",
+                                 "Orbrix Resources/regions/comet_run.reg", "tests/fixtures/reg-slow-field.reg"};
+    std::printf("region files at number 1:\n");
+    for (const char* f : files) {
+        std::snprintf(set.reg_path, sizeof set.reg_path, "%s/%s", src.c_str(), f);
+        sim_srand(7);
+        const double t0 = now();
+        load_space_region();
+        std::printf("  %-42s %.1f ms, %d slots\n", f, (now() - t0) * 1e3, reg.num_objs);
+    }
+}
+
 } // namespace
 
 int main()
@@ -143,5 +168,6 @@ int main()
     fill_lookup_tables();
     bench_flight();
     bench_regions();
+    bench_region_files();
     return 0;
 }

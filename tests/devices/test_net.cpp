@@ -1,0 +1,177 @@
+// test_net.cpp -- datagram layout and byte order, size limit, unusable slots, replay commands, a taken port, the ring
+#include "devices_fixture.h"
+
+#include "platform/plat_net.h"
+
+TEST_F(Devices, ReplayCommandsAreBareHeadersToTheReplaySlot)
+{
+    listener l;
+    aim(NET_SLOT_REPLAY, l);
+    const struct {
+        int control;
+        const char* label;
+    } cases[] = {{2, "R_FR"}, {3, "R_RR"}, {4, "R_SR"}, {5, "STOP"}, {6, "R_SF"}, {7, "R_RF"}, {8, "R_FF"}};
+    for (const auto& c : cases) {
+        NET_send_replay(c.control);
+        const auto d = l.receive();
+        ASSERT_EQ(d.size(), 21u) << c.label;
+        EXPECT_EQ(std::string(d.begin(), d.begin() + 4), c.label);
+        EXPECT_EQ(d[4], NET_SLOT_REPLAY);
+        EXPECT_STREQ(reinterpret_cast<const char*>(&d[5]), net.str_ipad_us);
+    }
+    EXPECT_EQ(NET_replay_label(1), nullptr);
+    EXPECT_EQ(NET_replay_label(9), nullptr);
+}
+
+TEST_F(Devices, PayloadWordsTravelBigEndianAndTheCallerKeepsThemTurned)
+{
+    listener l;
+    aim(5, l);
+    unsigned char payload[8];
+    const int32_t row = 1;
+    const float one = 1.0f;
+    std::memcpy(payload, &row, 4);
+    std::memcpy(payload + 4, &one, 4);
+    NET_send("DATA", payload, 8, 5);
+    const auto d = l.receive();
+    ASSERT_EQ(d.size(), 29u);
+    const unsigned char want[8] = {0x00, 0x00, 0x00, 0x01, 0x3F, 0x80, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(&d[21], want, 8), 0);
+    EXPECT_EQ(std::memcmp(payload, want, 8), 0);
+    EXPECT_EQ(d[4], 5);
+}
+
+TEST_F(Devices, LargestPayloadIsSentAndOneByteMoreIsFatal)
+{
+    listener l;
+    aim(3, l);
+    static unsigned char big[2780];
+    NET_send("BIGG", big, 2779, 3);
+    EXPECT_EQ(l.receive().size(), 2800u);
+    try {
+        NET_send("BIGG", big, 2780, 3);
+        FAIL() << "a 2801-byte datagram went out";
+    } catch (const fatal_alert& f) {
+        EXPECT_EQ(f.l1, "Trying to send too LARGE a buffer!");
+    }
+    EXPECT_TRUE(l.receive(100).empty());
+}
+
+TEST_F(Devices, SlotIndexOutsideTheFortyIsFatal)
+{
+    for (int slot : {-1, 40}) {
+        try {
+            NET_send("STOP", nullptr, 0, slot);
+            FAIL() << slot;
+        } catch (const fatal_alert& f) {
+            EXPECT_EQ(f.l1, "Trying to send on too high an IP index!");
+        }
+    }
+}
+
+// An address or port text that cannot be used leaves the slot silent: no
+// datagram is built, nothing is reported.
+TEST_F(Devices, UnusableAddressOrPortNeverSends)
+{
+    listener l;
+    const struct {
+        const char* address;
+        const char* port;
+    } cases[] = {
+        {"", nullptr},          {"not.an.ip", nullptr}, {"1.2.3", nullptr},   {"999.1.1.1", nullptr},
+        {"127.0.0.1 x", nullptr}, {"127.0.0.1", ""},     {"127.0.0.1", "abc"}, {"127.0.0.1", "0"},
+        {"127.0.0.1", "70000"}, {"127.0.0.1", "12a"},
+    };
+    for (const auto& c : cases) {
+        std::snprintf(net.str_ipad_them[7], 16, "%s", c.address);
+        if (c.port) std::snprintf(net.str_port_them[7], 6, "%s", c.port);
+        else std::snprintf(net.str_port_them[7], 6, "%d", l.port);
+        net.use_ip[7] = 1;
+        NET_re_init();
+        int before = 0;
+        const unsigned char* ring_before = NET_last_datagram(&before);
+        NET_send("STOP", nullptr, 0, 7);
+        int after = 0;
+        EXPECT_EQ(NET_last_datagram(&after), ring_before) << c.address << " / " << (c.port ? c.port : "(listener)");
+        EXPECT_TRUE(g_last_alert.empty());
+    }
+    EXPECT_TRUE(l.receive(100).empty());
+    // The same slot with a good address and port does send.
+    std::snprintf(net.str_ipad_them[7], 16, "%s", "127.0.0.1");
+    std::snprintf(net.str_port_them[7], 6, "%d", l.port);
+    NET_re_init();
+    NET_send("STOP", nullptr, 0, 7);
+    EXPECT_EQ(l.receive().size(), 21u);
+}
+
+TEST_F(Devices, DisabledSlotNeverSendsEvenWithAGoodAddress)
+{
+    listener l;
+    aim(2, l);
+    net.use_ip[2] = 0;
+    NET_send("STOP", nullptr, 0, 2);
+    EXPECT_TRUE(l.receive(100).empty());
+}
+
+// Nothing is read from our own port, so a port held by another program is
+// no reason to stop: we send from another one and say so once.
+TEST_F(Devices, TakenPortFallsBackToAFreeOneWithOneLogLine)
+{
+    listener holder(false);
+    g_NET_port_wanted = holder.port;
+    listener l;
+    aim(19, l);
+    ASSERT_EQ(g_NET_inited, 1);
+    EXPECT_NE(g_NET_port_bound, holder.port);
+    NET_re_init();   // later calls only re-read the addresses
+    NET_send("STOP", nullptr, 0, 19);
+    EXPECT_EQ(l.receive().size(), 21u);
+    xer.flush();
+    const std::string log = read_file(dir / "Error.out");
+    const std::string line = "port " + std::to_string(holder.port) + " is in use";
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos);
+}
+
+// A datagram's bytes stay intact for 100 further sends, and no longer.
+TEST_F(Devices, RingKeepsEachDatagramForOneHundredSends)
+{
+    listener l;
+    aim(4, l);
+    NET_send("KEEP", nullptr, 0, 4);
+    const unsigned char* kept = NET_last_datagram(nullptr);
+    for (int i = 0; i < NET_RING - 1; i++) NET_send("NEXT", nullptr, 0, 4);
+    EXPECT_EQ(std::memcmp(kept, "KEEP", 4), 0);
+    NET_send("LAST", nullptr, 0, 4);
+    EXPECT_EQ(std::memcmp(kept, "LAST", 4), 0);
+}
+
+TEST_F(Devices, TrackingLogsEachSendAndItsOutcome)
+{
+    listener l;
+    aim(17, l);
+    mnw.track_net = 1;
+    mnw.totl_time = 12.5f;
+    NET_send_replay(8);
+    net.use_ip[18] = 0;
+    NET_send("STOP", nullptr, 0, 18);
+    xer.flush();
+    const std::string log = read_file(dir / "Error.out");
+    EXPECT_NE(log.find("\nAt time=12.5, wanting to send label R_FF to IP 127.0.0.1 from IP " +
+                       std::string(net.str_ipad_us) + ".\nThe length is 0 and net.use_ip=1, net.got_ip=1.\n"
+                       "send failed=0 (0=not failed, 1=failed).\n\n"),
+              std::string::npos)
+        << log;
+    // The skipped slot is logged as wanted, never as sent.
+    EXPECT_NE(log.find("net.use_ip=0, net.got_ip=0.\n"), std::string::npos);
+    EXPECT_EQ(log.find("send failed", log.find("net.use_ip=0")), std::string::npos);
+}
+
+TEST(PlatNet, OurAddressIsDottedAndNeverEmpty)
+{
+    char a[16];
+    PLAT_net_our_address(a, sizeof a);
+    uint32_t v = 0;
+    EXPECT_TRUE(PLAT_net_parse_ipv4(a, &v)) << a;
+}

@@ -1,0 +1,152 @@
+// test_hud_draw.cpp -- what the HUD looks like: numbers whose point reads, text that reads on bright ground,
+// an engine picture that stays in the background
+#include "gfx_fixture.h"
+
+#include "core/hl_types.h"
+#include "render/hud.h"
+
+using namespace gfx;
+
+namespace {
+
+class HudDraw : public GfxTest {
+protected:
+    void SetUp() override
+    {
+        GfxTest::SetUp();
+        load_interface();
+    }
+
+    // Runs of lit columns in a strip: every glyph of a number is one run
+    // when nothing touches its neighbour.
+    static int column_runs(int x, int y, int w, int h)
+    {
+        const auto px = grab(x, y, w, h);
+        int runs = 0;
+        bool prev = false;
+        for (int c = 0; c < w; c++) {
+            bool lit = false;
+            for (int r = 0; r < h && !lit; r++) {
+                const size_t i = ((size_t)r * w + c) * 3;
+                lit = px[i] | px[i + 1] | px[i + 2];
+            }
+            if (lit && !prev) runs++;
+            prev = lit;
+        }
+        return runs;
+    }
+};
+
+TEST_F(HudDraw, PointAndCommaStandApartFromTheDigits)
+{
+    const struct {
+        float value;
+        int dig, dec, glyphs;   // digits plus separators
+    } cases[] = {
+        {1.0f, 6, 5, 7},          // MASS-RATIO 1.00000
+        {1.0f, 3, 2, 4},          // THROTTLE 1.00
+        {21.5f, 3, 1, 4},         // a point after a 1
+        {1234.5f, 6, 1, 8},       // 01,234.5: comma and point
+        {2222.2f, 6, 1, 8},
+    };
+    for (const auto& c : cases) {
+        for (int font : {FONT_MONO6, FONT_MONO10}) {
+            clear();
+            OGL_number(44, 100, 100, c.value, c.dig, c.dec, font);
+            EXPECT_EQ(column_runs(95, 94, 120, 16), c.glyphs) << c.value << " font " << font;
+        }
+    }
+}
+
+TEST_F(HudDraw, TextKeepsItsColourAndGetsADarkEdgeOnBrightGround)
+{
+    OGL_assigncolor(51, 0, 1, 0);
+    OGL_assigncolor(67, 0, 0, 0);
+    clear(1, 1, 1);
+    HUD_string(51, 100, 100, "MASS-RATIO 1.00");
+    HUD_number(51, 100, 90, 1.0f, 6, 5);
+    const auto px = grab(95, 80, 120, 30);
+    int green = 0, dark = 0;
+    for (size_t i = 0; i < px.size(); i += 3) {
+        if (px[i] < 30 && px[i + 1] > 220 && px[i + 2] < 30) green++;
+        if (px[i] < 30 && px[i + 1] < 30 && px[i + 2] < 30) dark++;
+    }
+    EXPECT_GT(green, 40) << "the text lost its colour";
+    EXPECT_GT(dark, 40) << "nothing sets the text off from white ground";
+}
+
+TEST_F(HudDraw, EnginePictureIsTranslucent)
+{
+    OGL_assigncolor(51, 0, 1, 0);
+    std::memset(&veh[0], 0, sizeof veh[0]);
+    std::memset(&flt[0], 0, sizeof flt[0]);
+    HUD_set_frame();
+    set.plot_thrust_scale = 0.5f;
+    set.plot_thrust_zref = 0.0f;
+    clear();
+    // Engine at the ship's centre, thrusting sideways at full power: its
+    // triangle points right from (512, HUD_y2 - 75).
+    plot_HUD_thruster(12, 0, 1.0f);
+    const int y = (int)(veh[0].HUD_y2 - 75.0f);
+    const auto px = grab(526, y, 1, 1);
+    EXPECT_GT(px[1], 30) << "no triangle drawn";
+    EXPECT_LT(px[1], 110) << "the picture is drawn opaque instead of at the HUD's alpha";
+}
+
+// The translations are written with their accents: every accented letter of
+// Latin-1 they use draws a picture of its own and advances like its plain letter.
+TEST_F(HudDraw, AccentedLettersHaveGlyphs)
+{
+    const char* const words[] = {"\xC9" "diteur", "Fen\xEAtres", "\xF6" "ffnen", "gr\xF6\xDF" "e", "\xBFS\xED?", "Caf\xE9"};
+    for (const char* w : words) {
+        for (const unsigned char* p = (const unsigned char*)w; *p; p++)
+            EXPECT_GE(OGL_glyph_cell(*p), 0) << w << " byte " << (int)*p;
+    }
+    EXPECT_EQ(str_dx("Fen\xEAtres"), str_dx("Fenetres"));
+    EXPECT_EQ(str_dx("\xC9"), str_dx("E"));
+    // The accent sits above the plain letter: the two pictures differ.
+    clear();
+    OGL_string(44, 100, 100, "E", 9999, FONT_PROP);
+    const auto plain = grab(100, 96, 8, 14);
+    clear();
+    OGL_string(44, 100, 100, "\xC9", 9999, FONT_PROP);
+    const auto accented = grab(100, 96, 8, 14);
+    EXPECT_GT(count_lit(accented), count_lit(plain));
+}
+
+// Screenshots belong to the player: a new run goes on from the highest number
+// already beside the game instead of writing over the last run's pictures.
+TEST_F(HudDraw, ScreenshotTakesTheNextFreeNumber)
+{
+    for (const char* name : {"screenshot_1.bmp", "screenshot_2.bmp"}) {
+        FILE* f = std::fopen((dir + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("last run", f);
+        std::fclose(f);
+    }
+    shot = 0;
+    OGL_screenshot();
+    EXPECT_EQ(shot, 3);
+    FILE* f = std::fopen((dir + "screenshot_3.bmp").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    char kept[16] = {0};
+    f = std::fopen((dir + "screenshot_1.bmp").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(std::fgets(kept, sizeof kept, f), nullptr);
+    std::fclose(f);
+    EXPECT_STREQ(kept, "last run");
+    EXPECT_EQ(alerts_shown(), 0);
+}
+
+TEST_F(HudDraw, ScreenshotThatCannotBeWrittenSaysSo)
+{
+    std::snprintf(app_path, sizeof app_path, "%s", (dir + "no such folder/").c_str());
+    shot = 0;
+    OGL_screenshot();
+    ASSERT_EQ(alerts_shown(), 1);
+    EXPECT_EQ(alert_lines()[0], "I could not write the screenshot!");
+    EXPECT_NE(alert_lines()[1].find("no such folder/screenshot_1.bmp"), std::string::npos) << alert_lines()[1];
+}
+
+}  // namespace

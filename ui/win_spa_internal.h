@@ -1,0 +1,27 @@
+// win_spa_internal.h -- pieces the ship editor's tab files share
+#pragma once
+
+#include "core/hl_types.h"
+#include "ui/win_spa.h"
+
+namespace spa {
+
+// Colours of the editor's own text.
+constexpr int COL_LABEL = 39;        // column headers, figures
+constexpr int COL_PANEL_TEXT = 42;   // text on the sunken panels
+constexpr int COL_WARNING = 46;      // design warnings
+
+// The engine and fuel type list of the Thrusters, Engines and Tanks tabs.
+extern const char* const TYPE_LIST;
+
+// y of row `row` of the slot tabs (engines, tanks, weapons).
+float row_y(int row);
+// A number field showing *var / scale; a click or clamp stores shown x scale.
+int scaled_field(float x, float y, float* var, int dig, int dec, float lo, float hi, float scale, const char* label);
+// The standard gravity the flight model burns fuel with.
+float editor_g();
+
+void tab_parts(veh_struct& v);
+void tab_mass(veh_struct& v, const mass_figures& m);
+
+}  // namespace spa
