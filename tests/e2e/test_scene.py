@@ -151,15 +151,27 @@ def main():
         game.wait(2)
         for _ in range(4):
             game.key(*(["minus"] * 20), delay_ms=20)
-        game.wait(6)
-        far = shot(game, "10_orbit_zoomed_out")
-        far_px = solid_pixels(logical_box(far, 212, 134, 812, 634))
+        # The camera eases towards the new distance frame by frame; a slow
+        # machine needs more seconds for it, so wait for it within a limit.
+        deadline = time.time() + 20
+        game.wait(3)
+        while True:
+            far = shot(game, "10_orbit_zoomed_out")
+            far_px = solid_pixels(logical_box(far, 212, 134, 812, 634))
+            if far_px < near_px * 0.6 or time.time() > deadline:
+                break
+            game.wait(1.5)
         check(far_px < near_px * 0.6, "zoom out: the ship shrinks (%d -> %d px)" % (near_px, far_px))
         for _ in range(4):
             game.key(*(["equal"] * 20), delay_ms=20)
-        game.wait(6)
-        back = shot(game, "11_orbit_zoomed_in")
-        back_px = solid_pixels(logical_box(back, 212, 134, 812, 634))
+        deadline = time.time() + 20
+        game.wait(3)
+        while True:
+            back = shot(game, "11_orbit_zoomed_in")
+            back_px = solid_pixels(logical_box(back, 212, 134, 812, 634))
+            if back_px > far_px * 1.5 or time.time() > deadline:
+                break
+            game.wait(1.5)
         check(back_px > far_px * 1.5, "zoom in: the ship grows again (%d -> %d px)" % (far_px, back_px))
 
         # The second orbit view, fly-by and pace.
