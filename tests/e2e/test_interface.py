@@ -25,7 +25,7 @@ def str_dx(s):
 def menu_bar(game):
     """Title boxes (x1, x2) of the top-level menus, read from the shipped English menu file."""
     titles = []
-    with open(os.path.join(game.resources, "menus", "english", "Orbrix.txt")) as f:
+    with open(os.path.join(game.resources, "menus", "english", "Orbrix.txt"), encoding="latin-1") as f:
         lines = f.read().split("\n")[1:]
     i = 0
     while i < len(lines) and lines[i]:

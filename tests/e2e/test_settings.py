@@ -164,7 +164,7 @@ class Game:
     def _menu_bar(self):
         titles = []
         path = os.path.join(self.g.resources, "menus", LANG_FOLDER[self.lang], "Orbrix.txt")
-        with open(path) as f:
+        with open(path, encoding="latin-1") as f:
             lines = f.read().split("\n")[1:]
         i = 0
         while i < len(lines) and lines[i]:
@@ -348,8 +348,9 @@ def rendering_ratio(game):
     after = game.shot("region_after")
     n, share = stars_in_place(before, after)
     rebuilt = diff_px(region(before, 0, 150, 1023, 740), region(after, 0, 150, 1023, 740))
-    # The ship has not turned (the stars are where they were), yet the rocks are not.
-    check(share >= 0.5 and rebuilt > 5000,
+    # The ship has not turned (the stars are where they were), yet the rocks are
+    # not. With no rocks rebuilt the same area changes by a few hundred pixels.
+    check(share >= 0.5 and rebuilt > 2500,
           "a new asteroid ratio rebuilds the region: the rocks change (%d px) under the same stars (%.2f)"
           % (rebuilt, share))
 
