@@ -41,11 +41,11 @@ def loop_tone(n, freq, phase=0.0):
 
 def loop_noise(rng, n, shape):
     """Noise whose spectrum is shape(freq_hz); periodic in n samples by construction."""
-    spec = rng.normal(size=n // 2 + 1) + 1j * rng.normal(size=n // 2 + 1)
+    spectrum = rng.normal(size=n // 2 + 1) + 1j * rng.normal(size=n // 2 + 1)
     f = np.fft.rfftfreq(n, 1.0 / RATE)
-    spec *= shape(f)
-    spec[0] = 0.0
-    x = np.fft.irfft(spec, n)
+    spectrum *= shape(f)
+    spectrum[0] = 0.0
+    x = np.fft.irfft(spectrum, n)
     return x / np.max(np.abs(x))
 
 
