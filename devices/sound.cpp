@@ -103,8 +103,8 @@ void alert_wave(int result, const char* path, int line)
     case WAVE_NOT_22050:
         fatal("This sound is not saved at 22050 hz! WAVs must be saved at 22050 hz! Open this sound with any sound "
               "editing program and save it with a frequency of 22050 hz!",
-              "In Windows, you can use SoundRecorder, which comes with windws and can be run from "
-              "START:PROGRAMS:ACCESSORIES. Mac users SoundEdit or SoundApp.",
+              "On Linux, sox does it in one line: sox in.wav -r 22050 out.wav (or open it in Audacity, "
+              "set the project rate to 22050 Hz and export it as WAV).",
               "Notify the designer of this ship that their sounds are not all saved at 22050 hz, like they must be!",
               path, line);
         break;
