@@ -80,6 +80,10 @@ int screenshot_pending = 0;
 
 void APPLICATION_update()
 {
+    // The window was closed during this frame (perhaps from inside an alert's
+    // own loop): the game is ending, and anything it did now, such as the
+    // death alert, would wait for a player who has already left.
+    if (g_done) return;
     reload_flagged_ships();
     if (mnw.top_win == WIN_NONE)
         fly();

@@ -25,14 +25,20 @@ namespace {
 constexpr float BIG_RADIUS = 250.0f;   // larger objects skip the grid
 constexpr float CELL = 512.0f;
 constexpr float MAX_FIELD_RADIUS = 200.0f;
-// A field that cannot find room after this many steps takes the last spot;
-// only a region packed beyond any recipe or sane file can get there.
-constexpr long MAX_STEPS = 2000000;
+// A field member that cannot find room after this many steps takes the last
+// spot; only a region packed beyond any recipe or sane file gets there. The
+// region as a whole also has a budget, so that a file asking for thousands of
+// members with a one-metre walk loads in seconds instead of hours: once it is
+// spent, each further member takes the first spot it tries.
+constexpr long MAX_STEPS = 200000;
+constexpr long REGION_STEPS = 4000000;
 
 struct grid_state {
     std::unordered_map<uint64_t, std::vector<int>> cells;
     std::vector<int> big;
     int synced = 0;   // slots below this are in the grid
+    long steps_left = REGION_STEPS;
+    long steps_taken = 0;
 };
 grid_state G;
 
@@ -114,7 +120,11 @@ void field_grid_reset()
     G.cells.clear();
     G.big.clear();
     G.synced = 0;
+    G.steps_left = REGION_STEPS;
+    G.steps_taken = 0;
 }
+
+long field_steps_taken() { return G.steps_taken; }
 
 void field_place(int g, float scan_size)
 {
@@ -123,16 +133,20 @@ void field_place(int g, float scan_size)
     const bool use_grid = g_field_grid_enabled && r <= MAX_FIELD_RADIUS;
     if (use_grid) grid_sync(g);
 
+    const long limit = G.steps_left < MAX_STEPS ? G.steps_left : MAX_STEPS;
     float x = o.xyz[0], y = o.xyz[1], z = o.xyz[2];
-    for (long step = 0;; step++) {
+    long step = 0;
+    for (;; step++) {
         x += flt_rand(-scan_size, scan_size);
         y += flt_rand(-scan_size, scan_size);
         z += flt_rand(-scan_size, scan_size);
         if (flt_rand(0.0f, 1.0f) < 0.5f) {
             const bool ok = use_grid ? spot_free_grid(g, x, y, z, r) : spot_free_plain(g, x, y, z, r);
-            if (ok || step >= MAX_STEPS) break;
+            if (ok || step >= limit) break;
         }
     }
+    G.steps_taken += step + 1;
+    G.steps_left = step < G.steps_left ? G.steps_left - step : 0;
     o.xyz[0] = x, o.xyz[1] = y, o.xyz[2] = z;
     if (use_grid) grid_add(g);
 }

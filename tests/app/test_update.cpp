@@ -94,6 +94,23 @@ TEST_F(Update, DestroyedShipIsWatchedFromOutsideThenTheEngagementRestarts)
     EXPECT_EQ(ren.view_menu_TYPE, 900);   // back in the cockpit
 }
 
+TEST_F(Update, NothingHappensOnceTheWindowHasBeenClosed)
+{
+    // Closed while the death alert was up: the alert's loop ends, its frame
+    // runs the game once more, and a second alert would then wait forever.
+    flt[0].in_play = 1;
+    flt[0].is_tweaked = 1;
+    flt[0].tweak_time = 10.0f;
+    mnw.totl_time = 20.0f;
+    ren.view_is_external = 1;
+    g_done = 1;
+    APPLICATION_update();
+    g_done = 0;
+    EXPECT_TRUE(g_seen_alerts.empty());
+    EXPECT_FLOAT_EQ(mnw.totl_time, 20.0f);
+    EXPECT_EQ(flt[0].is_tweaked, 1);
+}
+
 }  // namespace
 
 namespace {

@@ -225,10 +225,13 @@ class Game:
 
     def close_window(self, win_x=0, win_y=0, win_dy=H):
         """Click the close box and wait for the flight view; answers whether it came back."""
-        self.click(win_x + 12, win_y + win_dy - 10)
-        self.park_mouse()
-        ok, _ = wait_until(self._sky_drawn, 30, 0.5)
-        return ok
+        for _ in range(2):   # a click lost to a loaded X server is tried once more
+            self.click(win_x + 12, win_y + win_dy - 10)
+            self.park_mouse()
+            ok, _ = wait_until(self._sky_drawn, 30, 0.5)
+            if ok:
+                return ok
+        return False
 
     def random_region_planet_orbit(self):
         self.g.move(SHIPS_MENU_PX, 8)
@@ -489,6 +492,9 @@ def run():
         windows(game, "en")
         combat_three_ships(game)
         target_cycle_reaches_third_ship(game, "after the combat set-up")
+        # The enemy is in range now and may win the fight before the next
+        # windows are done with: hold the game still for them.
+        game.g.key("p")
         sound_and_seat(game)
         status = game.quit()
         check(status == 0, "quit ends the game cleanly (status %s)" % status)

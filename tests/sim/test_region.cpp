@@ -1,6 +1,8 @@
 // Region generation: random source, object builders, recipes, start reset.
 #include "sim_fixture.h"
 
+#include "region/field_grid.h"
+
 #include <algorithm>
 
 using Region = SimWorld;
@@ -270,6 +272,22 @@ TEST_F(Region, FieldAvoidsObjectsOfALoadedRegionToo)
                          std::fabs(obj[g].xyz[2] - obj[k].xyz[2]) < lim)
                 << g << " " << k;
         }
+    }
+}
+
+TEST_F(Region, APackedFieldStopsWalkingWithinItsBudget)
+{
+    // A one-metre walk for thousands of members: every spot near the centre
+    // is taken long before the field is done. The load must end, and after
+    // the budget is spent each member still lands somewhere.
+    set.rat_number = 1;
+    for (int g = 0; g < 3000; g++) build_asteroid(BUILD_FIELD, 0, 0, 0, 0, 0, 0, 1);
+    EXPECT_EQ(reg.num_objs, 6000);
+    EXPECT_LE(field_steps_taken(), 4000000L + 3000L * 8);
+    EXPECT_GT(field_steps_taken(), 200000L);
+    for (int g = 0; g < reg.num_objs; g += 2) {
+        ASSERT_EQ(obj[g].type, OBJ_ASTEROID) << g;
+        ASSERT_TRUE(std::isfinite(obj[g].xyz[0]) && std::isfinite(obj[g].xyz[2])) << g;
     }
 }
 
