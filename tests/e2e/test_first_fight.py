@@ -1,22 +1,32 @@
 #!/usr/bin/env python3
-"""test_first_fight.py -- a first fight: a fighter made an enemy in the combat set-up comes for the hornet.
+"""test_first_fight.py -- a first fight: a fighter made an enemy in the combat set-up, hunted down and destroyed.
 
 The player opens Ships and regions -> Combat setup, sets the scatter to
-3 000 m, picks jackal.spa for the other ship in the open dialog (whose list
+5 000 m, picks jackal.spa for the other ship in the open dialog (whose list
 must show the ship files), ticks "is enemy" and closes the window; the
-engagement starts again and the fighter hunts the idle hornet until its hits
-show as failed systems on the HUD. The region is a single hoop so that Enter
-can only target the fighter.
+engagement starts again with the fighter coming for the hornet. The player
+targets it with Enter, picks the torpedo tube, turns the nose onto its yellow
+marker with the keypad and fires while the target box reads IN TORP RANGE and
+not DANGER CLOSE. The HUD must show the torpedo on its way, a fireball must
+fill the view where the fighter was, and its markers must leave the HUD.
+The region is a single hoop so that Enter can only target the fighter.
 
 The machine may be slow: every wait is for a state seen on the screen, with a
-bounded time. Screenshots are kept under $ORBRIX_ARTIFACTS/first_fight
-(default e2e-artifacts/first_fight).
+bounded time; the pilot looks at the screen straight from the X server and
+steers by what it sees, so a slow frame only makes it take longer. A lost
+engagement (the fighter shoots back) is dismissed and fought again.
+Screenshots are kept under $ORBRIX_ARTIFACTS/first_fight (default
+e2e-artifacts/first_fight); ORBRIX_E2E_TRACE=1 also prints and keeps the
+pilot's looks.
 """
+import ctypes
+import ctypes.util
 import os
 import sys
 import time
 
 import numpy as np
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
@@ -33,6 +43,7 @@ SHIP_ROW_Y = 189                   # the other ship's row in the combat set-up
 SCATTER_THOUSANDS_X, SCATTER_UP_Y = 178, 243   # up arrow over the scatter's thousands digit
 ENEMY = "jackal.spa"
 FIGHT_SECONDS = 240
+TRACE = os.environ.get("ORBRIX_E2E_TRACE") == "1"   # the pilot's every look, for tuning
 
 failures = []
 
@@ -54,13 +65,6 @@ def diff_px(a, b, tol=40):
 
 def light_px(a):
     return int((a.max(axis=2) > 120).sum())
-
-
-def failure_readouts(a):
-    """Red lines of failed systems in the HUD's right-hand column (image pixels)."""
-    col = a[430:730, 880:1020]
-    r, g, b = col[..., 0], col[..., 1], col[..., 2]
-    return int(((r > 150) & (r > g + 80) & (r > b + 80)).sum())
 
 
 class Game:
@@ -121,14 +125,14 @@ def choose_enemy(game, flight):
     game.menu(COMBAT_SETUP)
     combat, _ = game.wait_for("the combat set-up window opens",
                               lambda a: diff_px(combat_box(flight), combat_box(a)) > 20000, name="combat_setup")
-    # A longer scatter (3 000 m) gives time to turn onto the fighter before it
+    # A longer scatter (5 000 m) gives time to turn onto the fighter before it
     # is in range: it then comes head on, and head on it hardly moves on the HUD.
     scatter = lambda a: region(a, COMBAT_X + 150, COMBAT_Y + 215, COMBAT_X + 220, COMBAT_Y + 235)
-    for _ in range(2):
+    for _ in range(4):
         game.click(COMBAT_X + SCATTER_THOUSANDS_X, COMBAT_Y + SCATTER_UP_Y)
     game.park_mouse()
-    combat, _ = game.wait_for("the scatter distance goes up to 3 000 m",
-                              lambda a: diff_px(scatter(combat), scatter(a)) > 6, name="scatter_3000")
+    combat, _ = game.wait_for("the scatter distance goes up to 5 000 m",
+                              lambda a: diff_px(scatter(combat), scatter(a)) > 6, name="scatter_5000")
     name_box = lambda a: region(a, COMBAT_X + 150, COMBAT_Y + SHIP_ROW_Y - 8, COMBAT_X + 420, COMBAT_Y + SHIP_ROW_Y + 12)
 
     # The folder icon of the other ship's row opens the open dialog on the ship folder.
@@ -166,16 +170,225 @@ def choose_enemy(game, flight):
     return True
 
 
-def fighter_attacks(game):
-    """The fighter hunts the idle hornet: its hits show as failed systems on the HUD.
+class Grabber:
+    """Pictures of the window straight from the X server (XGetImage through
+    libX11): the pilot must look several times a second, and a screenshot
+    tool takes most of a second on a busy machine."""
 
-    Should it finish the hornet first, the destruction alert (logged) says so."""
+    def __init__(self, game):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.x11.XOpenDisplay(os.environ["DISPLAY"].encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open the display")
+        self.root = self.x11.XDefaultRootWindow(self.dpy)
+        self.geometry = game.g.window_geometry()
+
+    def __call__(self):
+        """The window as an int16 RGB array (rows top down)."""
+        x, y, w, h = self.geometry
+        ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
+        img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, ALL_PLANES, ZPIXMAP)
+        if not img:
+            raise RuntimeError("XGetImage failed")
+        data = ctypes.c_void_p.from_address(img + 16).value
+        bytes_per_line = ctypes.c_int.from_address(img + 44).value
+        bits = ctypes.c_int.from_address(img + 48).value
+        if bits != 32:
+            raise RuntimeError("%d bits per pixel; the grabber reads 32" % bits)
+        buf = ctypes.string_at(data, bytes_per_line * h)
+        destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(ctypes.c_void_p.from_address(img + 88).value)
+        destroy(img)
+        bgrx = np.frombuffer(buf, np.uint8).reshape(h, bytes_per_line // 4, 4)[:, :w]
+        return bgrx[..., 2::-1].astype(np.int16)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
+def frame_at(m):
+    """Centre of the first 10 x 10 frame outline in a pixel mask: a corner with
+    eight pixels running right and eight running up (the outline's bottom
+    left is its one whole corner; the plan's squares are 4 x 4, text strokes
+    shorter)."""
+    run = 8
+    right = m.copy()
+    up = m.copy()
+    for k in range(1, run):
+        right[:, :W - k] &= m[:, k:]
+        right[:, W - k:] = False
+        up[k:, :] &= m[:H - k, :]
+        up[:k, :] = False
+    ys, xs = np.nonzero(right & up)
+    if len(xs) == 0:
+        return None
+    return float(xs[0]) + 5, float(ys[0]) - 5
+
+
+def target_markers(a):
+    """Image centres of the target's forward (yellow) and reverse (orange)
+    frames, each None when not found. The frames are drawn at alpha 0.6 and
+    darkened further under the target box, so only the hue is sure."""
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    warm = (r > 90) & (b * 10 < r * 3)
+    yellow = warm & (g > r - 25)          # a green HUD line crossing it only adds green
+    orange = warm & (g * 10 > r * 3) & (g * 10 < r * 7)
+    return frame_at(yellow), frame_at(orange)
+
+
+def box_line(a, m, left):
+    """Full-yellow pixels of the target box's bottom line beside the forward
+    marker: "  IN TORP RANGE" on the left, " IN LASER RANGE" on the right.
+    Inside the blast radius the left slot says "  DANGER CLOSE" in red."""
+    x, y = int(m[0]), int(m[1])
+    box = a[y + 8:y + 20, x - 144:x - 50] if left else a[y + 8:y + 20, x + 2:x + 100]
+    r, g, b = box[..., 0], box[..., 1], box[..., 2]
+    return int(((r > 200) & (g > 200) & (b < 80)).sum())
+
+
+def torpedo_readout(a):
+    """Green pixels of "torp dis =" / "torp time=" in the HUD's bottom right,
+    shown while a torpedo is on its way."""
+    box = a[H - 40:H - 12, 895:1010]
+    r, g, b = box[..., 0], box[..., 1], box[..., 2]
+    return int(((g > 150) & (r < 100) & (b < 100)).sum())
+
+
+def fiery_px(a):
+    """Orange-to-brown pixels of an explosion in the view above the plan and
+    the hull (whose engine flames sit in the bottom corners)."""
+    view = a[40:560, 40:W - 40]
+    r, g, b = view[..., 0], view[..., 1], view[..., 2]
+    return int(((r > 100) & (r > g + 25) & (r > b + 50)).sum())
+
+
+def inside(m, margin=25):
+    return m is not None and margin < m[0] < W - margin and margin < m[1] < H - margin
+
+
+def pulse(game, keys_secs):
+    """Holds each keypad key for its own time, all starting together."""
+    if not keys_secs:
+        return
+    for k, _ in keys_secs:
+        game.g.key_down(k)
+    t0 = time.time()
+    for k, secs in sorted(keys_secs, key=lambda ks: ks[1]):
+        time.sleep(max(0.0, t0 + secs - time.time()))
+        game.g.key_up(k)
+
+
+def player_destroyed(game):
+    return game.g.error_log().count("Your ship destroyed!")
+
+
+def fly_and_fire(game):
+    """The player targets the fighter with Enter, picks the torpedo tube,
+    turns onto the yellow marker with the keypad and fires a torpedo while
+    the target box says IN TORP RANGE and not DANGER CLOSE (its blast reaches
+    2 000 m). The torpedo homes in and blows up by the fighter, which goes
+    up in flames and leaves the HUD five seconds later.
+
+    The fighter charges and shoots back; a lost engagement (the destruction
+    alert) is dismissed and fought again from its fresh start."""
     game.g.key("Tab")   # the key list off: it covers the view
     time.sleep(0.5)
-    game.g.key("Return")
-    game.wait_for("the fighter hunts the hornet down: failed systems show in red on the HUD",
-                  lambda a: failure_readouts(a) > 300 or "Your ship destroyed!" in game.g.error_log(),
-                  timeout=FIGHT_SECONDS, name="under_fire")
+    grab = Grabber(game)
+    deadline = time.time() + FIGHT_SECONDS
+    deaths = deaths0 = player_destroyed(game)
+    armed = False
+    aligned = launches = readouts = 0
+    last_launch = 0.0
+    aftermath = []
+    blaze = 0
+    last_seen = 0.0
+    gone = False
+    looks = 0
+    while time.time() < deadline and game.g.running():
+        if player_destroyed(game) > deaths:
+            deaths = player_destroyed(game)
+            game.shot("hornet_destroyed")
+            time.sleep(1.0)
+            game.g.key("Return")   # the alert's button; the engagement starts again
+            time.sleep(2.0)
+            armed = False
+            last_seen = 0.0
+            continue
+        if not armed:
+            # Enter targets the ship nearest the nose; the arrows step from
+            # the first laser (slot 0) down to the torpedo tube (slot 2).
+            game.g.key("Return")
+            game.g.key("Down", "Down")
+            time.sleep(0.5)
+            targets = [ln for ln in game.g.error_log().splitlines() if ln.startswith("target: ")]
+            armed = bool(targets) and targets[-1] == "target: ship 1 of 2"
+            continue
+        a = grab()
+        looks += 1
+        if launches:
+            fire = fiery_px(a)
+            if fire > blaze:
+                blaze = fire
+                Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "fireball.png"))
+        if last_launch and len(aftermath) < 8 and time.time() - last_launch > 1.0 + len(aftermath):
+            # The torpedo's flight and what follows, a picture a second.
+            aftermath.append(a)
+            Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "after_launch_%d.png" % len(aftermath)))
+        if torpedo_readout(a) > 30:
+            readouts += 1
+            if readouts in (1, 8):
+                game.shot("torpedo_away")
+        m, rev = target_markers(a)
+        if m is None and rev is None:
+            # The markers leave only with their ship, five seconds after its
+            # fatal hit; a flash behind a frame may hide them for a moment.
+            if last_seen and time.time() - last_seen > 4 and player_destroyed(game) == deaths:
+                gone = True
+                game.shot("fighter_gone")
+                break
+            time.sleep(0.2)
+            continue
+        last_seen = time.time()
+        if inside(m) or (m is not None and not inside(rev)):
+            dx, dy = m[0] - W / 2, m[1] - H / 2
+        else:
+            # Behind: turn away from the reverse marker, at full rate.
+            dx, dy = W / 2 - rev[0], H / 2 - rev[1]
+            k = 400.0 / max(abs(dx), abs(dy), 1.0)
+            dx, dy = dx * k, dy * k
+        torp_window = inside(m) and box_line(a, m, left=True) > 40
+        if TRACE:
+            print("%d forward %s reverse %s torpedo window %s" % (looks, m, rev, torp_window), flush=True)
+            if looks % 5 == 0:
+                Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "trace_%04d.png" % looks))
+        if inside(m) and abs(dx) < 30 and abs(dy) < 30:
+            aligned += 1
+            if torp_window and time.time() - last_launch > 3.0:
+                game.g.key("space")
+                last_launch = time.time()
+                aftermath = []
+                launches += 1
+                game.shot("torpedo_fired")
+        keys = []
+        if abs(dx) >= 6:
+            keys.append(("KP_9" if dx > 0 else "KP_7", min(0.3, 0.04 + abs(dx) / 300.0)))
+        if abs(dy) >= 6:
+            keys.append(("KP_2" if dy < 0 else "KP_8", min(0.3, 0.04 + abs(dy) / 300.0)))
+        pulse(game, keys)
+    grab.close()
+    print("aligned %d times, %d torpedoes, torpedo readout seen %d times, fighter gone: %s, hornet lost %d times"
+          % (aligned, launches, readouts, gone, player_destroyed(game) - deaths0), flush=True)
+    check(aligned > 0, "the keypad brings the fighter's marker onto the nose")
+    check(readouts > 0, "a torpedo is on its way: the HUD shows its distance and time")
+    check(blaze > 1000, "the torpedo hits: a fireball fills the view where the fighter was (%d px)" % blaze)
+    check(gone, "the fighter is destroyed: its markers leave the HUD five seconds later")
 
 
 def run():
@@ -186,7 +399,7 @@ def run():
                                   name="start")
         if not choose_enemy(game, flight):
             return
-        fighter_attacks(game)
+        fly_and_fire(game)
         check(game.g.running(), "the game is still running after the fight")
     finally:
         game.close()
