@@ -3,7 +3,8 @@
 
 The movie window (Windows > Movie recording) takes a new width and height;
 Control+space starts a take, the player flies for 3 s, Control+space stops
-it. ffprobe must find one MJPEG stream of the chosen size on a 1/600 s
+it. After a second take, a new file chosen in the window starts again at
+take 1. ffprobe must find one MJPEG stream of the chosen size on a 1/600 s
 clock whose frames come no faster than the frame rate asks; a middle frame
 decoded to PNG must show the flight (kept under $ORBRIX_ARTIFACTS/movie for
 a person to look at). A second take goes to its own file.
@@ -73,6 +74,18 @@ def digit_click(game, x, y, digit):
     time.sleep(0.5)
 
 
+def open_movie_window(game):
+    """Windows > Movie recording."""
+    bar = menu_bar(game)
+    wx1, wx2, _, items = next(t for t in bar if t[2] == "Windows")
+    index = next(k for k, (c, _) in enumerate(items) if c == 607)
+    game.click_logical((wx1 + wx2) / 2, 759)
+    time.sleep(1.5)
+    game.click_logical(wx1 + 30, item_y(index, items))
+    time.sleep(2)
+    game.move(900, 700)
+
+
 def main():
     require_display()
     try:
@@ -85,15 +98,7 @@ def main():
         game.wait_for_log("lowest free text index=", timeout=90)
         time.sleep(4)
 
-        # Windows > Movie recording.
-        bar = menu_bar(game)
-        wx1, wx2, _, items = next(t for t in bar if t[2] == "Windows")
-        index = next(k for k, (c, _) in enumerate(items) if c == 607)
-        game.click_logical((wx1 + wx2) / 2, 759)
-        time.sleep(1.5)
-        game.click_logical(wx1 + 30, item_y(index, items))
-        time.sleep(2)
-        game.move(900, 700)
+        open_movie_window(game)
         time.sleep(1)
         before = np.asarray(game.screenshot(os.path.join(ART, "window_before.png")), dtype=np.int32)
         # Width 320 -> 420 and height 240 -> 340: the hundreds digit of each field.
@@ -126,6 +131,28 @@ def main():
         time.sleep(1.5)
         toggle_take(game)
         check(wait_finished(take2), "take 2 is finished when the key stops it")
+
+        # A new file in the movie window counts its takes from 1 again.
+        open_movie_window(game)
+        game.click_logical(321 - 17, 35 + 3)          # the folder icon of the file row
+        time.sleep(2)
+        game.screenshot(os.path.join(ART, "save_dialog.png"))
+        game.key(*(["BackSpace"] * 40), delay_ms=20)
+        game.type_text("fresh")
+        time.sleep(0.5)
+        game.key("Return")
+        time.sleep(2)
+        game.move(900, 700)
+        game.screenshot(os.path.join(ART, "window_new_file.png"))
+        game.key("Return")   # closes the window
+        time.sleep(2)
+        fresh1 = os.path.join(folder, "fresh take-1.smo")
+        toggle_take(game)
+        check(wait_for(lambda: os.path.exists(fresh1), 15), "a take after choosing a new file is its take 1")
+        time.sleep(1.5)
+        toggle_take(game)
+        check(wait_finished(fresh1), "the new file's take 1 is finished when the key stops it")
+        check(not os.path.exists(os.path.join(folder, "fresh take-3.smo")), "the take count did not run on")
         status = game.close()
         check(status == 0, "the game ended normally (status %s)" % status)
         check("file: HL_MOVIE" not in game.error_log(), "no movie alert in Error.out")

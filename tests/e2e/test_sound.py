@@ -4,8 +4,9 @@
 1. OpenAL Soft's wave-file output records everything the game plays, in real
    time. The player idles at throttle 0, then opens the throttle fully ("0");
    the recording at full throttle must be louder (RMS) and higher
-   (spectral centroid: the roar, pitched up by the thrust, rises over the
-   low cockpit hum) than at idle.
+   (spectral centroid, and the share of power in the 250 Hz - 2 kHz band:
+   the roar, pitched up by the thrust, rises over the low cockpit hum) than
+   at idle.
 2. With no usable output the game still starts and flies, says why in one
    line of Error.out, raises no alert, and ends normally.
 """
@@ -47,11 +48,14 @@ def read_wave(path):
 
 
 def stretch(x, rate, t0, t1):
-    """RMS and spectral centroid (Hz) of the samples from t0 to t1 seconds."""
+    """RMS, spectral centroid (Hz) and the share of power between 250 Hz and
+    2 kHz of the samples from t0 to t1 seconds."""
     s = x[int(t0 * rate):int(t1 * rate)]
     p = np.abs(np.fft.rfft(s)) ** 2
     f = np.fft.rfftfreq(len(s), 1.0 / rate)
-    return float(np.sqrt(np.mean(s * s))), float((f * p).sum() / max(p.sum(), 1e-30))
+    total = max(p.sum(), 1e-30)
+    mid = p[(f >= 250) & (f < 2000)].sum() / total
+    return float(np.sqrt(np.mean(s * s))), float((f * p).sum() / total), float(mid)
 
 
 def recorded_run():
@@ -91,10 +95,16 @@ def recorded_run():
         check(len(x) / rate > full_end - 1.0, "the recording covers the whole flight (%.1f s)" % (len(x) / rate))
         idle = stretch(x, rate, idle_end - 3.0, idle_end - 0.2)
         full = stretch(x, rate, full_start, full_end - 0.2)
-        print("idle: rms %.5f centroid %.1f Hz;  full: rms %.5f centroid %.1f Hz" % (idle + full))
+        print("idle: rms %.5f centroid %.1f Hz mid share %.3f;  full: rms %.5f centroid %.1f Hz mid share %.3f"
+              % (idle + full))
         check(idle[0] > 1e-4, "the cockpit hum is heard at idle")
         check(full[0] > idle[0] * 1.15, "louder at full throttle (rms %.5f vs %.5f)" % (full[0], idle[0]))
         check(full[1] > idle[1] + 20.0, "higher at full throttle (centroid %.0f vs %.0f Hz)" % (full[1], idle[1]))
+        # The loudest single tone is the hum's 60 Hz at either throttle, so
+        # the roar's rise shows in where the power lies: at idle it is pitched
+        # down to a rumble below hearing; at full it fills the mid band.
+        check(full[2] > idle[2] * 3.0, "the roar fills the 250 Hz - 2 kHz band at full throttle (%.1f%% vs %.1f%%)"
+              % (100 * full[2], 100 * idle[2]))
     finally:
         g.cleanup()
 
