@@ -182,13 +182,13 @@ void WORLD_scene_2d_overlay()
         for (int i = NET_SLOT_MASTER_FIRST; i <= NET_SLOT_MASTER_LAST; i++) master = master || net.use_ip[i];
         if (mnw.has_joy == 0 && !master) {
             const float x = cx + 100.0f * mnw.YK_roll, y = cy - 100.0f * mnw.YK_ptch;
-            OGL_line(0, 1.0f, x - 5.0f, y, x + 5.0f, y);
-            OGL_line(0, 1.0f, x, y - 5.0f, x, y + 5.0f);
+            OGL_line(COL_WHITE, 1.0f, x - 5.0f, y, x + 5.0f, y);
+            OGL_line(COL_WHITE, 1.0f, x, y - 5.0f, x, y + 5.0f);
         }
     } else {
-        OGL_framerect(0, 0.5f, cx - 100.0f, cy - 100.0f, 200.0f, 200.0f);
-        OGL_line(0, 0.5f, cx - 5.0f, cy, cx + 5.0f, cy);
-        OGL_line(0, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
+        OGL_framerect(COL_WHITE, 0.5f, cx - 100.0f, cy - 100.0f, 200.0f, 200.0f);
+        OGL_line(COL_WHITE, 0.5f, cx - 5.0f, cy, cx + 5.0f, cy);
+        OGL_line(COL_WHITE, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
     }
 
     if (world_devices.overlay_rows) world_devices.overlay_rows();

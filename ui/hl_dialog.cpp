@@ -135,7 +135,7 @@ bool file_list(dialog_state& d)
         if (dbl) d.sel = sel_before;
     } else {
         BTN_big_name_list(list_type, LIST_X, list_y(), &d.sel, 0, -1);
-        OGL_string(39, LIST_X + 20, list_y() - 3, text_or(612, "(this folder is empty)"), 9999, FONT_PROP);
+        OGL_string(COL_LABEL, LIST_X + 20, list_y() - 3, text_or(612, "(this folder is empty)"), 9999, FONT_PROP);
     }
     if (d.n > 0 && d.saving && mnw.mouse_clicked && in_list(mnw.mx, mnw.my) && g_file_type[d.sel] != FTYPE_FOLDER) {
         // Clicking a file in the save dialog offers its name.
@@ -158,7 +158,7 @@ void name_row(dialog_state& d)
         }
         BTN_enterstring(20, NAME_Y, d.typed, IO_LIST_NAME_LEN, 1, text_or(606, "|name"));
     } else if (d.n > 0) {
-        OGL_string(40, 20, NAME_Y, g_file[d.sel], 9999, FONT_PROP);
+        OGL_string(COL_FIELD_TEXT, 20, NAME_Y, g_file[d.sel], 9999, FONT_PROP);
     }
 }
 
