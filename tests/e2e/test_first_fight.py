@@ -29,8 +29,8 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
-from test_interface import menu_bar, item_y  # noqa: E402
+from orbrix_e2e import OrbrixGame, check, diff_px, finish, menu_bar, region, require_display  # noqa: E402
+from test_interface import item_y  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "first_fight")
 W, H = 1024, 768
@@ -44,24 +44,6 @@ SCATTER_THOUSANDS_X, SCATTER_UP_Y = 178, 243   # up arrow over the scatter's tho
 ENEMY = "jackal.spa"
 FIGHT_SECONDS = 240
 TRACE = os.environ.get("ORBRIX_E2E_TRACE") == "1"   # the pilot's every look, for tuning
-
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        failures.append(what)
-
-
-def region(a, x1, y1, x2, y2):
-    """Logical rectangle (bottom-left x1, y1 to top-right x2, y2) of an image."""
-    return a[H - 1 - y2:H - y1, x1:x2 + 1]
-
-
-def diff_px(a, b, tol=40):
-    return int((np.abs(a - b).max(axis=2) > tol).sum())
-
 
 def light_px(a):
     return int((a.max(axis=2) > 120).sum())
@@ -408,9 +390,4 @@ def run():
 if __name__ == "__main__":
     require_display()
     run()
-    if failures:
-        print("%d check(s) failed:" % len(failures))
-        for f in failures:
-            print("  - " + f)
-        sys.exit(1)
-    print("all checks passed; screenshots in " + ART)
+    finish(ART)
