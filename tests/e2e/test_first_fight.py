@@ -243,10 +243,10 @@ def torpedo_readout(a):
     return int(((g > 150) & (r < 100) & (b < 100)).sum())
 
 
-def fiery_px(a):
-    """Orange-to-brown pixels of an explosion in the view above the plan and
-    the hull (whose engine flames sit in the bottom corners)."""
-    view = a[40:560, 40:W - 40]
+def fiery_px(a, at, half=80):
+    """Orange-to-brown pixels of an explosion around an image point."""
+    x, y = int(at[0]), int(at[1])
+    view = a[max(0, y - half):y + half, max(0, x - half):x + half]
     r, g, b = view[..., 0], view[..., 1], view[..., 2]
     return int(((r > 100) & (r > g + 25) & (r > b + 50)).sum())
 
@@ -289,7 +289,8 @@ def fly_and_fire(game):
     aligned = launches = readouts = 0
     last_launch = 0.0
     aftermath = []
-    blaze = 0
+    blaze = fire_before = 0
+    aim = None
     last_seen = 0.0
     gone = False
     looks = 0
@@ -314,8 +315,10 @@ def fly_and_fire(game):
             continue
         a = grab()
         looks += 1
-        if launches:
-            fire = fiery_px(a)
+        if launches and aim:
+            # The fireball is where the fighter was last seen; far away it is
+            # small, so it is measured against the same spot before the launch.
+            fire = fiery_px(a, aim) - fire_before
             if fire > blaze:
                 blaze = fire
                 Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "fireball.png"))
@@ -338,6 +341,8 @@ def fly_and_fire(game):
             time.sleep(0.2)
             continue
         last_seen = time.time()
+        if inside(m):
+            aim = m
         if inside(m) or (m is not None and not inside(rev)):
             dx, dy = m[0] - W / 2, m[1] - H / 2
         else:
@@ -353,6 +358,8 @@ def fly_and_fire(game):
         if inside(m) and abs(dx) < 30 and abs(dy) < 30:
             aligned += 1
             if torp_window and time.time() - last_launch > 3.0:
+                if not launches:
+                    fire_before = fiery_px(a, m)
                 game.g.key("space")
                 last_launch = time.time()
                 aftermath = []
@@ -369,7 +376,7 @@ def fly_and_fire(game):
           % (aligned, launches, readouts, gone, player_destroyed(game) - deaths0), flush=True)
     check(aligned > 0, "the keypad brings the fighter's marker onto the nose")
     check(readouts > 0, "a torpedo is on its way: the HUD shows its distance and time")
-    check(blaze > 1000, "the torpedo hits: a fireball fills the view where the fighter was (%d px)" % blaze)
+    check(blaze > 80, "the torpedo hits: a fireball where the fighter was (%d more fire-coloured pixels)" % blaze)
     check(gone, "the fighter is destroyed: its markers leave the HUD five seconds later")
 
 
