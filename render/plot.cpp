@@ -14,6 +14,8 @@
 #include "render/hl_graph.h"
 #include "render/hud.h"
 #include "render/plot_ship.h"
+#include "render/scene_lists.h"
+#include "render/view_volume.h"
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/frames.h"
@@ -307,44 +309,7 @@ void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, flo
     glPopMatrix();
 }
 
-void plot_asteroid(int g)
-{
-    const obj_struct& o = obj[g];
-    const int smax = intlim(o.ast_s_max, 1, AST_RINGS - 1);
-    const int rmax = intlim(o.ast_r_max, 3, AST_COLS - 1);
-    for (int s = 0; s < smax; s++) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int r = 0; r <= rmax; r++) {
-            glTexCoord2f((float)r, 1.0f);
-            glNormal3fv(o.ast_cyl_nrm[s + 1][r]);
-            glVertex3fv(o.ast_cyl_geo[s + 1][r]);
-            glTexCoord2f((float)r, 0.0f);
-            glNormal3fv(o.ast_cyl_nrm[s][r]);
-            glVertex3fv(o.ast_cyl_geo[s][r]);
-        }
-        glEnd();
-    }
-    glBegin(GL_TRIANGLE_FAN);
-    glTexCoord2fv(o.ast_end_st[0]);
-    glNormal3fv(o.ast_end_nrm[0]);
-    glVertex3fv(o.ast_end_geo[0]);
-    for (int r = rmax; r >= 0; r--) {
-        glTexCoord2fv(o.ast_cyl_st[0][r]);
-        glNormal3fv(o.ast_cyl_nrm[0][r]);
-        glVertex3fv(o.ast_cyl_geo[0][r]);
-    }
-    glEnd();
-    glBegin(GL_TRIANGLE_FAN);
-    glTexCoord2fv(o.ast_end_st[1]);
-    glNormal3fv(o.ast_end_nrm[1]);
-    glVertex3fv(o.ast_end_geo[1]);
-    for (int r = 0; r <= rmax; r++) {
-        glTexCoord2fv(o.ast_cyl_st[smax][r]);
-        glNormal3fv(o.ast_cyl_nrm[smax][r]);
-        glVertex3fv(o.ast_cyl_geo[smax][r]);
-    }
-    glEnd();
-}
+void plot_asteroid(int g) { plot_asteroid_lod(g, 0); }
 
 static void plot_comet_tail(const obj_struct& o)
 {
@@ -393,18 +358,7 @@ static void plot_planet(const obj_struct& o)
 {
     glPushMatrix();
     glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
-    for (int j = 0; j <= 178; j += 2) {
-        glBegin(GL_QUAD_STRIP);
-        for (int i = 0; i <= 360; i += 2) {
-            glTexCoord2f(i / 360.0f, (j + 2) / 180.0f);
-            glNormal3fv(reg.planet_nrm[i][j + 2]);
-            glVertex3fv(reg.planet_xyz[i][j + 2]);
-            glTexCoord2f(i / 360.0f, j / 180.0f);
-            glNormal3fv(reg.planet_nrm[i][j]);
-            glVertex3fv(reg.planet_xyz[i][j]);
-        }
-        glEnd();
-    }
+    OGL_draw_planet_list();
     glPopMatrix();
 }
 
@@ -551,9 +505,7 @@ static void scene_stars()
     // 4. Stars, before the translation so that they stay at infinity.
     OGL_setstate(ST_STARS);
     OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, 1.0f, 0);
-    glBegin(GL_POINTS);
-    for (int i = 0; i < MAX_STARS; i++) glVertex3fv(reg.star_xyz[i]);
-    glEnd();
+    OGL_draw_star_list();
 }
 
 // 5-6. The camera translation and the sun.
@@ -599,7 +551,7 @@ static void scene_rocks(int nobj)
         glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
         glRotatef(-o.the, -1.0f, 0.0f, 0.0f);
         glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
-        plot_asteroid(g);
+        OGL_draw_rock_list(g, 0);
         glPopMatrix();
     }
 }
