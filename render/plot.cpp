@@ -529,29 +529,31 @@ static void scene_camera_and_sun()
 // 7. Asteroids and comets.
 static void scene_rocks(int nobj)
 {
-    // 7. Asteroids and comets, skipped beyond 200 radii. Rocks wholly behind
-    // the eye would be clipped anyway; they are not even sent (the eye looks
-    // down its -z, so a centre more than the rock's reach along +z is out).
+    // 7. Asteroids and comets, skipped beyond 200 radii and when wholly
+    // outside the view volume. A rock a few pixels across is drawn with
+    // fewer rings and columns: its outline stays within about a pixel.
     OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
-    GLfloat mv[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    view_volume vv;
+    VIEW_volume_now(&vv);
     scene_rocks_drawn = 0;
     for (int g = 0; g < nobj; g++) {
         const obj_struct& o = obj[g];
         if (o.type != OBJ_ASTEROID && o.type != OBJ_COMET) continue;
         const float lim = 200.0f * o.radius;
         if (!(dist2_from_camera(o.xyz) < lim * lim)) continue;
-        const float z_eye = mv[2] * o.xyz[0] + mv[6] * o.xyz[1] + mv[10] * o.xyz[2] + mv[14];
+        // Lumps reach past the half sizes; twice the largest is beyond any.
         const float reach = 2.0f * std::max(std::max(o.dxyz[0], o.dxyz[1]), std::max(o.dxyz[2], o.radius));
-        if (z_eye > reach) continue;
+        if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
+        const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
+        const int lod = OGL_rock_lod(VIEW_projected_radius(vv, o.xyz, size));
         scene_rocks_drawn++;
         glPushMatrix();
         glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
         glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
         glRotatef(-o.the, -1.0f, 0.0f, 0.0f);
         glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
-        OGL_draw_rock_list(g, 0);
+        OGL_draw_rock_list(g, lod);
         glPopMatrix();
     }
 }
