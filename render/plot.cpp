@@ -27,6 +27,7 @@ const float far_clip = 11000000.0f;
 const float fog_near = 1000000.0f;
 const float fog_far = 9000000.0f;
 const float HUD_alpha = 0.25f;
+const float planet_linear_texel_px = 4.0f;
 
 int scene_rocks_drawn = 0;
 float view_free_psi = 0.0f;
@@ -576,15 +577,35 @@ static void scene_comet_tails(int nobj)
     }
 }
 
+// Seen from low over the surface every texel of the planet covers several
+// pixels and the mipmaps are hardly read (only far towards the horizon), yet
+// software GL pays for choosing between them at every pixel: the plain
+// linear filter then draws the same picture for less. Returns the filter to use for a planet of radius R
+// whose nearest surface point is `altitude` away, `ppu` pixels per unit of
+// depth, with a texture `texels` wide round the equator.
+int planet_min_filter(float R, float altitude, float ppu, float texels)
+{
+    if (!(texels > 0.0f) || !(R > 0.0f)) return GL_LINEAR_MIPMAP_LINEAR;
+    const float texel_px = 6.2831853f * R / texels * ppu / std::max(altitude, 1.0f);
+    return texel_px >= planet_linear_texel_px ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+}
+
 // 9. The planet.
 static void scene_planet(int nobj)
 {
     // 9. The planet.
     for (int g = 0; g < nobj; g++) {
-        if (obj[g].type != OBJ_PLANET) continue;
+        const obj_struct& o = obj[g];
+        if (o.type != OBJ_PLANET) continue;
         OGL_setstate(ST_BODY);
         OGL_bind(TEX_PLANET, 0);
-        plot_planet(obj[g]);
+        view_volume vv;
+        VIEW_volume_now(&vv);
+        const float alt = std::sqrt(dist2_from_camera(o.xyz)) - o.radius;
+        // Set every frame: a reload of the texture set starts it afresh.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        planet_min_filter(o.radius, alt, vv.pix_per_unit, ren.tex_dx_tot[TEX_PLANET]));
+        plot_planet(o);
     }
 }
 

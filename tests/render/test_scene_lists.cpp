@@ -102,6 +102,25 @@ TEST(RockLod, StepsKeepBothEndsAndEnoughPieces)
     }
 }
 
+// The planet drops its mipmaps only when its texels are several pixels wide
+// where the surface is nearest.
+TEST(PlanetFilter, LinearOnlyWhileTheTextureIsMagnified)
+{
+    const float R = 1.27e7f, ppu = 512.0f, texels = 1024.0f;   // region 312's planet on a 1024 x 768 screen
+    const struct {
+        float altitude;
+        int filter;
+    } rows[] = {
+        {3.1e6f, GL_LINEAR},                // the 312 start: 13 pixels a texel
+        {9.0e6f, GL_LINEAR},                // 4.4 pixels a texel
+        {1.2e7f, GL_LINEAR_MIPMAP_LINEAR},  // 3.3 pixels a texel
+        {1.0e9f, GL_LINEAR_MIPMAP_LINEAR},  // a disc far away
+        {-5.0f, GL_LINEAR},                 // below the surface counts as on it
+    };
+    for (const auto& r : rows) EXPECT_EQ(planet_min_filter(R, r.altitude, ppu, texels), r.filter) << r.altitude;
+    EXPECT_EQ(planet_min_filter(R, 10.0f, ppu, 0.0f), GL_LINEAR_MIPMAP_LINEAR) << "no texture loaded";
+}
+
 // [SECTION] compiled lists in a real window -----------------------------------------
 
 class SceneLists : public RenderWorld {
