@@ -207,20 +207,22 @@ void MACIBM_showinit(const char* text)
     MACIBM_draw_initscreen(text, p);
 }
 
-void MACIBM_init()
+namespace {
+
+// The layers below the driver reach it, and the devices, through hooks.
+void install_hooks()
 {
-    // 1. The desktop connection and the message box for alerts before GL.
-    MACIBM_install_alert_window();
     // The windows below the driver wait on it and hand it their menu commands.
     ui_host.run_frame = MACIBM_event_proc;
     ui_host.finish = MACIBM_finishup;
-    world_devices.outputs = DATAOUT_per_frame;
-    world_devices.overlay_rows = DATAOUT_draw_screen;
+    world_devices = {DATAOUT_per_frame, DATAOUT_draw_screen, SOUND_load_world_sounds, SOUND_start_stop,
+                     SOUND_maintain};
     menu_command_handler = APPLICATION_handlemenu;
     joy_key_handler = APPLICATION_handlekey;
-    const bool desktop_ok = PLAT_init();
+}
 
-    // 2. Zero the records, seed the game's random numbers, note the start.
+void zero_records()
+{
     std::memset(&con, 0, sizeof con);
     std::memset(&mnw, 0, sizeof mnw);
     std::memset(&ren, 0, sizeof ren);
@@ -232,86 +234,46 @@ void MACIBM_init()
     mnw.top_win = WIN_STARTUP;
     mnw.menu_up = -1;
     mnw.entry_field = -1;
-    sim_seed_from_clock();
-    time_sec();
-    MACIBM_reset_frame_timing();
+}
 
-    // 3. Logs in the current folder.
-    MACIBM_open_logs();
-    if (!desktop_ok && xer.is_open()) xer << "Platform start-up failed: " << PLAT_last_error() << "\n";
+// Display mode, window and context; a failure resets the stored mode so
+// that the next start tries the default one.
+bool start_graphics()
+{
+    if (MACIBM_setres(1) && MACIBM_getcontext()) return true;
+    if (xer.is_open()) xer << "Graphics start-up failed: " << PLAT_last_error() << "\n";
+    truncate_resolution_prefs();
+    __MACIBM_alert(0, "I could not set up the graphics for Corvane! I hope your monitor is at 1024x768 or higher! It must be!",
+                   "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Corvane!",
+                   "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
+                   "If you reset the resolution, you can try launching Corvane again, since I am resetting Corvane to default resolution now.",
+                   ALERT_FATAL, "INIT", __LINE__);
+    return false;
+}
 
-    // 4.-5. The folder of the executable and the resource folders under it.
-    PLAT_exe_folder(app_path, sizeof app_path);
-    IO_init_paths();
-    std::snprintf(bmp_path, sizeof bmp_path, "%s", bmp_dir);
-
-    // 6. Worker pool.
-    THREAD_Init();
-
-    // 7.-10. Constants, sine tables, colours, gamma.
-    fill_constants();
-    fill_lookup_tables();
-    MACIBM_set_palette();
-    ren.current_alpha = 1.0f;
-    MACIBM_fill_gamma();
-
-    // 11.-13. Defaults, the stored display mode, the logical screen.
-    set_defaults();
-    handle_prefs(PRF_RESOLUTION, PRF_READ, prf_res_path);
-    MACIBM_compute_screen();
-
-    // 14. Display mode, window and context.
-    if (!MACIBM_setres(1) || !MACIBM_getcontext()) {
-        if (xer.is_open()) xer << "Graphics start-up failed: " << PLAT_last_error() << "\n";
-        truncate_resolution_prefs();
-        __MACIBM_alert(0, "I could not set up the graphics for Corvane! I hope your monitor is at 1024x768 or higher! It must be!",
-                       "You do not meet the system requirements or you do not have OpenGL drivers or you entered a bad resolution in Corvane!",
-                       "You need at least 256 meg of RAM, 16 meg of VRAM, and OpenGl drivers for your 3-D accelerator card!",
-                       "If you reset the resolution, you can try launching Corvane again, since I am resetting Corvane to default resolution now.",
-                       17, "INIT", __LINE__);
-        return;
-    }
-
-    // 15. The interface image must be where the game was installed.
-    {
-        char path[IO_PATH_LEN];
-        host_path(bmp_dir, "interface.png", path, sizeof path);
-        FILE* f = std::fopen(path, "rb");
-        if (!f) {
-            __MACIBM_alert(0, "I cannot open the graphics interface file!",
-                           "It seems that you have moved Corvane out of the Tessarin folder!", "NO! NO!",
-                           "Create a shortcut if you want, but do not move the Corvane application itself out of the Tessarin folder that it came in!",
-                           17, "INIT", __LINE__);
-            return;
-        }
+// The interface image must be where the game was installed.
+bool install_is_whole()
+{
+    char path[IO_PATH_LEN];
+    host_path(bmp_dir, "interface.png", path, sizeof path);
+    FILE* f = std::fopen(path, "rb");
+    if (f) {
         std::fclose(f);
+        return true;
     }
+    __MACIBM_alert(0, "I cannot open the graphics interface file!",
+                   "It seems that you have moved Corvane out of the Tessarin folder!", "NO! NO!",
+                   "Create a shortcut if you want, but do not move the Corvane application itself out of the Tessarin folder that it came in!",
+                   ALERT_FATAL, "INIT", __LINE__);
+    return false;
+}
 
-    // 16. What the card offers, the fixed state, the interface image and its colours.
-    detect_opengl();
-    if (OGL_texbmp(TEX_LOAD_UPLOAD, TEX_INTERFACE, TEX_KEYED, "interface.png")) take_window_colours();
-
-    // 17. The start-up screen; alerts now use the game's own window.
-    MACIBM_startwind(WIN_STARTUP, "initial init");
-    g_OGL_inited = 1;
-    g_done = 0;
-    mnw.first_totl_cycle = 1;
-
-    // 18. No language stored yet: ask for one.
-    if (mnw.lang < 0) {
-        mnw.lang = 0;
-        __MACIBM_alert(-1, "", "", "", "", 13, "INIT", __LINE__);
-    }
-
-    // 19. Menus and texts, movie support, the blank image.
-    MACIBM_setupforlang(mnw.lang);
-    MOV_init();
-    OGL_texbmp(TEX_LOAD_UPLOAD, TEX_BLANK, TEX_RGB, "blank.bmp");
-    mnw.vol_rat = 1.0f;
-
-    // 20.-23. Devices.
+// Sound, speech, joystick and network, each announced on the start-up
+// screen. No sound device is no reason to stop the game: SOUND_init has
+// logged why, and the game flies silently.
+void start_devices()
+{
     DEV_set_showinit(MACIBM_showinit);
-    WORLD_set_sound_calls({SOUND_load_world_sounds, SOUND_start_stop, SOUND_maintain});
     MACIBM_showinit("Will init sound.");
     mnw.sound_avail = mnw.sound_on = SOUND_init();
     MACIBM_showinit("Will init speech.");
@@ -322,9 +284,68 @@ void MACIBM_init()
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
     if (any_peer) NET_re_init();
-
-    // 24. No sound device is no reason to stop the game: SOUND_init has
-    // logged why, and the game flies silently.
-
     MACIBM_showinit("Did init net.");
+}
+
+} // namespace
+
+void MACIBM_init()
+{
+    // The desktop connection and the message box for alerts before GL.
+    MACIBM_install_alert_window();
+    install_hooks();
+    const bool desktop_ok = PLAT_init();
+
+    zero_records();
+    sim_seed_from_clock();
+    time_sec();
+    MACIBM_reset_frame_timing();
+
+    // Logs in the current folder, then the folder of the executable and the
+    // resource folders under it.
+    MACIBM_open_logs();
+    if (!desktop_ok && xer.is_open()) xer << "Platform start-up failed: " << PLAT_last_error() << "\n";
+    PLAT_exe_folder(app_path, sizeof app_path);
+    IO_init_paths();
+    std::snprintf(bmp_path, sizeof bmp_path, "%s", bmp_dir);
+
+    THREAD_Init();
+
+    // Constants, sine tables, colours, gamma.
+    fill_constants();
+    fill_lookup_tables();
+    MACIBM_set_palette();
+    ren.current_alpha = 1.0f;
+    MACIBM_fill_gamma();
+
+    // Defaults, the stored display mode, the logical screen.
+    set_defaults();
+    handle_prefs(PRF_RESOLUTION, PRF_READ, prf_res_path);
+    MACIBM_compute_screen();
+
+    if (!start_graphics() || !install_is_whole()) return;
+
+    // What the card offers, the fixed state, the interface image and its colours.
+    detect_opengl();
+    if (OGL_texbmp(TEX_LOAD_UPLOAD, TEX_INTERFACE, TEX_KEYED, "interface.png")) take_window_colours();
+
+    // The start-up screen; alerts now use the game's own window.
+    MACIBM_startwind(WIN_STARTUP, "initial init");
+    g_OGL_inited = 1;
+    g_done = 0;
+    mnw.first_totl_cycle = 1;
+
+    // No language stored yet: ask for one.
+    if (mnw.lang < 0) {
+        mnw.lang = 0;
+        __MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE, "INIT", __LINE__);
+    }
+
+    // Menus and texts, movie support, the blank image.
+    MACIBM_setupforlang(mnw.lang);
+    MOV_init();
+    OGL_texbmp(TEX_LOAD_UPLOAD, TEX_BLANK, TEX_RGB, "blank.bmp");
+    mnw.vol_rat = 1.0f;
+
+    start_devices();
 }

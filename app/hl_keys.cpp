@@ -28,7 +28,7 @@ void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
 
     mnw.key_pressed = k.chr;
     // The file dialog and a focused text field keep their keys to themselves.
-    if (mnw.top_win != WIN_FILEDLG_OPEN && mnw.entry_field == -1) APPLICATION_handlekey(k.type, k.value);
+    if (mnw.top_win != WIN_FILEDLG_SAVE && mnw.entry_field == -1) APPLICATION_handlekey(k.type, k.value);
 
     if (k.ends_entry) return;
     MACIBM_edit_line(g_cs_input, k);

@@ -26,10 +26,10 @@ enum {
     WIN_RENDERING = 5,
     WIN_SOUND = 6,
     WIN_MOVIE = 7,
-    WIN_FILEDLG_OPEN = 999,
+    WIN_FILEDLG_SAVE = 999,
     WIN_ALERT = 1012,
     WIN_SAVEPROMPT = 1013,
-    WIN_FILEDLG_SAVE = 1014,
+    WIN_FILEDLG_OPEN = 1014,
 };
 
 struct mnw_struct {

@@ -24,16 +24,20 @@ static_assert(sizeof(cpl_struct) == 5321 - 5285, "planet constants block");
 // fields read so far stay, the rest keep their defaults.
 static const char* const PRF_NAME = "prefs";
 
-void int_io(int apply, int* io, int opr)
+// One number in either direction. A value is taken only when its scan
+// succeeded, so a damaged file leaves the field at its default.
+template <class T> static void number_io(int apply, T* io, int opr, void (*write)(T), T (*scan)(const char*))
 {
     if (opr == PRF_WRITE) {
-        ouf_int(*io);
+        write(*io);
         return;
     }
     if (!inf_good()) return;
-    const int v = int_scan(PRF_NAME);
+    const T v = scan(PRF_NAME);
     if (apply && inf_good()) *io = v;
 }
+
+void int_io(int apply, int* io, int opr) { number_io(apply, io, opr, ouf_int, int_scan); }
 
 void int_io(int apply, int32_t* io, int opr, int lo, int hi)
 {
@@ -41,16 +45,7 @@ void int_io(int apply, int32_t* io, int opr, int lo, int hi)
     if (opr != PRF_WRITE) *io = intlim(*io, lo, hi);
 }
 
-void flt_io(int apply, float* io, int opr)
-{
-    if (opr == PRF_WRITE) {
-        ouf_flt(*io);
-        return;
-    }
-    if (!inf_good()) return;
-    const float v = flt_scan(PRF_NAME);
-    if (apply && inf_good()) *io = v;
-}
+void flt_io(int apply, float* io, int opr) { number_io(apply, io, opr, ouf_flt, flt_scan); }
 
 void str_io(int apply, char* io, int opr, int dim)
 {

@@ -26,6 +26,11 @@ enum {
     FTYPE_MOVIE = 22,   // recorded movies (.smo); written by the movie recorder only
 };
 
+// The two directions of a file operation, shared by the ship files and the
+// open/save dialog (and its file list).
+constexpr int FILE_OPEN = 998;
+constexpr int FILE_SAVE = 999;
+
 constexpr int IO_PATH_LEN = 500;
 constexpr int IO_LIST_MAX = 1000;
 constexpr int IO_LIST_NAME_LEN = 40;

@@ -402,7 +402,7 @@ bool JOY_key_fly(int vkey, int down)
     if (!hit) return false;
     if (down) {
         // A text field or the file dialog may want the digits.
-        if (mnw.entry_field != -1 || mnw.top_win == WIN_FILEDLG_OPEN || mnw.top_win == WIN_FILEDLG_SAVE) return false;
+        if (mnw.entry_field != -1 || mnw.top_win == WIN_FILEDLG_SAVE || mnw.top_win == WIN_FILEDLG_OPEN) return false;
         (pos ? hit->pos_held : hit->neg_held) = true;
         return true;
     }

@@ -1,14 +1,14 @@
 // ship_files.h -- ship design files (.SPA) and region files (.REG)
 #pragma once
 
-constexpr int FILE_OPEN = 998;
-constexpr int FILE_SAVE = 999;
+#include "core/io_utils.h"   // FILE_OPEN, FILE_SAVE
+
 constexpr int SPA_VERSION = 2;
 constexpr int REG_VERSION = 1;
 constexpr int SPA_FILE_BYTES = 143141;
 
-// 998 reads slot s from set.spa_path[s] (falling back to "default.spa"),
-// 999 writes it there. Returns 1 when the operation ran, 0 when a save could
+// FILE_OPEN reads slot s from set.spa_path[s] (falling back to "default.spa"),
+// FILE_SAVE writes it there. Returns 1 when the operation ran, 0 when a save could
 // not be written (the old file is then untouched) or open_save is neither.
 int load_save_ship(int open_save, int s);
 

@@ -122,7 +122,7 @@ void OGL_setstate(int fog, int tex, int lit, int al, int deR, int deW)
             active_unit(0);
         }
     }
-    OGL_setcolorINDEX(44, 1.0f);
+    OGL_setcolorINDEX(COL_PLAIN, 1.0f);
 }
 
 void OGL_bind(int tex, int unit)
@@ -257,7 +257,7 @@ void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
 void OGL_grayrect(float x1, float y1, float x2, float y2, float rat)
 {
     OGL_setstate(ST_2D_BLEND);
-    OGL_setcolorINDEX(15, rat);
+    OGL_setcolorINDEX(COL_BLACK, rat);
     x1 += mnw.win_x;
     x2 += mnw.win_x;
     y1 += mnw.win_y;
@@ -574,7 +574,7 @@ void OGL_plot_background()
 {
     if ((mnw.x_off > 0.5f || mnw.y_off > 0.5f) && mnw.top_win != WIN_NONE) {
         OGL_setstate(ST_2D_SOLID);
-        OGL_setcolorINDEX(30, 1.0f);
+        OGL_setcolorINDEX(COL_WIN_FILL, 1.0f);
         glBegin(GL_QUADS);
         glVertex2f(mnw.x1_pix, mnw.y1_pix);
         glVertex2f(mnw.x2_pix, mnw.y1_pix);
@@ -584,7 +584,7 @@ void OGL_plot_background()
     }
     OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, ren.current_alpha <= 0.99f ? OGL_AL_BLEND : OGL_AL_TEST, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_bind(TEX_BACKGROUND, 0);
-    OGL_setcolorINDEX(0, 1.0f);
+    OGL_setcolorINDEX(COL_WHITE, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2f(0, 0);

@@ -51,7 +51,7 @@ void MACIBM_pulse_colours(float real_time)
     const float r = 0.7f + 0.3f * std::sin(15.0f * real_time);
     const float pulse[4][3] = {{r, r, r}, {r, 0.2f * r, 0.2f * r}, {r, r, 0.2f * r}, {0.2f * r, r, 0.2f * r}};
     for (int i = 0; i < 4; i++)
-        for (int k = 0; k < 3; k++) col_rgb[70 + i][k] = pulse[i][k];
+        for (int k = 0; k < 3; k++) col_rgb[COL_PULSE_WHITE + i][k] = pulse[i][k];
 }
 
 void MACIBM_fill_gamma()

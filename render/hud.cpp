@@ -31,15 +31,6 @@ constexpr float hud_alpha = 0.25f;   // gauges and the engine picture
 constexpr float max_range = 10000.0f;   // radius of the neighbourhood plan (m)
 constexpr int HUD_FONT = FONT_MONO6;
 
-constexpr int COL_WHITE = 0;
-constexpr int COL_WHITE2 = 44;
-constexpr int COL_ORANGE = 49;
-constexpr int COL_GREEN = 51;
-constexpr int COL_LRED = 52;
-constexpr int COL_YELLOW = 59;
-constexpr int COL_GMETER = 96;
-constexpr int COL_SHADOW = 67;   // black
-
 const char* const sys_label[MAX_SYSTEMS] = {
     "THRUSTER  1", "THRUSTER  2", "THRUSTER  3", "THRUSTER  4", "THRUSTER  5",
     "THRUSTER  6", "THRUSTER  7", "THRUSTER  8", "THRUSTER  9", "THRUSTER 10",
@@ -300,7 +291,7 @@ void plot_markers()
 
     if (moving) {
         marker_frame(pro, COL_GREEN);
-        marker_frame(retro, COL_LRED);
+        marker_frame(retro, COL_LIGHT_RED);
     }
     if (have_targ) {
         marker_frame(tfwd, COL_YELLOW);
@@ -309,7 +300,7 @@ void plot_markers()
 
     if (moving && (pro.inside || retro.inside)) {
         const hud_marker& m = pro.inside ? pro : retro;
-        const int col = pro.inside ? COL_GREEN : COL_LRED;
+        const int col = pro.inside ? COL_GREEN : COL_LIGHT_RED;
         OGL_grayrect(m.x - 32.0f, m.y - 20.0f, m.x + 32.0f, m.y + 20.0f, hud_alpha);
         HUD_string(col, m.x - 30.0f, m.y - 18.0f, "v=        m/s");
         HUD_number(col, m.x - 18.0f, m.y - 18.0f, f.V_msc, 5, 0);
@@ -325,7 +316,7 @@ void plot_markers()
         HUD_string(col, x - 144.0f, y - 8.0f, "TARGET DISTANCE:");
         HUD_number(col, x - 42.0f, y - 8.0f, f.targ_dist, 5, 0);
         if (const char* range = HUD_torp_range_label(f.targ_dist, f.best_torp_range))
-            HUD_string(f.targ_dist < blast_rad[BLAST_TORP] ? COL_LRED : col, x - 144.0f, y - 18.0f, range);
+            HUD_string(f.targ_dist < blast_rad[BLAST_TORP] ? COL_LIGHT_RED : col, x - 144.0f, y - 18.0f, range);
         if (f.targ_dist < f.best_lase_range) HUD_string(col, x, y - 18.0f, " IN LASER RANGE");
         braking_line(x + 12.0f, y + 2.0f, true, col);
         braking_line(x + 12.0f, y - 8.0f, false, col);
@@ -354,16 +345,16 @@ void plot_plan()
 {
     for (int i = -10; i <= 10; i++) {
         const float k = 1000.0f * (float)i;
-        plot_iso_line(COL_WHITE2, 0.15f, k, 0.0f, -max_range, k, 0.0f, max_range);
-        plot_iso_line(COL_WHITE2, 0.15f, -max_range, 0.0f, k, max_range, 0.0f, k);
+        plot_iso_line(COL_PLAIN, 0.15f, k, 0.0f, -max_range, k, 0.0f, max_range);
+        plot_iso_line(COL_PLAIN, 0.15f, -max_range, 0.0f, k, max_range, 0.0f, k);
     }
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
         if (!flt[s].in_play) continue;
         float x, y, z;
         HUD_plan_point(s, &x, &y, &z);
-        plot_iso_line(COL_WHITE2, 0.5f, x, 0.0f, z - 1000.0f, x, 0.0f, z + 1000.0f);
-        plot_iso_line(COL_WHITE2, 0.5f, x - 1000.0f, 0.0f, z, x + 1000.0f, 0.0f, z);
-        plot_iso_line(COL_WHITE2, 0.5f, x, 0.0f, z, x, y, z);
+        plot_iso_line(COL_PLAIN, 0.5f, x, 0.0f, z - 1000.0f, x, 0.0f, z + 1000.0f);
+        plot_iso_line(COL_PLAIN, 0.5f, x - 1000.0f, 0.0f, z, x + 1000.0f, 0.0f, z);
+        plot_iso_line(COL_PLAIN, 0.5f, x, 0.0f, z, x, y, z);
         plot_iso_rect(COL_YELLOW, 0.5f, x, y, z);
     }
 }
@@ -405,7 +396,7 @@ void plot_HUD_thruster(int dir, int e, float rat)
     // the loudest thing on the display.
     OGL_setstate(ST_2D_BLEND);
     if (fill > 0.0f) {
-        OGL_setcolorINDEX(failed ? COL_LRED : COL_GREEN, failed ? 1.0f : hud_alpha);
+        OGL_setcolorINDEX(failed ? COL_LIGHT_RED : COL_GREEN, failed ? 1.0f : hud_alpha);
         corner(20.0f, 5.0f, fill, &ax, &ay);
         corner(20.0f, -5.0f, fill, &bx, &by);
         glBegin(GL_TRIANGLES);
@@ -414,7 +405,7 @@ void plot_HUD_thruster(int dir, int e, float rat)
         glVertex2f(bx, by);
         glEnd();
     }
-    OGL_setcolorINDEX(COL_WHITE2, hud_alpha);
+    OGL_setcolorINDEX(COL_PLAIN, hud_alpha);
     corner(20.0f, 5.0f, 1.0f, &ax, &ay);
     corner(20.0f, -5.0f, 1.0f, &bx, &by);
     glBegin(GL_LINE_LOOP);
@@ -459,7 +450,7 @@ void plot_gauges()
         const float rat = full > 0.0f ? fltlim(veh[0].fuel_mass_now[t] / full, 0.0f, 1.0f) : 0.0f;
         const float x = 285.0f + 15.0f * (float)t;
         if (rat > 0.0f) OGL_fillrect(COL_GREEN, hud_alpha, x, y, 10.0f, 35.0f * rat);
-        OGL_framerect(COL_WHITE2, hud_alpha, x, y, 10.0f, 35.0f);
+        OGL_framerect(COL_PLAIN, hud_alpha, x, y, 10.0f, 35.0f);
     }
 
     // Weapons
@@ -492,19 +483,19 @@ void plot_gauges()
     static rand_stream fail_stream{24680u};
     HUD_fail_step(fail_stream.integer(0, MAX_SYSTEMS - 1));
     for (int i = 0; i < MAX_SYSTEMS; i++)
-        if (f.sys_failed[i]) HUD_string(COL_LRED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i]);
+        if (f.sys_failed[i]) HUD_string(COL_LIGHT_RED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i]);
 
     // G-meter
     const float G = con.g > 0.0f ? pythag(f.axyz_wrl[0], f.axyz_wrl[1], f.axyz_wrl[2]) / con.g : 0.0f;
     OGL_assigncolor(COL_GMETER, fltlim(G / 10.0f, 0.0f, 1.0f), fltlim(1.0f - G / 10.0f, 0.0f, 1.0f), 0.0f);
     const float bar = fltlim(50.0f * G, 0.0f, 500.0f);
     if (bar > 0.0f) OGL_fillrect(COL_GMETER, hud_alpha, x1, y + 100.0f, 20.0f, bar);
-    OGL_framerect(COL_WHITE2, hud_alpha, x1, y + 100.0f, 20.0f, 500.0f);
+    OGL_framerect(COL_PLAIN, hud_alpha, x1, y + 100.0f, 20.0f, 500.0f);
     HUD_number(COL_GMETER, x1 + 2.0f, y + 100.0f + bar + 2.0f, G, 3, 1);
     for (int n = 0; n <= 10; n++) {
         const float ny = y + 100.0f + 50.0f * (float)n - 3.0f;
-        HUD_number(COL_WHITE2, x1 + 25.0f, ny, (float)n, 2, 0);
-        HUD_string(COL_WHITE2, x1 + 37.0f, ny, "G");
+        HUD_number(COL_PLAIN, x1 + 25.0f, ny, (float)n, 2, 0);
+        HUD_string(COL_PLAIN, x1 + 37.0f, ny, "G");
     }
 
     // Flight readouts
@@ -551,6 +542,6 @@ void plot_HUD()
     plot_gauges();
 
     OGL_scissors_end();
-    OGL_line(COL_WHITE2, 0.5f, v.HUD_ctr_x - 10.0f, v.HUD_ctr_y, v.HUD_ctr_x + 10.0f, v.HUD_ctr_y);
-    OGL_line(COL_WHITE2, 0.5f, v.HUD_ctr_x, v.HUD_ctr_y - 10.0f, v.HUD_ctr_x, v.HUD_ctr_y + 10.0f);
+    OGL_line(COL_PLAIN, 0.5f, v.HUD_ctr_x - 10.0f, v.HUD_ctr_y, v.HUD_ctr_x + 10.0f, v.HUD_ctr_y);
+    OGL_line(COL_PLAIN, 0.5f, v.HUD_ctr_x, v.HUD_ctr_y - 10.0f, v.HUD_ctr_x, v.HUD_ctr_y + 10.0f);
 }

@@ -55,11 +55,6 @@ static const world_tex world_textures[] = {
     {TEX_FLAME, "fire:flame.bmp", -112},
 };
 
-// The sound device lives in a layer above the renderer; start-up hands
-// the world its calls. Without them the world is silent.
-static world_sound_calls world_sound = {};
-
-void WORLD_set_sound_calls(const world_sound_calls& calls) { world_sound = calls; }
 
 static void world_defaults()
 {
@@ -97,7 +92,7 @@ static void world_defaults()
         std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
         std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
     }
-    if (world_sound.load) world_sound.load();
+    if (world_devices.load_sounds) world_devices.load_sounds();
 }
 
 void init_world_rendering(int init_type)
@@ -138,9 +133,9 @@ void WORLD_math_per_frame()
     if (sound_state == -1) sound_state = 1 - wanted;   // the first call always switches
     if (wanted != sound_state) {
         sound_state = wanted;
-        if (world_sound.start_stop) world_sound.start_stop(wanted);
+        if (world_devices.start_stop_sounds) world_devices.start_stop_sounds(wanted);
     }
-    if (mnw.top_win == WIN_NONE && world_sound.maintain) world_sound.maintain();
+    if (mnw.top_win == WIN_NONE && world_devices.maintain_sounds) world_devices.maintain_sounds();
 
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
@@ -187,13 +182,13 @@ void WORLD_scene_2d_overlay()
         for (int i = NET_SLOT_MASTER_FIRST; i <= NET_SLOT_MASTER_LAST; i++) master = master || net.use_ip[i];
         if (mnw.has_joy == 0 && !master) {
             const float x = cx + 100.0f * mnw.YK_roll, y = cy - 100.0f * mnw.YK_ptch;
-            OGL_line(0, 1.0f, x - 5.0f, y, x + 5.0f, y);
-            OGL_line(0, 1.0f, x, y - 5.0f, x, y + 5.0f);
+            OGL_line(COL_WHITE, 1.0f, x - 5.0f, y, x + 5.0f, y);
+            OGL_line(COL_WHITE, 1.0f, x, y - 5.0f, x, y + 5.0f);
         }
     } else {
-        OGL_framerect(0, 0.5f, cx - 100.0f, cy - 100.0f, 200.0f, 200.0f);
-        OGL_line(0, 0.5f, cx - 5.0f, cy, cx + 5.0f, cy);
-        OGL_line(0, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
+        OGL_framerect(COL_WHITE, 0.5f, cx - 100.0f, cy - 100.0f, 200.0f, 200.0f);
+        OGL_line(COL_WHITE, 0.5f, cx - 5.0f, cy, cx + 5.0f, cy);
+        OGL_line(COL_WHITE, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
     }
 
     if (world_devices.overlay_rows) world_devices.overlay_rows();

@@ -76,7 +76,7 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
             accept = "Accept";
         } else {
             for (int i = 0; i < 4; i++)
-                if (lines[i] && lines[i][0]) OGL_string(39, 10, line_y[i], lines[i], mnw.win_dx - 20, FONT_PROP);
+                if (lines[i] && lines[i][0]) OGL_string(COL_LABEL, 10, line_y[i], lines[i], mnw.win_dx - 20, FONT_PROP);
             accept = text_or(602, "OK");
         }
         if (BTN_action(mnw.win_dx * 0.5f, 18, 0, 1, accept) || return_hit || close_box_clicked()) {
@@ -116,7 +116,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel)
                           text_or(611, "before going on?");
         OGL_plot_background();
         BTN_fillwin(1, 18);
-        OGL_string(39, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
+        OGL_string(COL_LABEL, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
         int answer = 0;
         if (BTN_action(80, 60, 0, 1, text_or(607, "Save"))) answer = 1;
         else if (BTN_action(80, 25, 0, 1, text_or(608, "Don't save"))) answer = 2;
@@ -143,7 +143,7 @@ int MACIBM_replace_prompt(const char* C_name)
                           ". " + text_or(614, "Replace it?");
         OGL_plot_background();
         BTN_fillwin(1, 18);
-        OGL_string(39, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
+        OGL_string(COL_LABEL, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
         if (BTN_action(80, 25, 0, 1, text_or(615, "Replace"))) answer = 1;
         else if (BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 2;
         if (!answer && close_box_clicked()) answer = 2;

@@ -42,7 +42,7 @@ void show_help(const char* help)
 void BTN_fillwin(int bar, int fill_type)
 {
     BTN_frame2(bar ? 11 : 12, 0, 0, mnw.win_dx, mnw.win_dy, mnw.win_name);
-    if (fill_type == 1) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, 44);
+    if (fill_type == 1) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, COL_PLAIN);
     else if (fill_type != 18) BTN_frame2(fill_type, 10, 10, mnw.win_dx - 20, mnw.win_dy - 40, "");
 }
 
@@ -67,9 +67,9 @@ int BTN_tab(int tab_this, int row, int* tab_variable, const char* label)
         acted = 1;
     }
     const bool sel = *tab_variable == tab_this;
-    BTN_util_element(x - 5, y, 253, sel ? 499 : 472, 49, 13, 44);
+    BTN_util_element(x - 5, y, 253, sel ? 499 : 472, 49, 13, COL_PLAIN);
     labels L(label);
-    OGL_string(sel ? 37 : 38, x - 35, y - 4, L.l1, 9999, FONT_PROP);
+    OGL_string(sel ? COL_TAB_ON : COL_TAB_OFF, x - 35, y - 4, L.l1, 9999, FONT_PROP);
     return acted;
 }
 
@@ -81,9 +81,9 @@ int BTN_action(float x_center, float y_center, int pressed, int show_press, cons
     const float lw = (float)str_dx(L.l1);
     const float w = lw + 21.0f;
     auto draw = [&](bool down) {
-        BTN_frame1(2, x_center, y_center, w, 44);
-        if (down) BTN_frame1(3, x_center, y_center, w, 44);
-        OGL_string(down ? 37 : 39, x_center - lw * 0.5f, y_center - 4 - (down ? 1 : 0), L.l1, 9999, FONT_PROP);
+        BTN_frame1(2, x_center, y_center, w, COL_PLAIN);
+        if (down) BTN_frame1(3, x_center, y_center, w, COL_PLAIN);
+        OGL_string(down ? COL_TAB_ON : COL_LABEL, x_center - lw * 0.5f, y_center - 4 - (down ? 1 : 0), L.l1, 9999, FONT_PROP);
     };
     draw(pressed != 0);
     const bool over = flt_box(mnw.mx, mnw.my, x_center - w * 0.5f, y_center - 10, x_center + w * 0.5f, y_center + 10);
@@ -111,7 +111,7 @@ int BTN_bool(float x, float y, int* var, const char* label0, int is_radio)
     }
     const float s = is_radio ? 92.0f : 148.0f;
     const float t_off = is_radio ? 132.0f : 187.0f, t_on = is_radio ? 151.0f : 206.0f;
-    BTN_util_element(x, y + 4, s, *var ? t_on : t_off, 9, 9, 44);
+    BTN_util_element(x, y + 4, s, *var ? t_on : t_off, 9, 9, COL_PLAIN);
     BTN_util_draw_label(x - 12, y, 0, L.l1);
     BTN_util_draw_label(x + 12, y, 2, L.l2);
     return acted;
@@ -161,14 +161,14 @@ int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, floa
     }
     *var = fltlim(*var, lo, hi);
 
-    BTN_frame1(9, x + 5.0f * dig - 1, y + 3, 10.0f * dig + 15, 44);
+    BTN_frame1(9, x + 5.0f * dig - 1, y + 3, 10.0f * dig + 15, COL_PLAIN);
     for (int i = 0; i < dig; i++) {
-        BTN_util_element(x + 10.0f * i + 8, y + 3 + 15, 83, 197, 7, 9, 44);
-        BTN_util_element(x + 10.0f * i + 8, y + 3 - 13, 83, 178, 7, 9, 44);
+        BTN_util_element(x + 10.0f * i + 8, y + 3 + 15, 83, 197, 7, 9, COL_PLAIN);
+        BTN_util_element(x + 10.0f * i + 8, y + 3 - 13, 83, 178, 7, 9, COL_PLAIN);
     }
     BTN_util_draw_label(x - 12, y, 0, L.l1);
     BTN_util_draw_label(x2 + 12, y, 2, L.l2);
-    OGL_number(40, x + 4, y, *var, dig, dec, FONT_MONO10);
+    OGL_number(COL_FIELD_TEXT, x + 4, y, *var, dig, dec, FONT_MONO10);
     return acted;
 }
 

@@ -142,7 +142,7 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
     if (label0 && label0[0]) {
         char l1[500], l2[500], h[500];
         label0to12h(label0, l1, l2, h);
-        const int color = type == 11 ? 36 : (type == 15 ? 42 : 39);
+        const int color = type == 11 ? COL_WIN_TITLE : (type == 15 ? COL_INFO_TEXT : COL_LABEL);
         const float ty = y + dy - (type == 11 ? 13.0f : 16.0f);
         OGL_string(color, x + dx * 0.5f - str_dx(l1) * 0.5f, ty, l1, 9999, FONT_PROP);
     }
@@ -156,6 +156,6 @@ void BTN_zap_boxes(int pressed)
 {
     const float s = pressed ? ART_ZAP_PRESSED_S : ART_ZAP_S, t = pressed ? ART_ZAP_PRESSED_T : ART_ZAP_T;
     const float h = ART_ZAP_D * 0.5f;
-    BTN_util_element(16, mnw.win_dy - 10, s, t, h, h, 44);
-    BTN_util_element(mnw.win_dx - 16, mnw.win_dy - 10, s, t, h, h, 44);
+    BTN_util_element(16, mnw.win_dy - 10, s, t, h, h, COL_PLAIN);
+    BTN_util_element(mnw.win_dx - 16, mnw.win_dy - 10, s, t, h, h, COL_PLAIN);
 }

@@ -68,7 +68,7 @@ void BTN_util_draw_label(float x, float y, int side, const char* label)
     if (!label || !label[0]) return;
     auto put = [&](float yy, const char* s) {
         float xx = side == 0 ? x - (float)str_dx(s) : x;
-        OGL_string(39, xx, yy, s, 9999, FONT_PROP);
+        OGL_string(COL_LABEL, xx, yy, s, 9999, FONT_PROP);
     };
     if (label[0] == '-') {
         put(y, label + 1);

@@ -70,7 +70,7 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
     float w = 0;
     for (int i = 0; i < n; i++) w = std::fmax(w, (float)str_dx(items[i]));
 
-    BTN_frame1(10, x + 10, y + 5, w + 28, 44);
+    BTN_frame1(10, x + 10, y + 5, w + 28, COL_PLAIN);
     BTN_util_draw_label(x - w * 0.5f - 5, y, 0, l1);
     BTN_util_draw_label(x + w * 0.5f + 25, y, 2, l2);
 
@@ -109,7 +109,7 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
             mnw.itemy2[m][v] = mnw.itemy1[m][v] + 12.0f;
         }
     } else {
-        OGL_string(34, x - str_dx(items[*sel]) * 0.5f, y, items[*sel], 9999, FONT_PROP);
+        OGL_string(COL_MENU_TEXT, x - str_dx(items[*sel]) * 0.5f, y, items[*sel], 9999, FONT_PROP);
         if (over && mnw.menu_up == -1) show_help(help);
     }
     return 0;
@@ -142,14 +142,14 @@ int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind
             if (idx < 0 || idx >= IO_LIST_MAX) continue;
             const float h = ART_ICON_D * 0.5f;
             BTN_util_element(x + 11, ry + 4, ART_ICON_S0 + 12.0f * art_icon_index(g_file_type[idx]), ART_ICON_T,
-                             h, h, 44);
-            OGL_string(40, x + 20, ry, g_file[idx], 9999, FONT_PROP);
+                             h, h, COL_PLAIN);
+            OGL_string(COL_FIELD_TEXT, x + 20, ry, g_file[idx], 9999, FONT_PROP);
         } else if (name_table && idx >= 0 && idx < name_table_count) {
-            OGL_string(40, x + 20, ry, name_table[idx], 9999, FONT_PROP);
-            if (id_table) OGL_string(40, x + 242, ry, id_table[idx], 9999, FONT_PROP);
+            OGL_string(COL_FIELD_TEXT, x + 20, ry, name_table[idx], 9999, FONT_PROP);
+            if (id_table) OGL_string(COL_FIELD_TEXT, x + 242, ry, id_table[idx], 9999, FONT_PROP);
         }
     }
-    OGL_framerect(40, 1.0f, x + 18, y - 5, 258, 12);
+    OGL_framerect(COL_FIELD_TEXT, 1.0f, x + 18, y - 5, 258, 12);
     return acted;
 }
 
@@ -180,14 +180,14 @@ int BTN_enterstring(float x, float y, char* string, int dim, int this_field, con
         C_to_C_n(g_cs_input, string, dim);
     }
 
-    BTN_frame1(9, x + 3.0f * dim - 2, y + 3, 6.0f * dim + 10, 44);
+    BTN_frame1(9, x + 3.0f * dim - 2, y + 3, 6.0f * dim + 10, COL_PLAIN);
     BTN_util_draw_label(x + 6.0f * dim + 6, y, 2, l1[0] ? l1 : l2);
     // A name wider than its box scrolls: the end being typed stays in view.
     const char* shown = BTN_visible_tail(string, 6.0f * dim - 2.0f);
-    OGL_string(40, x, y, shown, 9999, FONT_PROP);
+    OGL_string(COL_FIELD_TEXT, x, y, shown, 9999, FONT_PROP);
     if (active) {
         const float cx = x + 1 + (float)str_dx(shown);
-        OGL_line(40, 0.5f + 0.4f * std::sin(10.0f * mnw.REAL_time), cx, y - 1, cx, y + 6);
+        OGL_line(COL_FIELD_TEXT, 0.5f + 0.4f * std::sin(10.0f * mnw.REAL_time), cx, y - 1, cx, y + 6);
     }
     return acted;
 }
@@ -196,9 +196,9 @@ int BTN_select_file(float x, float y, char* C_file, char* C_path, int file_type,
 {
     char l1[500], l2[500], help[500];
     label0to12h(label0, l1, l2, help);
-    BTN_frame1(9, x + 142, y + 3, 300, 44);
-    OGL_string(40, x, y, C_file, 9999, FONT_PROP);
-    BTN_util_element(x - 17, y + 3, 221, 146, 13, 13, 44);
+    BTN_frame1(9, x + 142, y + 3, 300, COL_PLAIN);
+    OGL_string(COL_FIELD_TEXT, x, y, C_file, 9999, FONT_PROP);
+    BTN_util_element(x - 17, y + 3, 221, 146, 13, 13, COL_PLAIN);
     BTN_util_draw_label(x - 28, y, 0, l1);
     BTN_util_draw_label(x + 300, y, 2, l2);
 

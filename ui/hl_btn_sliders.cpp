@@ -46,7 +46,7 @@ int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float 
         }
     }
 
-    BTN_frame1(7, x + dx_max * 0.5f, y, dx_max + (allow_change ? 18.0f : 0.0f), 44);
+    BTN_frame1(7, x + dx_max * 0.5f, y, dx_max + (allow_change ? 18.0f : 0.0f), COL_PLAIN);
     BTN_util_draw_label(x - 9, y - 4, 0, l1);
     BTN_util_draw_label(x + dx_max + 11, y - 4, 2, l2);
     if (mnw.menu_up == -1 && flt_box(mnw.mx, mnw.my, x, y - 7, x + dx_max, y + 7) && help[0]) {
@@ -62,12 +62,12 @@ int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float 
     }
     if (allow_change) {
         const float px = x + dx_max * fltlim((*data - lo) / (hi - lo), 0.0f, 1.0f);
-        BTN_util_element(px, y + 2, 272, 278, 10, 11, 44);
+        BTN_util_element(px, y + 2, 272, 278, 10, 11, COL_PLAIN);
     }
     if (overwrite && overwrite[0]) {
         const float w = (float)str_dx(overwrite);
         const float tx = whole_number(overwrite) ? x + dx_max - w : x + dx_max * 0.5f - w * 0.5f + 5;
-        OGL_string(39, tx, y + 10, overwrite, 9999, FONT_PROP);
+        OGL_string(COL_LABEL, tx, y + 10, overwrite, 9999, FONT_PROP);
     }
     return acted;
 }
@@ -91,7 +91,7 @@ int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_i
     }
     *center_index = intlim(*center_index, lo_ind, hi_ind);
 
-    const int color = grabbed ? 42 : 0;
+    const int color = grabbed ? COL_INFO_TEXT : COL_WHITE;
     const float ty = interp((float)lo_ind, hi_y - 10, (float)hi_ind, lo_y + 9, (float)*center_index, 0);
     BTN_util_element(x_center, ty, 272, 278, 10, 11, color);
     BTN_util_element(x_center, hi_y + 10, 83, 197, 7, 9, color);

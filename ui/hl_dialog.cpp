@@ -89,11 +89,121 @@ int read_folder(int file_type, folder_menu& fm)
     return n;
 }
 
+// What one pass of the dialog keeps from the last.
+struct dialog_state {
+    bool saving;
+    int file_type;
+    int code;          // window code while the dialog is up
+    folder_menu fm;
+    int n = 0;         // entries of the scanned file table
+    int sel = 0;       // entry at the centre of the list
+    int folder_sel = 0;
+    char typed[IO_LIST_NAME_LEN];
+};
+
+constexpr float LIST_X = 20, NAME_Y = 78;
+float list_y() { return mnw.win_dy - 210; }
+bool in_list(float mx, float my) { return flt_box(mx, my, LIST_X, list_y() - 110, LIST_X + 280, list_y() + 110); }
+
+void enter_folder(dialog_state& d, const char* folder)
+{
+    if (folder != wrk_path) C_to_C_n(folder, wrk_path, IO_PATH_LEN);
+    d.n = read_folder(d.file_type, d.fm);
+    d.sel = d.n / 2;
+    d.folder_sel = d.fm.current;
+}
+
+// The pop-up of enclosing folders and sub-folders at the top.
+void folder_popup(dialog_state& d)
+{
+    if (!BTN_textlist(170, mnw.win_dy - 64, &d.folder_sel, d.fm.list, "")) return;
+    if (d.folder_sel != d.fm.current && d.folder_sel >= 0 && d.folder_sel < d.fm.count)
+        enter_folder(d, d.fm.target[d.folder_sel]);
+    d.folder_sel = d.fm.current;
+}
+
+// The scrolling list of the folder's entries; answers a double click on it.
+bool file_list(dialog_state& d)
+{
+    const bool dbl = mnw.mouse_double_clicked && mnw.menu_up == -1 && in_list(mnw.mx, mnw.my);
+    const int list_type = d.saving ? FILE_SAVE : FILE_OPEN;
+    const int sel_before = d.sel;
+    if (d.n > 0) {
+        BTN_big_name_list(list_type, LIST_X, list_y(), &d.sel, 0, d.n - 1);
+        // The first click of a double click already brought the file to the
+        // centre; the second one confirms it rather than moving on.
+        if (dbl) d.sel = sel_before;
+    } else {
+        BTN_big_name_list(list_type, LIST_X, list_y(), &d.sel, 0, -1);
+        OGL_string(COL_LABEL, LIST_X + 20, list_y() - 3, text_or(612, "(this folder is empty)"), 9999, FONT_PROP);
+    }
+    if (d.n > 0 && d.saving && mnw.mouse_clicked && in_list(mnw.mx, mnw.my) && g_file_type[d.sel] != FTYPE_FOLDER) {
+        // Clicking a file in the save dialog offers its name.
+        C_to_C_n(g_file[d.sel], d.typed, IO_LIST_NAME_LEN);
+        C_to_C_n(d.typed, g_cs_input, 500);
+        mnw.entry_field = 1;
+    }
+    return dbl;
+}
+
+// The typed name when saving, the chosen file's name when opening.
+void name_row(dialog_state& d)
+{
+    if (d.saving) {
+        if (mnw.entry_field != 1) {
+            // Keys such as "-" end text entry; the name field is the only one
+            // here, so typing simply goes on.
+            mnw.entry_field = 1;
+            C_to_C_n(d.typed, g_cs_input, 500);
+        }
+        BTN_enterstring(20, NAME_Y, d.typed, IO_LIST_NAME_LEN, 1, text_or(606, "|name"));
+    } else if (d.n > 0) {
+        OGL_string(COL_FIELD_TEXT, 20, NAME_Y, g_file[d.sel], 9999, FONT_PROP);
+    }
+}
+
+enum class outcome { browse, chosen };
+
+outcome confirm_save(dialog_state& d, char* file, char* path)
+{
+    char name[IO_PATH_LEN];
+    C_to_C_n(d.typed, name, IO_PATH_LEN);
+    if (!name[0]) return outcome::browse;
+    set_ext(name, d.file_type);
+    std::string full = std::string(wrk_path) + name;
+    // Writing lower-cases the extension: that is the file a save would replace.
+    std::string written = full;
+    for (size_t i = written.size() >= 3 ? written.size() - 3 : 0; i < written.size(); i++)
+        written[i] = (char)std::tolower((unsigned char)written[i]);
+    if (file_exists(written.c_str()) && !MACIBM_replace_prompt(name)) return outcome::browse;
+    C_to_C_n(name, file, IO_PATH_LEN);
+    C_to_C_n(full.c_str(), path, IO_PATH_LEN);
+    return outcome::chosen;
+}
+
+outcome confirm_open(dialog_state& d, char* file, char* path)
+{
+    if (d.n <= 0) return outcome::browse;
+    if (g_file_type[d.sel] == FTYPE_FOLDER) {
+        enter_folder(d, g_path[d.sel]);
+        return outcome::browse;
+    }
+    C_to_C_n(g_file[d.sel], file, IO_PATH_LEN);
+    C_to_C_n(g_path[d.sel], path, IO_PATH_LEN);
+    return outcome::chosen;
+}
+
+bool close_box_clicked()
+{
+    const float W = mnw.win_dx, H = mnw.win_dy;
+    return mnw.mouse_clicked && mnw.menu_up == -1 &&
+           (flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H));
+}
+
 } // namespace
 
 bool dialog_opensave(int open_save, int file_type, char* file, char* path)
 {
-    const bool saving = open_save == 999;
     C_to_C_n(ftype_folder(file_type), wrk_path, IO_PATH_LEN);
     if (!wrk_path[0]) C_to_C_n(app_path, wrk_path, IO_PATH_LEN);
     set_dir_chars(wrk_path);
@@ -106,113 +216,38 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
         return false;
     }
 
-    static folder_menu fm;
-    int n = read_folder(file_type, fm);
-    int sel = n / 2;
-    int folder_sel = fm.current;
-    static char typed[IO_LIST_NAME_LEN];
-    C_to_C_n(file ? file : "", typed, IO_LIST_NAME_LEN);
+    static dialog_state d;
+    d.saving = open_save == FILE_SAVE;
+    d.file_type = file_type;
+    // The save dialog's code is the one where typed keys never reach the game.
+    d.code = d.saving ? WIN_FILEDLG_SAVE : WIN_FILEDLG_OPEN;
+    enter_folder(d, wrk_path);
+    C_to_C_n(file ? file : "", d.typed, IO_LIST_NAME_LEN);
 
     const int prev_top = mnw.top_win;
-    // The save dialog is window 999, where typed keys never reach the game;
-    // the open dialog, which takes no typing, is the other modal dialog code.
-    const int code = saving ? 999 : 1014;
-    MACIBM_startwind(code, "from dialog open");
-    if (saving) {
+    MACIBM_startwind(d.code, "from dialog open");
+    if (d.saving) {
         mnw.entry_field = 1;
-        C_to_C_n(typed, g_cs_input, 500);
+        C_to_C_n(d.typed, g_cs_input, 500);
     }
 
     bool chosen = false;
-    while (mnw.top_win == code && !g_done) {
+    while (mnw.top_win == d.code && !g_done) {
         OGL_plot_background();
         BTN_fillwin(1, 18);
-        const float W = mnw.win_dx, H = mnw.win_dy;
+        folder_popup(d);
+        const bool dbl = file_list(d);
+        name_row(d);
 
-        if (BTN_textlist(170, H - 64, &folder_sel, fm.list, "")) {
-            if (folder_sel != fm.current && folder_sel >= 0 && folder_sel < fm.count) {
-                C_to_C_n(fm.target[folder_sel], wrk_path, IO_PATH_LEN);
-                n = read_folder(file_type, fm);
-                sel = n / 2;
-            }
-            folder_sel = fm.current;
-        }
-
-        const float lx = 20, ly = H - 210;
-        const int dbl = mnw.mouse_double_clicked && mnw.menu_up == -1 &&
-                        flt_box(mnw.mx, mnw.my, lx, ly - 110, lx + 280, ly + 110);
-        const int sel_before = sel;
-        if (n > 0) {
-            BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, n - 1);
-            // The first click of a double click already brought the file to the
-            // centre; the second one confirms it rather than moving on.
-            if (dbl) sel = sel_before;
-        } else {
-            BTN_big_name_list(saving ? 999 : 998, lx, ly, &sel, 0, -1);
-            OGL_string(39, lx + 20, ly - 3, text_or(612, "(this folder is empty)"), 9999, FONT_PROP);
-        }
-        if (n > 0 && saving && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, lx, ly - 110, lx + 280, ly + 110) &&
-            g_file_type[sel] != FTYPE_FOLDER) {
-            // Clicking a file in the save dialog offers its name.
-            C_to_C_n(g_file[sel], typed, IO_LIST_NAME_LEN);
-            C_to_C_n(typed, g_cs_input, 500);
-            mnw.entry_field = 1;
-        }
-
-        const float ny = 78;
-        if (saving && mnw.entry_field != 1) {
-            // Keys such as "-" end text entry; the name field is the only one
-            // here, so typing simply goes on.
-            mnw.entry_field = 1;
-            C_to_C_n(typed, g_cs_input, 500);
-        }
-        if (saving) {
-            BTN_enterstring(20, ny, typed, IO_LIST_NAME_LEN, 1, text_or(606, "|name"));
-        } else if (n > 0) {
-            OGL_string(40, 20, ny, g_file[sel], 9999, FONT_PROP);
-        }
-
-        bool confirm = BTN_action(W - 70, 32, 0, 1, saving ? text_or(604, "Save") : text_or(603, "Open"));
-        confirm = confirm || return_hit || (!saving && dbl);
-        const bool cancel = BTN_action(70, 32, 0, 1, text_or(605, "Cancel")) ||
-                            (mnw.mouse_clicked && mnw.menu_up == -1 &&
-                             (flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H)));
+        const bool confirm = BTN_action(mnw.win_dx - 70, 32, 0, 1,
+                                        d.saving ? text_or(604, "Save") : text_or(603, "Open")) ||
+                             return_hit || (!d.saving && dbl);
+        const bool cancel = BTN_action(70, 32, 0, 1, text_or(605, "Cancel")) || close_box_clicked();
         return_hit = 0;
-
         if (cancel) break;
-        if (confirm) {
-            if (saving) {
-                char name[IO_PATH_LEN];
-                C_to_C_n(typed, name, IO_PATH_LEN);
-                if (name[0]) {
-                    set_ext(name, file_type);
-                    std::string full = std::string(wrk_path) + name;
-                    // Writing lower-cases the extension: that is the file a save would replace.
-                    std::string written = full;
-                    for (size_t i = written.size() >= 3 ? written.size() - 3 : 0; i < written.size(); i++)
-                        written[i] = (char)std::tolower((unsigned char)written[i]);
-                    if (file_exists(written.c_str()) && !MACIBM_replace_prompt(name)) {
-                        UI_run_modal_frame();
-                        continue;   // keep browsing for another name
-                    }
-                    C_to_C_n(name, file, IO_PATH_LEN);
-                    C_to_C_n(full.c_str(), path, IO_PATH_LEN);
-                    chosen = true;
-                    break;
-                }
-            } else if (n > 0) {
-                if (g_file_type[sel] == FTYPE_FOLDER) {
-                    C_to_C_n(g_path[sel], wrk_path, IO_PATH_LEN);
-                    n = read_folder(file_type, fm);
-                    sel = n / 2;
-                    folder_sel = fm.current;
-                } else {
-                    C_to_C_n(g_file[sel], file, IO_PATH_LEN);
-                    C_to_C_n(g_path[sel], path, IO_PATH_LEN);
-                    chosen = true;
-                    break;
-                }
-            }
+        if (confirm && (d.saving ? confirm_save(d, file, path) : confirm_open(d, file, path)) == outcome::chosen) {
+            chosen = true;
+            break;
         }
         UI_run_modal_frame();
     }

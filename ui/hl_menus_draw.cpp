@@ -68,11 +68,11 @@ void draw_menu_items(int m)
     const bool popup = m == POPUP_MENU;
     // A drop shadow, the panel, and a light rim.
     OGL_grayrect(bx1 + 3, by1 - 3, bx2 + 3, by2 - 3, 0.45f);
-    OGL_fillrect(30, 0.97f, bx1, by1, bx2 - bx1, by2 - by1);
-    OGL_framerect(31, 1.0f, bx1 - 1, by1 - 1, bx2 - bx1 + 1, by2 - by1 + 1);
+    OGL_fillrect(COL_WIN_FILL, 0.97f, bx1, by1, bx2 - bx1, by2 - by1);
+    OGL_framerect(COL_WIN_EDGE, 1.0f, bx1 - 1, by1 - 1, bx2 - bx1 + 1, by2 - by1 + 1);
 
     if (mnw.menu_prnt[m] == -1 && !popup)
-        OGL_fillrect(32, 0.25f, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m] - mnw.menux1[m],
+        OGL_fillrect(COL_WIN_HILITE, 0.25f, mnw.menux1[m], mnw.menuy1[m], mnw.menux2[m] - mnw.menux1[m],
                      mnw.menuy2[m] - mnw.menuy1[m]);
 
     int prev = -1;
@@ -81,17 +81,17 @@ void draw_menu_items(int m)
         if (!t[0]) continue;
         const float x1 = mnw.itemx1[m][i], y1 = mnw.itemy1[m][i], x2 = mnw.itemx2[m][i], y2 = mnw.itemy2[m][i];
         if (prev >= 0 && x1 != mnw.itemx1[m][prev]) {
-            OGL_line(31, 1.0f, x1, by1, x1, by2);
-            OGL_line(33, 1.0f, x1 + 1, by1, x1 + 1, by2);
+            OGL_line(COL_WIN_EDGE, 1.0f, x1, by1, x1, by2);
+            OGL_line(COL_WIN_BEVEL, 1.0f, x1 + 1, by1, x1 + 1, by2);
         }
         prev = i;
         if (!std::strcmp(t, "-")) {
-            OGL_line(31, 1.0f, x1 + 2, y2 - 1, x2 - 2, y2 - 1);
-            OGL_line(33, 1.0f, x1 + 2, y2 - 2, x2 - 2, y2 - 2);
+            OGL_line(COL_WIN_EDGE, 1.0f, x1 + 2, y2 - 1, x2 - 2, y2 - 1);
+            OGL_line(COL_WIN_BEVEL, 1.0f, x1 + 2, y2 - 2, x2 - 2, y2 - 2);
             continue;
         }
         if (!std::strcmp(t, "=")) continue;
-        if (flt_box(mnw.mx, mnw.my, x1, y1, x2, y2 - 1)) OGL_fillrect(32, 0.25f, x1, y1, x2 - x1, y2 - 1 - y1);
+        if (flt_box(mnw.mx, mnw.my, x1, y1, x2, y2 - 1)) OGL_fillrect(COL_WIN_HILITE, 0.25f, x1, y1, x2 - x1, y2 - 1 - y1);
 
         const int font = mnw.is_korean[m][i] ? FONT_DOUBLE : FONT_PROP;
         char left[MNW_ITEM_LEN];
@@ -99,9 +99,9 @@ void draw_menu_items(int m)
         const char* br = std::strrchr(t, '[');
         if (br && br != t) {
             left[br - t] = 0;
-            OGL_string(34, x2 - 10 - (float)str_dx(br), y1 + 3, br, 9999, font);
+            OGL_string(COL_MENU_TEXT, x2 - 10 - (float)str_dx(br), y1 + 3, br, 9999, font);
         }
-        OGL_string(34, x1 + (popup ? 3 : 18), y1 + 3, left, 9999, font);
+        OGL_string(COL_MENU_TEXT, x1 + (popup ? 3 : 18), y1 + 3, left, 9999, font);
     }
 
     for (int s = 0; s < POPUP_MENU; s++)
@@ -127,11 +127,11 @@ void MACIBM_draw_menus()
         // The bar spans the whole drawable width, whatever the logical offset.
         const float cx = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
         const float w = mnw.x2_pix - mnw.x1_pix;
-        BTN_frame1(0, cx, mnw.y_off + 759, w > 0 ? w : 1024, 44);
+        BTN_frame1(0, cx, mnw.y_off + 759, w > 0 ? w : 1024, COL_PLAIN);
         const int font = mnw.lang == 5 ? FONT_DOUBLE : FONT_PROP;
         for (int m = 0; m < POPUP_MENU; m++)
             if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
-                OGL_string(34, mnw.menux1[m] + 10, mnw.menuy1[m] + 6, mnw.menu_name[m], 9999, font);
+                OGL_string(COL_MENU_TEXT, mnw.menux1[m] + 10, mnw.menuy1[m] + 6, mnw.menu_name[m], 9999, font);
     }
     if (mnw.menu_up >= 0 && mnw.menu_up < MNW_MENUS) draw_menu_items(mnw.menu_up);
 }

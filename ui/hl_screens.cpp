@@ -17,18 +17,18 @@ void MACIBM_draw_initscreen(const char* text, float p)
     p = fltlim(p, 0.0f, 1.0f);
     if (mnw.top_win == WIN_NONE) OGL_plot_background();
     else
-        OGL_fillrect(30, 1.0f, mnw.x1_pix - mnw.win_x, mnw.y1_pix - mnw.win_y, mnw.x2_pix - mnw.x1_pix,
+        OGL_fillrect(COL_WIN_FILL, 1.0f, mnw.x1_pix - mnw.win_x, mnw.y1_pix - mnw.win_y, mnw.x2_pix - mnw.x1_pix,
                      mnw.y2_pix - mnw.y1_pix);
     BTN_frame2(13, 10, 31, 310, 206, "");
-    OGL_string(36, 22, 215, "ORBRIX", 9999, FONT_PROP);
-    OGL_string(39, 22, 200, "Design spaceships. Fly them. Fight.", 9999, FONT_PROP);
-    OGL_string(42, 22, 150, "Starting up...", 9999, FONT_PROP);
+    OGL_string(COL_WIN_TITLE, 22, 215, "ORBRIX", 9999, FONT_PROP);
+    OGL_string(COL_LABEL, 22, 200, "Design spaceships. Fly them. Fight.", 9999, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 22, 150, "Starting up...", 9999, FONT_PROP);
 
     // Progress: a framed trough across the screen and the filled part.
-    OGL_fillrect(12, 0.9f, 8, 9, 1008, 12);
-    OGL_fillrect(32, 0.9f, 8, 9, 1008 * p, 12);
-    OGL_framerect(31, 1.0f, 8, 9, 1008, 12);
-    OGL_string(39, 22, 65, text ? text : "", 290, FONT_PROP);
+    OGL_fillrect(COL_DARK_GREY, 0.9f, 8, 9, 1008, 12);
+    OGL_fillrect(COL_WIN_HILITE, 0.9f, 8, 9, 1008 * p, 12);
+    OGL_framerect(COL_WIN_EDGE, 1.0f, 8, 9, 1008, 12);
+    OGL_string(COL_LABEL, 22, 65, text ? text : "", 290, FONT_PROP);
     OGL_sbuf();
 }
 
@@ -41,9 +41,9 @@ void MACIBM_draw_help_balloon()
     const float x = fltlim(mnw.mx - 400, 10 - mnw.win_x, 614 - mnw.win_x);
     const float y = fltlim(mnw.my, 10 - mnw.win_y, 748 - mnw.win_y - h);
     OGL_grayrect(x + 4, y - 4, x + w + 4, y + h - 4, 0.4f);
-    OGL_fillrect(30, 0.96f, x, y, w, h);
-    OGL_framerect(42, 1.0f, x, y, w, h);
-    OGL_string(42, x + 3, y + h - 14, mnw.help_message, 394, FONT_PROP);
+    OGL_fillrect(COL_WIN_FILL, 0.96f, x, y, w, h);
+    OGL_framerect(COL_INFO_TEXT, 1.0f, x, y, w, h);
+    OGL_string(COL_INFO_TEXT, x + 3, y + h - 14, mnw.help_message, 394, FONT_PROP);
 }
 
 void MACIBM_draw_cursor()

@@ -30,7 +30,7 @@ void copy_title(char* dst, int dim, const char* src)
 
 bool MACIBM_is_modal(int win)
 {
-    return win == WIN_ALERT || win == WIN_SAVEPROMPT || win == WIN_FILEDLG_SAVE || win == WIN_FILEDLG_OPEN;
+    return win == WIN_ALERT || win == WIN_SAVEPROMPT || win == WIN_FILEDLG_OPEN || win == WIN_FILEDLG_SAVE;
 }
 
 void UI_run_modal_frame()
@@ -71,8 +71,8 @@ void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy
         w = 520.0f;
         h = 275.0f;
         break;
-    case WIN_FILEDLG_OPEN:
     case WIN_FILEDLG_SAVE:
+    case WIN_FILEDLG_OPEN:
         t = mnw.text[601];
         w = 341.0f;
         h = 484.0f;

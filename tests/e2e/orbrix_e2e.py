@@ -322,3 +322,80 @@ class OrbrixGame:
     def wait(self, seconds):
         """Let the game run for a while (frames are not counted: llvmpipe is slow)."""
         time.sleep(seconds)
+
+
+# --- checks and pictures shared by the scripts ---------------------------------------
+
+failures = []
+
+
+def check(cond, what):
+    """One line per check; the failures are summed up by finish()."""
+    print(("ok   " if cond else "FAIL ") + what, flush=True)
+    if not cond:
+        failures.append(what)
+
+
+def finish(art=None):
+    """Exit 1 with the list of failed checks, or say where the screenshots are."""
+    if failures:
+        print("%d check(s) failed:" % len(failures))
+        for f in failures:
+            print("  - " + f)
+        sys.exit(1)
+    print("all checks passed" + ("; screenshots in " + art if art else ""))
+
+
+def wait_until(probe, timeout, interval=0.3):
+    """Call probe() until it answers (True, value) or the time is up; returns (ok, last value)."""
+    deadline = time.time() + timeout
+    while True:
+        ok, value = probe()
+        if ok or time.time() > deadline:
+            return ok, value
+        time.sleep(interval)
+
+
+def region(a, x1, y1, x2, y2):
+    """Logical rectangle (bottom-left x1, y1 to top-right x2, y2) of a window image as an array."""
+    h = a.shape[0]
+    return a[h - 1 - y2:h - y1, x1:x2 + 1]
+
+
+def diff_px(a, b, tol=40):
+    """Pixels of two window arrays that differ by more than tol in some channel."""
+    return int((abs(a - b).max(axis=2) > tol).sum())
+
+
+# Advances of the proportional font, for finding the menu titles.
+ADV = {}
+for chars, w in ((",.", 2), ("!':;I`il", 3), (" ()*[]frt|", 4), ("$/?EFJLScjks", 5),
+                 ("+-0123456789=BKPRZ\\^_abdeghnopquvxyz", 6), ("<>ACDGHNTUVXY", 7), ("#%&OQmw", 8),
+                 ("@MW", 9)):
+    for c in chars:
+        ADV[c] = w
+
+
+def str_dx(s):
+    return sum(ADV.get(c, 0) for c in s)
+
+
+def menu_bar(game, lang_folder="english"):
+    """Top-level menus as (x1, x2, title, items), read from the shipped menu file of a language."""
+    titles = []
+    with open(os.path.join(game.resources, "menus", lang_folder, "Orbrix.txt"), encoding="latin-1") as f:
+        lines = f.read().split("\n")[1:]
+    i = 0
+    while i < len(lines) and lines[i]:
+        code, title = lines[i].split(" ", 1)
+        items = []
+        i += 1
+        while i < len(lines) and lines[i]:
+            c, t = lines[i].split(" ", 1)
+            items.append((int(c), t))
+            i += 1
+        i += 1
+        if code == "0":
+            x1 = titles[-1][1] if titles else 10
+            titles.append((x1, x1 + str_dx(title) + 20, title, items))
+    return titles

@@ -17,7 +17,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, region, diff_px, finish  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "flight")
 
@@ -94,10 +94,6 @@ class Game:
 
 # --- judging pictures ----------------------------------------------------------
 
-def region(a, x1, y1, x2, y2):
-    """Logical rectangle (bottom-left x1, y1 to top-right x2, y2) of an image."""
-    return a[img_y(y2):img_y(y1) + 1, x1:x2 + 1]
-
 
 def changed(a, b, tol=40):
     """Fraction of pixels that differ clearly between two pictures."""
@@ -125,15 +121,6 @@ def dim_green(a):
 def reddish(a):
     r, g, b = a[..., 0], a[..., 1], a[..., 2]
     return int(((r > 120) & (r > g + 40) & (r > b + 40)).sum())
-
-
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        failures.append(what)
 
 
 # --- the flight ----------------------------------------------------------------------
@@ -184,10 +171,6 @@ def green_mask(a):
 def hud_diff(a, b):
     """Pixels where the green HUD drawing differs (the scene behind it may move)."""
     return int((green_mask(a) != green_mask(b)).sum())
-
-
-def diff_px(a, b, tol=40):
-    return int((np.abs(a - b).max(axis=2) > tol).sum())
 
 
 # Menu bar positions (window pixels): the "Ships and regions" title, its
@@ -430,9 +413,4 @@ def fly(g):
 if __name__ == "__main__":
     require_display()
     run()
-    if failures:
-        print("%d check(s) failed:" % len(failures))
-        for f in failures:
-            print("  - " + f)
-        sys.exit(1)
-    print("all checks passed; screenshots in " + ART)
+    finish(ART)

@@ -7,40 +7,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, menu_bar  # noqa: E402
 
-# Advances of the proportional font, for finding the menu titles.
-ADV = {}
-for chars, w in ((",.", 2), ("!':;I`il", 3), (" ()*[]frt|", 4), ("$/?EFJLScjks", 5),
-                 ("+-0123456789=BKPRZ\\^_abdeghnopquvxyz", 6), ("<>ACDGHNTUVXY", 7), ("#%&OQmw", 8),
-                 ("@MW", 9)):
-    for c in chars:
-        ADV[c] = w
-
-
-def str_dx(s):
-    return sum(ADV.get(c, 0) for c in s)
-
-
-def menu_bar(game):
-    """Title boxes (x1, x2) of the top-level menus, read from the shipped English menu file."""
-    titles = []
-    with open(os.path.join(game.resources, "menus", "english", "Orbrix.txt"), encoding="latin-1") as f:
-        lines = f.read().split("\n")[1:]
-    i = 0
-    while i < len(lines) and lines[i]:
-        code, title = lines[i].split(" ", 1)
-        items = []
-        i += 1
-        while i < len(lines) and lines[i]:
-            c, t = lines[i].split(" ", 1)
-            items.append((int(c), t))
-            i += 1
-        i += 1
-        if code == "0":
-            x1 = titles[-1][1] if titles else 10
-            titles.append((x1, x1 + str_dx(title) + 20, title, items))
-    return titles
 
 
 def item_y(index, items):

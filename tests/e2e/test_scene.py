@@ -15,17 +15,9 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, failures  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "scene")
-
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what)
-    if not cond:
-        failures.append(what)
 
 
 def shot(game, name):
@@ -151,9 +143,10 @@ def main():
         game.wait(2)
         for _ in range(4):
             game.key(*(["minus"] * 20), delay_ms=20)
-        # The camera eases towards the new distance frame by frame; a slow
-        # machine needs more seconds for it, so wait for it within a limit.
-        deadline = time.time() + 20
+        # The camera eases towards the new distance frame by frame, and each
+        # frame's step is capped: at a few frames a second it takes most of a
+        # minute, so wait for it within a generous limit.
+        deadline = time.time() + 60
         game.wait(3)
         while True:
             far = shot(game, "10_orbit_zoomed_out")
@@ -164,7 +157,7 @@ def main():
         check(far_px < near_px * 0.6, "zoom out: the ship shrinks (%d -> %d px)" % (near_px, far_px))
         for _ in range(4):
             game.key(*(["equal"] * 20), delay_ms=20)
-        deadline = time.time() + 20
+        deadline = time.time() + 60
         game.wait(3)
         while True:
             back = shot(game, "11_orbit_zoomed_in")

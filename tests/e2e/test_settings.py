@@ -17,8 +17,8 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
-from test_interface import str_dx, item_y  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, wait_until, region, diff_px, menu_bar, finish  # noqa: E402
+from test_interface import item_y  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "settings")
 W, H = 1024, 768
@@ -30,34 +30,8 @@ COMBAT_X, COMBAT_Y = 252, 247
 # the planet orbit holds no target or rock, so Return can only pick a ship.
 SHIPS_MENU_PX, RANDOM_REGION_PY, PLANET_ORBIT_PY = 100, 48, 109
 
-failures = []
-
-
-def check(cond, what):
-    print(("ok   " if cond else "FAIL ") + what, flush=True)
-    if not cond:
-        failures.append(what)
-
-
-def wait_until(probe, timeout, interval=0.3):
-    """Call probe() until it answers (True, value) or the time is up; returns (ok, last value)."""
-    deadline = time.time() + timeout
-    while True:
-        ok, value = probe()
-        if ok or time.time() > deadline:
-            return ok, value
-        time.sleep(interval)
-
 
 # --- judging pictures ----------------------------------------------------------------------
-
-def region(a, x1, y1, x2, y2):
-    """Logical rectangle (bottom-left x1, y1 to top-right x2, y2) of an image."""
-    return a[H - 1 - y2:H - y1, x1:x2 + 1]
-
-
-def diff_px(a, b, tol=40):
-    return int((np.abs(a - b).max(axis=2) > tol).sum())
 
 
 def stars(a):
@@ -155,31 +129,11 @@ class Game:
         ok, n = wait_until(lambda: self._sky_drawn(), 90, 1.0)
         if not ok:
             raise AssertionError("%s: the flight view never showed its stars (%s)" % (name, n))
-        self.bar = self._menu_bar()
+        self.bar = menu_bar(self.g, LANG_FOLDER[lang])
 
     def _sky_drawn(self):
         n = int(stars(sky(self.grab())).sum())
         return n >= 20, n
-
-    def _menu_bar(self):
-        titles = []
-        path = os.path.join(self.g.resources, "menus", LANG_FOLDER[self.lang], "Orbrix.txt")
-        with open(path, encoding="latin-1") as f:
-            lines = f.read().split("\n")[1:]
-        i = 0
-        while i < len(lines) and lines[i]:
-            code, title = lines[i].split(" ", 1)
-            items = []
-            i += 1
-            while i < len(lines) and lines[i]:
-                c, t = lines[i].split(" ", 1)
-                items.append((int(c), t))
-                i += 1
-            i += 1
-            if code == "0":
-                x1 = titles[-1][1] if titles else 10
-                titles.append((x1, x1 + str_dx(title) + 20, items))
-        return titles
 
     def grab(self):
         return np.asarray(self.g.screenshot()).astype(np.int16)
@@ -195,7 +149,7 @@ class Game:
 
     def menu(self, code):
         """Choose the menu command `code` and wait for its window; answers the window's picture or None."""
-        x1, x2, items = next(t for t in self.bar if any(c == code for c, _ in t[2]))
+        x1, x2, _, items = next(t for t in self.bar if any(c == code for c, _ in t[3]))
         idx = next(k for k, (c, _) in enumerate(items) if c == code)
         before = self.grab()
         for _ in range(2):   # a click lost to a loaded X server is tried once more
@@ -529,9 +483,4 @@ def run():
 if __name__ == "__main__":
     require_display()
     run()
-    if failures:
-        print("%d check(s) failed:" % len(failures))
-        for f in failures:
-            print("  - " + f)
-        sys.exit(1)
-    print("all checks passed; screenshots in " + ART)
+    finish(ART)
