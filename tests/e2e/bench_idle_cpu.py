@@ -12,8 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
-from test_interface import item_y, menu_bar  # noqa: E402
+from orbrix_e2e import OrbrixGame, menu_bar, require_display  # noqa: E402
+from test_interface import item_y  # noqa: E402
 
 
 def cpu_seconds(pid):
