@@ -36,6 +36,21 @@ namespace {
 
 double first_pass_time = -1.0;
 double profile_last = 0.0;
+frame_pacer pacer;
+
+// Sleeps out the rest of this pass's share of time (see frame_pacer); a
+// resting game wakes early for input so that keys answer at once.
+void rest_after_pass(double pass_start)
+{
+    const bool resting = MACIBM_frame_is_resting() || !have_done_first_update;
+    const double hz = PLAT_refresh_hz();
+    const double now = PLAT_seconds();
+    if (!resting) MACIBM_note_flight_pass(&pacer, now - pass_start, hz);
+    const double rest = MACIBM_frame_rest(pacer, pass_start, now, resting, MACIBM_frame_is_idle(pacer, now),
+                                          PLAT_vsync_on(), hz);
+    if (resting) PLAT_wait_input(rest);
+    else PLAT_sleep(rest);
+}
 
 } // namespace
 
@@ -52,6 +67,7 @@ void MACIBM_event_proc()
 {
     const bool prof = mnw.track_cpu != 0;
     if (prof) profile_chart("init", 0);
+    const double pass_start = PLAT_seconds();
 
     // 1. Periodic flags, on the previous pass's clock.
     MACIBM_periodic_flags();
@@ -67,14 +83,20 @@ void MACIBM_event_proc()
 
     // 3. Drain the queue without waiting.
     plat_event e;
-    while (PLAT_poll_event(&e)) IBM_handlewin(e);
+    while (PLAT_poll_event(&e)) {
+        IBM_handlewin(e);
+        pacer.last_input = pass_start;
+    }
     if (prof) profile_chart("event", 0);
 
     // 4. The click sound.
     if (mnw.mouse_clicked) SOUND_play_buffer(SND_CLICK, 1.0f, 1.0f);
 
     // 5. Nothing but message handling until the window has been painted once.
-    if (!have_done_first_update) return;
+    if (!have_done_first_update) {
+        rest_after_pass(pass_start);
+        return;
+    }
 
     // 6. The real-time clock, from the first painted pass.
     const double now = time_sec();
@@ -114,6 +136,7 @@ void MACIBM_event_proc()
     // 16. Show the frame.
     OGL_sbuf();
     if (mnw.movie_in_prog) MOV_addframe();
+    rest_after_pass(pass_start);
     if (prof) profile_chart("end", 1);
 }
 

@@ -30,6 +30,34 @@ void MACIBM_frame_estimator();
 void MACIBM_mouse_timing();
 // Step 10: framerateOK from the time between frames 5 and 6.
 void MACIBM_check_framerate();
+// Frame pacing. The game rests after each shown frame rather than drawing
+// the same picture again at once: while paused or while a window or dialog
+// is in front at most `rest_fps` frames a second, and a paused flight that
+// has had no input for `idle_after` seconds only `idle_fps` (any input wakes
+// it at once); in flight the swap waits for the display's refresh when vsync
+// holds, and when it does not (the driver refused it, or swaps come back far
+// sooner than a refresh) the pass sleeps out the rest of one refresh period.
+constexpr double rest_fps = 30.0;
+constexpr double idle_fps = 10.0;
+constexpr double idle_after = 1.0;
+struct frame_pacer {
+    int fast_swaps = 0;        // consecutive flight passes shorter than half a refresh
+    bool vsync_holds = true;   // false once those show the swap does not wait
+    double last_input = 0.0;   // when the last platform event came in
+};
+// Notes one flight pass of `pass_seconds` against the refresh period: ten
+// passes in a row under half a period mean the swap is not waiting; one
+// pass at least that long gives vsync its trust back.
+void MACIBM_note_flight_pass(frame_pacer* p, double pass_seconds, double refresh_hz);
+// Seconds to sleep after a pass that began at `pass_start` and is done at
+// `now`: 0 when the pass already used its share (never a negative wait).
+double MACIBM_frame_rest(const frame_pacer& p, double pass_start, double now, bool resting, bool idle, bool vsync_on,
+                         double refresh_hz);
+// The whole-game answer: resting means paused in flight or a window in front.
+bool MACIBM_frame_is_resting();
+// Idle: paused in flight with no input for idle_after seconds.
+bool MACIBM_frame_is_idle(const frame_pacer& p, double now);
+
 // Progress of the start-up screen: counts calls, restarting after a gap of
 // more than 0.1 s; answers clamp(n / 100, 0.02, 1).
 float MACIBM_showinit_progress(double now);

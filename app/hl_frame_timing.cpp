@@ -6,6 +6,7 @@
 #include "core/hl_mnw.h"
 #include "core/hl_util.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,6 +94,35 @@ void MACIBM_check_framerate()
 {
     if (mnw.cntr_FM == 5) frame5_time = mnw.REAL_time;
     if (mnw.cntr_FM == 6 && mnw.REAL_time - frame5_time < 0.4f) mnw.framerateOK = 1;
+}
+
+void MACIBM_note_flight_pass(frame_pacer* p, double pass_seconds, double refresh_hz)
+{
+    const double period = 1.0 / (refresh_hz > 0.0 ? refresh_hz : 60.0);
+    if (pass_seconds < 0.5 * period) {
+        if (++p->fast_swaps >= 10) p->vsync_holds = false;
+    } else {
+        p->fast_swaps = 0;
+        p->vsync_holds = true;
+    }
+}
+
+double MACIBM_frame_rest(const frame_pacer& p, double pass_start, double now, bool resting, bool idle, bool vsync_on,
+                         double refresh_hz)
+{
+    double period;
+    if (resting) period = 1.0 / (idle ? idle_fps : rest_fps);
+    else if (vsync_on && p.vsync_holds) return 0.0;   // the swap itself keeps the pace
+    else period = 1.0 / (refresh_hz > 0.0 ? refresh_hz : 60.0);
+    const double left = pass_start + period - now;
+    return left > 0.0 ? std::min(left, period) : 0.0;
+}
+
+bool MACIBM_frame_is_resting() { return mnw.top_win != WIN_NONE || mnw.paused != 0; }
+
+bool MACIBM_frame_is_idle(const frame_pacer& p, double now)
+{
+    return mnw.top_win == WIN_NONE && mnw.paused != 0 && now - p.last_input >= idle_after;
 }
 
 float MACIBM_showinit_progress(double now)

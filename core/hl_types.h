@@ -311,6 +311,9 @@ struct obj_struct {
     float ast_end_geo[2][3];
     float ast_end_nrm[2][3];
     float ast_end_st[2][2];
+    // Stamp of the mesh above (geo_serial_new), so that the renderer's
+    // compiled copy is rebuilt when the mesh is; 0: a mesh made by hand.
+    uint32_t mesh_serial;
 };
 
 // ---------------------------------------------------------------------------
@@ -325,7 +328,14 @@ struct reg_struct {
     float planet_xyz[361][181][3];
     float planet_nrm[361][181][3];
     int32_t num_objs;
+    // Stamps of the star field and the planet mesh (see obj_struct).
+    uint32_t star_serial;
+    uint32_t planet_serial;
 };
+
+// A stamp never handed out before in this run (never 0): builders of meshes
+// that the renderer compiles once stamp each new mesh with one.
+uint32_t geo_serial_new();
 
 // ---------------------------------------------------------------------------
 // blo_struct: one explosion of the ring buffer.

@@ -102,6 +102,18 @@ void* PLAT_gl_proc(const char* name);
 void PLAT_message_box(const char* title, const char* text);
 void PLAT_beep();
 double PLAT_seconds();
+// Gives the processor away for about `seconds` (nothing for zero or less).
+void PLAT_sleep(double seconds);
+// The same, but back as soon as an event (key, mouse, window) is waiting;
+// the event stays queued for PLAT_poll_event.
+void PLAT_wait_input(double seconds);
+// Whether the driver accepted tying buffer swaps to the display refresh.
+bool PLAT_vsync_on();
+// Refresh rate of the window's display in Hz; 60 when it cannot be told.
+double PLAT_refresh_hz();
+// Counts GL contexts made so far: what was compiled into one (display lists)
+// is gone once this number moves on.
+int PLAT_context_serial();
 bool PLAT_key_is_down(int vkey);
 // Why the last PLAT_init / PLAT_create_window failed (for the error log).
 const char* PLAT_last_error();

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@ namespace {
 
 SDL_Window* g_win = nullptr;
 SDL_GLContext g_ctx = nullptr;
+bool g_vsync = false;   // the swap interval the driver accepted
+int g_context_serial = 0;
 bool g_sdl_up = false;
 bool g_mode_pending = false;   // a display mode was chosen; the window takes it on creation
 SDL_DisplayMode g_mode{};
@@ -180,7 +183,8 @@ bool PLAT_create_window(const char* title, int width, int height, int color_bits
     }
     // Tie frames to the display refresh where the driver allows it; the
     // frame-period estimator adapts either way.
-    SDL_GL_SetSwapInterval(1);
+    g_vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    g_context_serial++;
     PLAT_window_created(g_win);
     return true;
 }
@@ -239,6 +243,35 @@ void PLAT_beep()
         std::fputc('\a', stderr);
         std::fflush(stderr);
     }
+}
+
+void PLAT_sleep(double seconds)
+{
+    if (!(seconds > 0.0)) return;
+    const double us = std::min(seconds, 1.0) * 1e6;
+    usleep((useconds_t)us);
+}
+
+int PLAT_context_serial() { return g_context_serial; }
+
+void PLAT_wait_input(double seconds)
+{
+    if (!(seconds > 0.0)) return;
+    if (!g_sdl_up) {
+        PLAT_sleep(seconds);
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, std::max(1, (int)(std::min(seconds, 1.0) * 1000.0)));
+}
+
+bool PLAT_vsync_on() { return g_ctx && g_vsync; }
+
+double PLAT_refresh_hz()
+{
+    SDL_DisplayMode m;
+    const int d = g_win ? SDL_GetWindowDisplayIndex(g_win) : 0;
+    if (g_sdl_up && SDL_GetCurrentDisplayMode(d < 0 ? 0 : d, &m) == 0 && m.refresh_rate > 0) return m.refresh_rate;
+    return 60.0;
 }
 
 double PLAT_seconds()

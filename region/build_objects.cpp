@@ -88,6 +88,7 @@ void build_asteroid_mesh(obj_struct& o, float lump_rand)
         o.ast_cyl_st[0][r][0] = o.ast_cyl_st[smax][r][0] = std::sin(lon);
         o.ast_cyl_st[0][r][1] = o.ast_cyl_st[smax][r][1] = std::cos(lon);
     }
+    o.mesh_serial = geo_serial_new();
 }
 
 } // namespace
@@ -148,6 +149,7 @@ void build_planet(float scan_x, float scan_y, float scan_z, float scan_size)
             v[2] = scan_size * n[2];
         }
     }
+    reg.planet_serial = geo_serial_new();
 }
 
 void build_asteroid(int scan_type, float scan_x, float scan_y, float scan_z, float vx, float vy, float vz,

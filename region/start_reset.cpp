@@ -15,6 +15,7 @@ void init_star_field()
 {
     for (int i = 0; i < MAX_STARS; i++)
         for (int k = 0; k < 3; k++) reg.star_xyz[i][k] = flt_rand(-10000000.0f, 10000000.0f);
+    reg.star_serial = geo_serial_new();
 }
 
 void init_trajectories()

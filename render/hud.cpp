@@ -9,6 +9,7 @@
 // [SECTION] gauges, lists, G-meter, flight readouts
 // [SECTION] plot_HUD
 #include "render/hud.h"
+#include "render/view_volume.h"
 
 #include "core/hl_types.h"
 #include "sim/trajectory.h"
@@ -204,10 +205,15 @@ void plot_outlines()
     camera_transform();
     OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
     OGL_setstate(ST_2D_BLEND);
+    // A region may hold thousands of hoops; those off screen cost nothing.
+    view_volume vv;
+    VIEW_volume_now(&vv);
 
     for (int g = 0; g < reg.num_objs && g < MAX_OBJS; g++) {
         const obj_struct& o = obj[g];
         if (o.type != OBJ_HOOP && o.type != OBJ_TARGET) continue;
+        const float reach = pythag(o.dxyz[0], o.dxyz[1], o.type == OBJ_HOOP ? 0.0f : o.dxyz[2]);
+        if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
         glPushMatrix();
         glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
         glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);

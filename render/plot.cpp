@@ -14,6 +14,8 @@
 #include "render/hl_graph.h"
 #include "render/hud.h"
 #include "render/plot_ship.h"
+#include "render/scene_lists.h"
+#include "render/view_volume.h"
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/frames.h"
@@ -25,6 +27,7 @@ const float far_clip = 11000000.0f;
 const float fog_near = 1000000.0f;
 const float fog_far = 9000000.0f;
 const float HUD_alpha = 0.25f;
+const float planet_linear_texel_px = 4.0f;
 
 int scene_rocks_drawn = 0;
 float view_free_psi = 0.0f;
@@ -307,44 +310,7 @@ void plot_sprite(float dx, float dy, float dz, float s1, float t1, float s2, flo
     glPopMatrix();
 }
 
-void plot_asteroid(int g)
-{
-    const obj_struct& o = obj[g];
-    const int smax = intlim(o.ast_s_max, 1, AST_RINGS - 1);
-    const int rmax = intlim(o.ast_r_max, 3, AST_COLS - 1);
-    for (int s = 0; s < smax; s++) {
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int r = 0; r <= rmax; r++) {
-            glTexCoord2f((float)r, 1.0f);
-            glNormal3fv(o.ast_cyl_nrm[s + 1][r]);
-            glVertex3fv(o.ast_cyl_geo[s + 1][r]);
-            glTexCoord2f((float)r, 0.0f);
-            glNormal3fv(o.ast_cyl_nrm[s][r]);
-            glVertex3fv(o.ast_cyl_geo[s][r]);
-        }
-        glEnd();
-    }
-    glBegin(GL_TRIANGLE_FAN);
-    glTexCoord2fv(o.ast_end_st[0]);
-    glNormal3fv(o.ast_end_nrm[0]);
-    glVertex3fv(o.ast_end_geo[0]);
-    for (int r = rmax; r >= 0; r--) {
-        glTexCoord2fv(o.ast_cyl_st[0][r]);
-        glNormal3fv(o.ast_cyl_nrm[0][r]);
-        glVertex3fv(o.ast_cyl_geo[0][r]);
-    }
-    glEnd();
-    glBegin(GL_TRIANGLE_FAN);
-    glTexCoord2fv(o.ast_end_st[1]);
-    glNormal3fv(o.ast_end_nrm[1]);
-    glVertex3fv(o.ast_end_geo[1]);
-    for (int r = 0; r <= rmax; r++) {
-        glTexCoord2fv(o.ast_cyl_st[smax][r]);
-        glNormal3fv(o.ast_cyl_nrm[smax][r]);
-        glVertex3fv(o.ast_cyl_geo[smax][r]);
-    }
-    glEnd();
-}
+void plot_asteroid(int g) { plot_asteroid_lod(g, 0); }
 
 static void plot_comet_tail(const obj_struct& o)
 {
@@ -393,18 +359,7 @@ static void plot_planet(const obj_struct& o)
 {
     glPushMatrix();
     glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
-    for (int j = 0; j <= 178; j += 2) {
-        glBegin(GL_QUAD_STRIP);
-        for (int i = 0; i <= 360; i += 2) {
-            glTexCoord2f(i / 360.0f, (j + 2) / 180.0f);
-            glNormal3fv(reg.planet_nrm[i][j + 2]);
-            glVertex3fv(reg.planet_xyz[i][j + 2]);
-            glTexCoord2f(i / 360.0f, j / 180.0f);
-            glNormal3fv(reg.planet_nrm[i][j]);
-            glVertex3fv(reg.planet_xyz[i][j]);
-        }
-        glEnd();
-    }
+    OGL_draw_planet_list();
     glPopMatrix();
 }
 
@@ -551,9 +506,7 @@ static void scene_stars()
     // 4. Stars, before the translation so that they stay at infinity.
     OGL_setstate(ST_STARS);
     OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, 1.0f, 0);
-    glBegin(GL_POINTS);
-    for (int i = 0; i < MAX_STARS; i++) glVertex3fv(reg.star_xyz[i]);
-    glEnd();
+    OGL_draw_star_list();
 }
 
 // 5-6. The camera translation and the sun.
@@ -577,29 +530,31 @@ static void scene_camera_and_sun()
 // 7. Asteroids and comets.
 static void scene_rocks(int nobj)
 {
-    // 7. Asteroids and comets, skipped beyond 200 radii. Rocks wholly behind
-    // the eye would be clipped anyway; they are not even sent (the eye looks
-    // down its -z, so a centre more than the rock's reach along +z is out).
+    // 7. Asteroids and comets, skipped beyond 200 radii and when wholly
+    // outside the view volume. A rock a few pixels across is drawn with
+    // fewer rings and columns: its outline stays within about a pixel.
     OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
-    GLfloat mv[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    view_volume vv;
+    VIEW_volume_now(&vv);
     scene_rocks_drawn = 0;
     for (int g = 0; g < nobj; g++) {
         const obj_struct& o = obj[g];
         if (o.type != OBJ_ASTEROID && o.type != OBJ_COMET) continue;
         const float lim = 200.0f * o.radius;
         if (!(dist2_from_camera(o.xyz) < lim * lim)) continue;
-        const float z_eye = mv[2] * o.xyz[0] + mv[6] * o.xyz[1] + mv[10] * o.xyz[2] + mv[14];
+        // Lumps reach past the half sizes; twice the largest is beyond any.
         const float reach = 2.0f * std::max(std::max(o.dxyz[0], o.dxyz[1]), std::max(o.dxyz[2], o.radius));
-        if (z_eye > reach) continue;
+        if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
+        const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
+        const int lod = OGL_rock_lod(VIEW_projected_radius(vv, o.xyz, size));
         scene_rocks_drawn++;
         glPushMatrix();
         glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
         glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
         glRotatef(-o.the, -1.0f, 0.0f, 0.0f);
         glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
-        plot_asteroid(g);
+        OGL_draw_rock_list(g, lod);
         glPopMatrix();
     }
 }
@@ -622,15 +577,35 @@ static void scene_comet_tails(int nobj)
     }
 }
 
+// Seen from low over the surface every texel of the planet covers several
+// pixels and the mipmaps are hardly read (only far towards the horizon), yet
+// software GL pays for choosing between them at every pixel: the plain
+// linear filter then draws the same picture for less. Returns the filter to use for a planet of radius R
+// whose nearest surface point is `altitude` away, `ppu` pixels per unit of
+// depth, with a texture `texels` wide round the equator.
+int planet_min_filter(float R, float altitude, float ppu, float texels)
+{
+    if (!(texels > 0.0f) || !(R > 0.0f)) return GL_LINEAR_MIPMAP_LINEAR;
+    const float texel_px = 6.2831853f * R / texels * ppu / std::max(altitude, 1.0f);
+    return texel_px >= planet_linear_texel_px ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+}
+
 // 9. The planet.
 static void scene_planet(int nobj)
 {
     // 9. The planet.
     for (int g = 0; g < nobj; g++) {
-        if (obj[g].type != OBJ_PLANET) continue;
+        const obj_struct& o = obj[g];
+        if (o.type != OBJ_PLANET) continue;
         OGL_setstate(ST_BODY);
         OGL_bind(TEX_PLANET, 0);
-        plot_planet(obj[g]);
+        view_volume vv;
+        VIEW_volume_now(&vv);
+        const float alt = std::sqrt(dist2_from_camera(o.xyz)) - o.radius;
+        // Set every frame: a reload of the texture set starts it afresh.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        planet_min_filter(o.radius, alt, vv.pix_per_unit, ren.tex_dx_tot[TEX_PLANET]));
+        plot_planet(o);
     }
 }
 

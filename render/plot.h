@@ -8,6 +8,12 @@ extern const float far_clip;
 extern const float fog_near;
 extern const float fog_far;
 extern const float HUD_alpha;
+// Planet texels at least this many pixels wide where the surface is nearest
+// leave the mipmaps unread: the planet is then drawn with the linear filter.
+extern const float planet_linear_texel_px;
+// GL minification filter for a planet of radius R seen from `altitude` above
+// its surface, ppu pixels per world unit at depth 1, a texture `texels` wide.
+int planet_min_filter(float R, float altitude, float ppu, float texels);
 
 // View codes (ren.view_type_act; the menu commands 900..914 are the same numbers).
 enum {

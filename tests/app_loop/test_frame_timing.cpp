@@ -205,4 +205,77 @@ TEST_F(FrameTiming, StartupProgressCountsCallsUntilAPause)
     EXPECT_FLOAT_EQ(p, 1.0f);
 }
 
+// How long a pass rests: the paused or windowed game at most 30 frames a
+// second (10 once a paused flight has sat without input), the flight paced
+// by the swap while vsync holds and by sleeping out one refresh when it does
+// not; a pass that ran long never waits more.
+TEST(FramePacing, RestPerSituation)
+{
+    frame_pacer holds, broken;
+    broken.vsync_holds = false;
+    struct row {
+        const char* what;
+        const frame_pacer* p;
+        double pass;   // seconds the pass took
+        bool resting, idle, vsync;
+        double hz, rest;
+    } const rows[] = {
+        {"paused, quick frame", &holds, 0.004, true, false, true, 60.0, 1.0 / 30.0 - 0.004},
+        {"paused, vsync does not matter", &holds, 0.004, true, false, false, 60.0, 1.0 / 30.0 - 0.004},
+        {"paused, frame slower than 30 fps", &holds, 0.050, true, false, true, 60.0, 0.0},
+        {"paused and idle", &holds, 0.004, true, true, true, 60.0, 1.0 / 10.0 - 0.004},
+        {"flight, vsync paces the swap", &holds, 0.002, false, false, true, 60.0, 0.0},
+        {"flight, no vsync: one refresh", &holds, 0.004, false, false, false, 60.0, 1.0 / 60.0 - 0.004},
+        {"flight, vsync claimed but not waiting", &broken, 0.004, false, false, true, 60.0, 1.0 / 60.0 - 0.004},
+        {"flight, 144 Hz display without vsync", &holds, 0.002, false, false, false, 144.0, 1.0 / 144.0 - 0.002},
+        {"flight, unknown refresh counts as 60", &holds, 0.004, false, false, false, 0.0, 1.0 / 60.0 - 0.004},
+        {"flight, slow frame without vsync", &holds, 0.030, false, false, false, 60.0, 0.0},
+    };
+    for (const row& r : rows) {
+        const double start = 100.0;
+        EXPECT_NEAR(MACIBM_frame_rest(*r.p, start, start + r.pass, r.resting, r.idle, r.vsync, r.hz), r.rest, 1e-9)
+            << r.what;
+    }
+    // A clock that went backwards must not turn into a long sleep.
+    EXPECT_LE(MACIBM_frame_rest(holds, 100.0, 90.0, true, false, true, 60.0), 1.0 / 30.0) << "clock stepped back";
+}
+
+TEST(FramePacing, SwapsThatDoNotWaitDropTheVsyncTrust)
+{
+    frame_pacer p;
+    for (int i = 0; i < 9; i++) MACIBM_note_flight_pass(&p, 0.002, 60.0);
+    EXPECT_TRUE(p.vsync_holds) << "nine quick passes may be chance";
+    MACIBM_note_flight_pass(&p, 0.002, 60.0);
+    EXPECT_FALSE(p.vsync_holds) << "ten in a row: the swap is not waiting for the display";
+    EXPECT_GT(MACIBM_frame_rest(p, 0.0, 0.002, false, false, true, 60.0), 0.01) << "now the pass sleeps instead";
+    MACIBM_note_flight_pass(&p, 0.016, 60.0);
+    EXPECT_TRUE(p.vsync_holds) << "a pass that waited a whole refresh restores it";
+    EXPECT_EQ(p.fast_swaps, 0);
+}
+
+TEST(FramePacing, RestingMeansPausedOrAWindowInFrontAndIdleNeedsAQuietSecond)
+{
+    reset_record(mnw);
+    frame_pacer p;
+    p.last_input = 50.0;
+    const struct {
+        int top_win, paused;
+        double now;
+        bool resting, idle;
+    } rows[] = {
+        {WIN_NONE, 0, 60.0, false, false},  // flying is never idle
+        {WIN_NONE, 1, 50.5, true, false},   // paused, a key half a second ago
+        {WIN_NONE, 1, 51.0, true, true},    // paused and quiet for a second
+        {1, 0, 60.0, true, false},          // the editor keeps its 30 frames
+        {1012, 1, 60.0, true, false},       // an alert over a paused game too
+        {WIN_STARTUP, 0, 60.0, true, false},
+    };
+    for (const auto& r : rows) {
+        mnw.top_win = r.top_win;
+        mnw.paused = r.paused;
+        EXPECT_EQ(MACIBM_frame_is_resting(), r.resting) << "window " << r.top_win << " paused " << r.paused;
+        EXPECT_EQ(MACIBM_frame_is_idle(p, r.now), r.idle) << "window " << r.top_win << " at " << r.now;
+    }
+}
+
 } // namespace

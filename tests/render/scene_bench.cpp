@@ -1,7 +1,10 @@
 // scene_bench.cpp -- flies scripted scenes through the real scene code: PNG shots to look at, frame-time figures
 //
 //   scene_bench shots OUT_DIR [BITMAPS_DIR]   one PNG per scripted scene
-//   scene_bench bench [SECONDS] [BITMAPS_DIR] mean and 95th-percentile frame time per scene
+//   scene_bench bench [SECONDS] [BITMAPS_DIR] per scene: mean and 95th-percentile wall time per
+//                                             frame, CPU time per frame (process and main thread),
+//                                             GL calls, draw calls, vertices and primitives per frame,
+//                                             and each scene's ratio to the empty frame
 //
 // Needs a display (Xvfb is fine). Ships and regions come from the repository's
 // "Orbrix Resources"; textures from BITMAPS_DIR when given.
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "core/hl_types.h"
@@ -436,18 +440,100 @@ static int run_shots(const char* out_dir, const char* only)
 
 // [SECTION] frame-time bench --------------------------------------------------------
 
-// Whole frame (physics, scene, swap) mean and 95th percentile; the
-// physics and scene-building shares are means of the CPU side alone.
-static void stats(const char* name, std::vector<double>& t)
+#ifdef SCENE_BENCH_COUNTS_GL
+// Bumped by the link-time trampolines (tests/render/CMakeLists.txt).
+extern "C" {
+unsigned long long scene_bench_gl_calls = 0;
+unsigned long long scene_bench_gl_draws = 0;
+}
+#else
+static unsigned long long scene_bench_gl_calls = 0, scene_bench_gl_draws = 0;
+#endif
+
+static double cpu_seconds(clockid_t clock)
 {
-    if (t.empty()) return;
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return (double)ts.tv_sec + 1e-9 * (double)ts.tv_nsec;
+}
+
+// What the driver was handed, whether in immediate mode or from stored lists:
+// the pipeline-statistics queries count it, where the driver has them.
+namespace gl_stats {
+constexpr GLenum VERTICES_SUBMITTED = 0x82EE;
+constexpr GLenum PRIMITIVES_SUBMITTED = 0x82EF;
+constexpr GLenum QUERY_RESULT = 0x8866;
+typedef void (*gen_fn)(GLsizei, GLuint*);
+typedef void (*begin_fn)(GLenum, GLuint);
+typedef void (*end_fn)(GLenum);
+typedef void (*get_fn)(GLuint, GLenum, unsigned long long*);
+gen_fn gen = nullptr;
+begin_fn begin = nullptr;
+end_fn end = nullptr;
+get_fn get = nullptr;
+GLuint q[2] = {0, 0};
+bool ok = false;
+
+void init()
+{
+    const char* ext = (const char*)glGetString(GL_EXTENSIONS);
+    if (!ext || !std::strstr(ext, "GL_ARB_pipeline_statistics_query")) return;
+    gen = (gen_fn)PLAT_gl_proc("glGenQueries");
+    begin = (begin_fn)PLAT_gl_proc("glBeginQuery");
+    end = (end_fn)PLAT_gl_proc("glEndQuery");
+    get = (get_fn)PLAT_gl_proc("glGetQueryObjectui64v");
+    ok = gen && begin && end && get;
+    if (ok) gen(2, q);
+}
+void start()
+{
+    if (!ok) return;
+    begin(VERTICES_SUBMITTED, q[0]);
+    begin(PRIMITIVES_SUBMITTED, q[1]);
+}
+void stop(unsigned long long* verts, unsigned long long* prims)
+{
+    if (!ok) return;
+    end(VERTICES_SUBMITTED);
+    end(PRIMITIVES_SUBMITTED);
+    unsigned long long v = 0, p = 0;
+    get(q[0], QUERY_RESULT, &v);
+    get(q[1], QUERY_RESULT, &p);
+    *verts += v;
+    *prims += p;
+}
+} // namespace gl_stats
+
+struct bench_figures {
+    double mean_ms = 0, p95_ms = 0, proc_cpu_ms = 0, main_cpu_ms = 0;
+};
+
+// Whole frame (physics, scene, swap, finish): wall time mean and 95th
+// percentile, CPU time of the process (the driver's raster threads too) and
+// of the main thread; the physics and scene-building shares are wall-time
+// means of the CPU side alone. Call and vertex counts are per frame.
+static bench_figures stats(const char* name, std::vector<double>& t, double proc_cpu, double main_cpu,
+                           unsigned long long calls, unsigned long long draws, unsigned long long verts,
+                           unsigned long long prims, double empty_mean_ms)
+{
+    bench_figures b;
+    if (t.empty()) return b;
     double sum = 0;
     for (double v : t) sum += v;
     std::sort(t.begin(), t.end());
-    const double p95 = t[std::min(t.size() - 1, (size_t)(0.95 * t.size()))];
-    std::printf("%-28s frames %5zu   mean %7.2f ms   p95 %7.2f ms   (physics %6.2f ms, scene %6.2f ms, rocks %d)\n",
-                name, t.size(), 1000.0 * sum / t.size(), 1000.0 * p95, 1000.0 * physics_time / t.size(),
-                1000.0 * scene_time / t.size(), scene_rocks_drawn);
+    const double n = (double)t.size();
+    b.mean_ms = 1000.0 * sum / n;
+    b.p95_ms = 1000.0 * t[std::min(t.size() - 1, (size_t)(0.95 * n))];
+    b.proc_cpu_ms = 1000.0 * proc_cpu / n;
+    b.main_cpu_ms = 1000.0 * main_cpu / n;
+    std::printf("%-28s frames %5zu  mean %7.2f ms (%5.1f fps)  p95 %7.2f ms  cpu %7.2f ms  main %7.2f ms", name,
+                t.size(), b.mean_ms, 1000.0 / b.mean_ms, b.p95_ms, b.proc_cpu_ms, b.main_cpu_ms);
+    if (empty_mean_ms > 0) std::printf("  x%5.1f empty", b.mean_ms / empty_mean_ms);
+    std::printf("\n%-28s physics %6.2f ms  scene %6.2f ms  rocks %5d  gl calls %8.0f  draws %7.0f", "",
+                1000.0 * physics_time / n, 1000.0 * scene_time / n, scene_rocks_drawn, calls / n, draws / n);
+    if (gl_stats::ok) std::printf("  vertices %8.0f  primitives %8.0f", verts / n, prims / n);
+    std::printf("\n");
+    return b;
 }
 
 static int run_bench(float seconds)
@@ -462,36 +548,47 @@ static int run_bench(float seconds)
         {"region 312, planet", setup_planet},
         {"9 ships engaged", setup_battle},
     };
-    // The empty frame: clear and swap only, same window, same run.
-    {
+    gl_stats::init();
+    std::printf("GL: %s | %s | pipeline statistics %s | GL call counting %s\n", (const char*)glGetString(GL_RENDERER),
+                (const char*)glGetString(GL_VERSION), gl_stats::ok ? "yes" : "no",
+#ifdef SCENE_BENCH_COUNTS_GL
+                "yes"
+#else
+                "no"
+#endif
+    );
+    // Runs one timed loop; frame_fn draws one frame without the swap.
+    auto timed = [&](const char* name, void (*frame_fn)(), double empty_ms) {
         std::vector<double> t;
+        unsigned long long verts = 0, prims = 0;
+        const unsigned long long calls0 = scene_bench_gl_calls, draws0 = scene_bench_gl_draws;
+        const double p0 = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID), m0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
         const double end = PLAT_seconds() + seconds;
         while (PLAT_seconds() < end) {
             const double t0 = PLAT_seconds();
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            gl_stats::start();
+            frame_fn();
+            gl_stats::stop(&verts, &prims);
             PLAT_swap();
             glFinish();
             t.push_back(PLAT_seconds() - t0);
         }
-        physics_time = scene_time = 0.0;
-        stats("empty frame (clear+swap)", t);
-    }
+        const double p1 = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID), m1 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+        return stats(name, t, p1 - p0, m1 - m0, scene_bench_gl_calls - calls0, scene_bench_gl_draws - draws0, verts,
+                     prims, empty_ms);
+    };
+    // The empty frame: clear and swap only, same window, same run.
+    physics_time = scene_time = 0.0;
+    const bench_figures empty = timed("empty frame (clear+swap)", [] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }, 0.0);
     for (const bench_case& c : bc) {
         reset_state();
         c.setup();
         frame(true);   // the first frame loads what it needs
         PLAT_swap();
         physics_time = scene_time = 0.0;
-        std::vector<double> t;
-        const double end = PLAT_seconds() + seconds;
-        while (PLAT_seconds() < end) {
-            const double t0 = PLAT_seconds();
-            frame(true);
-            PLAT_swap();
-            glFinish();
-            t.push_back(PLAT_seconds() - t0);
-        }
-        stats(c.name, t);
+        timed(c.name, [] { frame(true); }, empty.mean_ms);
     }
     return 0;
 }

@@ -1,0 +1,272 @@
+// test_scene_lists.cpp -- compiled scene geometry, view-volume culling and the rocks' levels of detail
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/plat.h"
+#include "region/region_gen.h"
+#include "render/scene_lists.h"
+#include "render/view_volume.h"
+#include "render_fixture.h"
+
+namespace {
+
+// [SECTION] view volume (no window) -------------------------------------------------
+
+// A 90-degree frustum (near 1, far 1000) looking down -z from the origin,
+// with the eye moved by `eye_x` along x, for a 400-pixel-high viewport.
+view_volume test_volume(float eye_x)
+{
+    const float n = 1.0f, f = 1000.0f;
+    const float proj[16] = {n, 0, 0, 0, 0, n, 0, 0, 0, 0, -(f + n) / (f - n), -1, 0, 0, -2 * f * n / (f - n), 0};
+    const float mv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eye_x, 0, 0, 1};
+    view_volume v;
+    VIEW_volume_from(proj, mv, 400.0f, &v);
+    return v;
+}
+
+TEST(ViewVolume, SpheresInsideTouchingAndOutside)
+{
+    const view_volume v = test_volume(0.0f);
+    const struct {
+        const char* what;
+        float c[3], r;
+        bool visible;
+    } rows[] = {
+        {"straight ahead", {0, 0, -100}, 1, true},
+        {"behind the eye", {0, 0, 100}, 1, false},
+        {"behind, but reaching past the near plane", {0, 0, 0.5f}, 2, true},
+        {"far left of the 45-degree edge", {-200, 0, -100}, 10, false},
+        {"left, its edge over the side plane", {-105, 0, -100}, 10, true},
+        {"above the top plane", {0, 150, -100}, 10, false},
+        {"below, reaching in", {0, -105, -100}, 10, true},
+        {"beyond the far plane", {0, 0, -1100}, 50, false},
+        {"across the far plane", {0, 0, -1020}, 50, true},
+    };
+    for (const auto& r : rows) EXPECT_EQ(VIEW_sphere_visible(v, r.c, r.r), r.visible) << r.what;
+
+    // The eye moved 1000 to the right: the sphere straight ahead of the old
+    // eye is now far off to the left.
+    const view_volume moved = test_volume(1000.0f);
+    const float c[3] = {0, 0, -100};
+    EXPECT_FALSE(VIEW_sphere_visible(moved, c, 10));
+}
+
+TEST(ViewVolume, ProjectedRadiusFollowsDepthAndIsHugeAtTheEye)
+{
+    const view_volume v = test_volume(0.0f);
+    // Half the 400-pixel height spans the 45-degree half angle: at depth d a
+    // radius r covers 200 r / d pixels (measured from the sphere's near side).
+    const float c1[3] = {0, 0, -101}, c2[3] = {30, 0, -201};
+    EXPECT_NEAR(VIEW_projected_radius(v, c1, 1.0f), 2.0f, 1e-3f);
+    EXPECT_NEAR(VIEW_projected_radius(v, c2, 1.0f), 1.0f, 1e-3f);
+    const float at_eye[3] = {0, 0, -0.5f};
+    EXPECT_GT(VIEW_projected_radius(v, at_eye, 1.0f), 1e6f);
+}
+
+// [SECTION] levels of detail (no window) ------------------------------------------
+
+TEST(RockLod, NearRocksKeepTheirFullMesh)
+{
+    EXPECT_EQ(OGL_rock_lod(400.0f), 0);
+    EXPECT_EQ(OGL_rock_lod(20.0f), 0);
+    EXPECT_EQ(OGL_rock_lod(19.9f), 1);
+    EXPECT_EQ(OGL_rock_lod(10.0f), 1);
+    EXPECT_EQ(OGL_rock_lod(9.9f), 2);
+    EXPECT_EQ(OGL_rock_lod(0.0f), 2);
+}
+
+TEST(RockLod, StepsKeepBothEndsAndEnoughPieces)
+{
+    const struct {
+        int last, lod, min_count;
+        std::vector<int> want;
+    } rows[] = {
+        {29, 0, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                    26, 27, 28, 29}},
+        {29, 1, 6, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 29}},
+        {29, 2, 6, {0, 4, 8, 12, 16, 20, 24, 28, 29}},
+        {9, 1, 5, {0, 2, 4, 6, 8, 9}},
+        {9, 2, 5, {0, 2, 4, 6, 8, 9}},   // a quarter of the rings would be 4: half it is
+        {3, 2, 6, {0, 1, 2, 3}},         // the smallest rock cannot lose a column
+        {6, 2, 4, {0, 2, 4, 6}},
+        {1, 2, 2, {0, 1}},
+        {8, 5, 2, {0, 4, 8}},            // beyond the last level counts as the last
+    };
+    for (const auto& r : rows) {
+        int out[64];
+        const int n = OGL_rock_lod_steps(r.last, r.lod, r.min_count, out);
+        EXPECT_EQ(std::vector<int>(out, out + n), r.want) << "last " << r.last << " lod " << r.lod;
+    }
+}
+
+// The planet drops its mipmaps only when its texels are several pixels wide
+// where the surface is nearest.
+TEST(PlanetFilter, LinearOnlyWhileTheTextureIsMagnified)
+{
+    const float R = 1.27e7f, ppu = 512.0f, texels = 1024.0f;   // region 312's planet on a 1024 x 768 screen
+    const struct {
+        float altitude;
+        int filter;
+    } rows[] = {
+        {3.1e6f, GL_LINEAR},                // the 312 start: 13 pixels a texel
+        {9.0e6f, GL_LINEAR},                // 4.4 pixels a texel
+        {1.2e7f, GL_LINEAR_MIPMAP_LINEAR},  // 3.3 pixels a texel
+        {1.0e9f, GL_LINEAR_MIPMAP_LINEAR},  // a disc far away
+        {-5.0f, GL_LINEAR},                 // below the surface counts as on it
+    };
+    for (const auto& r : rows) EXPECT_EQ(planet_min_filter(R, r.altitude, ppu, texels), r.filter) << r.altitude;
+    EXPECT_EQ(planet_min_filter(R, 10.0f, ppu, 0.0f), GL_LINEAR_MIPMAP_LINEAR) << "no texture loaded";
+}
+
+// [SECTION] compiled lists in a real window -----------------------------------------
+
+class SceneLists : public RenderWorld {
+protected:
+    static bool have_gl;
+    static void SetUpTestSuite() { open(); }
+    static void TearDownTestSuite() { close(); }
+    static void open()
+    {
+        if (!PLAT_init()) return;
+        have_gl = PLAT_create_window("scene lists", 128, 128, 32, 24);
+    }
+    static void close()
+    {
+        if (have_gl) PLAT_destroy_window();
+        have_gl = false;
+    }
+    void SetUp() override
+    {
+        RenderWorld::SetUp();
+        clear_space_region();
+        sim_srand(3);
+        set.rat_size = set.rat_detail = 1.0f;
+    }
+
+    // Depth image of whatever `draw` puts in front of a camera 40 m away.
+    template <class F>
+    std::vector<float> depth_of(F draw)
+    {
+        glViewport(0, 0, 128, 128);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0, 0, -40);
+        glRotatef(30, 1, 0, 0);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+        draw();
+        glFinish();
+        std::vector<float> z(128 * 128);
+        glReadPixels(0, 0, 128, 128, GL_DEPTH_COMPONENT, GL_FLOAT, z.data());
+        return z;
+    }
+    static int covered(const std::vector<float>& z)
+    {
+        int n = 0;
+        for (float d : z) n += d < 1.0f;
+        return n;
+    }
+};
+bool SceneLists::have_gl = false;
+
+TEST_F(SceneLists, ListedRockIsTheImmediateRockAndFollowsARebuild)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, 10);
+    const int g = 0;
+    ASSERT_NE(obj[g].mesh_serial, 0u);
+    const auto direct = depth_of([&] { plot_asteroid(g); });
+    ASSERT_GT(covered(direct), 200);
+    EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), direct) << "first draw compiles";
+    EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), direct) << "second draw replays";
+
+    // The slot gets a new rock (as a shot-up rock's fragment would): the
+    // list must show the new mesh, not the compiled old one.
+    clear_space_region();
+    build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, 14);
+    const auto rebuilt = depth_of([&] { plot_asteroid(g); });
+    ASSERT_NE(rebuilt, direct);
+    EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), rebuilt);
+
+    // A mesh written by hand carries no stamp and is always drawn directly.
+    obj[g].mesh_serial = 0;
+    obj[g].ast_cyl_geo[1][1][0] *= 3.0f;
+    const auto edited = depth_of([&] { plot_asteroid(g); });
+    EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), edited);
+}
+
+TEST_F(SceneLists, ReducedRockKeepsItsOutline)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, 500);
+    const float size = 1.25f * std::max(std::max(obj[0].dxyz[0], obj[0].dxyz[1]), obj[0].dxyz[2]);
+    // The camera of depth_of draws 128 pixels per unit at depth 1 (128
+    // pixels across a frustum 1 wide at the near plane 1), from 40 m.
+    const float px_per_m = 128.0f / 40.0f;
+    for (int lod = 1; lod < ROCK_LODS; lod++) {
+        // As large on screen as this level is ever drawn.
+        const float radius_px = rock_lod_px[lod - 1];
+        const float k = radius_px / px_per_m / size;
+        auto at = [&](int level) {
+            return depth_of([&] {
+                glScalef(k, k, k);
+                OGL_draw_rock_list(0, level);
+            });
+        };
+        const auto full = at(0), reduced = at(lod);
+        int outline_moved = 0;
+        for (size_t i = 0; i < full.size(); i++) outline_moved += (full[i] < 1.0f) != (reduced[i] < 1.0f);
+        // Within about a pixel all round the outline of the rock as drawn.
+        const float drawn_r = std::sqrt(covered(full) / 3.1416f);
+        EXPECT_LE(outline_moved, 2.0f * 3.1416f * drawn_r) << "lod " << lod << ", " << covered(full) << " pixels";
+        EXPECT_GT(drawn_r, 0.5f * radius_px) << "lod " << lod;
+    }
+}
+
+TEST_F(SceneLists, StarsAndPlanetSurviveANewContext)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    build_planet(0, 0, 0, 15);
+    ASSERT_NE(reg.planet_serial, 0u);
+    const auto planet = depth_of([] { OGL_draw_planet_list(); });
+    ASSERT_GT(covered(planet), 1000);
+    // The window is made again (a display-mode change does this): the old
+    // context's lists are gone and must be compiled afresh in the new one.
+    close();
+    open();
+    ASSERT_TRUE(have_gl);
+    EXPECT_EQ(depth_of([] { OGL_draw_planet_list(); }), planet);
+
+    init_star_field();
+    ASSERT_NE(reg.star_serial, 0u);
+    // The star field shrunk into the frustum: compiled or not, the same
+    // points land on the same pixels.
+    auto stars = [&](bool listed) {
+        return depth_of([&] {
+            glScalef(1e-5f, 1e-5f, 1e-5f);
+            if (listed) OGL_draw_star_list();
+            else
+                for (int i = 0; i < MAX_STARS; i++) {
+                    glBegin(GL_POINTS);
+                    glVertex3fv(reg.star_xyz[i]);
+                    glEnd();
+                }
+        });
+    };
+    const auto direct = stars(false);
+    ASSERT_GT(covered(direct), 500);
+    EXPECT_EQ(stars(true), direct);
+}
+
+} // namespace
