@@ -433,8 +433,8 @@ key_help_box key_help_rect()
 static void plot_key_help()
 {
     const key_help_box b = key_help_rect();
-    OGL_fillrect(44, 0.5f, b.x, b.y, b.dx, b.dy);
-    OGL_fillrect(67, 0.5f, b.x, b.y, b.dx, b.dy);
+    OGL_fillrect(COL_PLAIN, 0.5f, b.x, b.y, b.dx, b.dy);
+    OGL_fillrect(COL_SHADOW, 0.5f, b.x, b.y, b.dx, b.dy);
     float y = b.y + b.dy - 15.0f;
     for (int i = 0; i < KEY_HELP_LINES; i++) {
         if (key_help_gap_before(i)) y -= 10.0f;
@@ -449,10 +449,10 @@ static void plot_key_help()
         if (korean) {
             char glyphs[MNW_TEXT_LEN];
             MACIBM_korean_encode(mnw.text[idx], glyphs, MNW_TEXT_LEN);
-            OGL_string(51, b.x + 10.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
+            OGL_string(COL_GREEN, b.x + 10.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
             y -= 14.0f;
         } else {
-            OGL_string(51, b.x + 10.0f, y, mnw.text[idx], 9999.0f, 101);
+            OGL_string(COL_GREEN, b.x + 10.0f, y, mnw.text[idx], 9999.0f, 101);
             y -= 10.0f;
         }
     }
@@ -463,8 +463,8 @@ static void plot_paused()
 {
     const float x = VIEW_cntr_x_now(), y = mnw.y2_pix - 230.0f;
     OGL_grayrect(x - 44.0f, y - 6.0f, x + 44.0f, y + 14.0f, 0.5f);
-    OGL_string(67, x - 29.0f, y - 1.0f, "PAUSED", 9999.0f, 102);
-    OGL_string(59, x - 30.0f, y, "PAUSED", 9999.0f, 102);
+    OGL_string(COL_SHADOW, x - 29.0f, y - 1.0f, "PAUSED", 9999.0f, 102);
+    OGL_string(COL_YELLOW, x - 30.0f, y, "PAUSED", 9999.0f, 102);
 }
 
 // [SECTION] the frame ------------------------------------------------------------
@@ -635,9 +635,9 @@ static void scene_beams(int nships)
     for (int s = 0; s < nships; s++) {
         for (int e = 0; e < MAX_WEAPONS; e++) {
             if (!flt[s].laser_is_firing[e] || veh[s].wpn_type[e] != WPN_LASER) continue;
-            OGL_setcolorINDEX(52, scene_rand(0.5f, 1.0f));
+            OGL_setcolorINDEX(COL_LIGHT_RED, scene_rand(0.5f, 1.0f));
             glVertex3fv(flt[s].laser_xyz_0[e]);
-            OGL_setcolorINDEX(52, 0.0f);
+            OGL_setcolorINDEX(COL_LIGHT_RED, 0.0f);
             glVertex3fv(flt[s].laser_xyz_1[e]);
         }
     }
@@ -657,7 +657,7 @@ static void scene_torpedoes(int nships)
             const float dur = flt[s].torp_dur[t];
             const float alpha = 0.5f + 0.5f * std::fabs(std::sin(t + 10.45f * dur) * std::cos(t + 50.23f * dur));
             const float m = torp_size_factor(dist2_from_camera(flt[s].torp_xyz[t]));
-            OGL_setcolorINDEX(50, alpha);
+            OGL_setcolorINDEX(COL_LIGHT_GREY, alpha);
             plot_sprite(10.0f * m, 10.0f * m, 0.0f, 0.0f, 0.0f, 0.5f, 0.5f, flt[s].torp_xyz[t], flt[s].torp_phi[t]);
         }
     }
@@ -681,7 +681,7 @@ static void scene_blasts()
             const float half = std::sqrt(p) * rad * 0.70710678f;
             const float ang = flt_seedrand(0.0f, 2.0f * 3.1415927f, i + k) * R2D;
             float xyz[3] = {b.xyz[0], b.xyz[1], b.xyz[2]};
-            OGL_setcolorINDEX(50, (1.0f - p) * 0.2f);
+            OGL_setcolorINDEX(COL_LIGHT_GREY, (1.0f - p) * 0.2f);
             plot_sprite(half, half, 0.0f, s1c, t1c, s2c, t2c, xyz, ang);
         }
     }

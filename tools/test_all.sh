@@ -36,14 +36,14 @@ failed=$(sed -n 's/.*, \([0-9]*\) tests\{0,1\} failed out of.*/\1/p' "$LOG" | ta
 total=${total:-0}
 failed=${failed:-0}
 
-# With ORBRIX_SANITIZE=1: the unit tests once more, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a tree of their own; any
-# report fails the run. The end-to-end runs stay on the build above (a
-# sanitized game under software OpenGL is too slow for the time CI has).
-# Off by default until a whole sanitized run has been timed and seen green.
+# The unit tests once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a tree of their own; any report fails the run.
+# The end-to-end runs stay on the build above (a sanitized game under software
+# OpenGL is too slow for the time CI has). ORBRIX_SANITIZE=0 skips this pass
+# for a quick local run.
 san_total=0
 san_failed=0
-if [ "${ORBRIX_SANITIZE:-0}" = "1" ]; then
+if [ "${ORBRIX_SANITIZE:-1}" = "1" ]; then
   san_start=$(date +%s)
   bash tools/sanitize.sh build-sanitize 2>&1 | tee "$LOG.san" || status=1
   san_total=$(sed -n 's/.* tests\{0,1\} failed out of \([0-9]*\).*/\1/p' "$LOG.san" | tail -1)
