@@ -65,13 +65,19 @@ TEST_F(Update, AWindowInFrontFreezesTheWorld)
     EXPECT_FLOAT_EQ(mnw.totl_time, 3.0f);
 }
 
-TEST_F(Update, DestroyedShipIsWatchedFromOutsideThenTheEngagementRestarts)
+// The player's ship blew up at `at`; the clock reads `now`.
+void blow_up_player(float at, float now, int view_external)
 {
     flt[0].in_play = 1;
     flt[0].is_tweaked = 1;
-    flt[0].tweak_time = 10.0f;
-    mnw.totl_time = 12.0f;
-    ren.view_is_external = 0;
+    flt[0].tweak_time = at;
+    mnw.totl_time = now;
+    ren.view_is_external = view_external;
+}
+
+TEST_F(Update, DestroyedShipIsWatchedFromOutsideThenTheEngagementRestarts)
+{
+    blow_up_player(10.0f, 12.0f, 0);
     APPLICATION_update();
     EXPECT_EQ(ren.view_menu_TYPE, 912);
     EXPECT_TRUE(g_seen_alerts.empty());
@@ -98,11 +104,7 @@ TEST_F(Update, NothingHappensOnceTheWindowHasBeenClosed)
 {
     // Closed while the death alert was up: the alert's loop ends, its frame
     // runs the game once more, and a second alert would then wait forever.
-    flt[0].in_play = 1;
-    flt[0].is_tweaked = 1;
-    flt[0].tweak_time = 10.0f;
-    mnw.totl_time = 20.0f;
-    ren.view_is_external = 1;
+    blow_up_player(10.0f, 20.0f, 1);
     g_done = 1;
     APPLICATION_update();
     g_done = 0;
