@@ -469,11 +469,10 @@ static void plot_paused()
 
 // [SECTION] the frame ------------------------------------------------------------
 
-// 1-3. Fixed GL state, projection, view rotation, fog and clearing.
-static void scene_setup()
+// Fixed state of the scene, and of any view that draws ships: clockwise
+// fronts, back faces culled, colours feeding the lit material.
+void scene_fixed_state()
 {
-    // Fixed state of the scene: clockwise fronts, back faces culled, colours
-    // feeding the lit material, cut-out textures tested against half alpha.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnable(GL_CULL_FACE);
@@ -482,6 +481,12 @@ static void scene_setup()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
     glDepthFunc(GL_LEQUAL);
+}
+
+// 1-3. Fixed GL state, projection, view rotation, fog and clearing.
+static void scene_setup()
+{
+    scene_fixed_state();
 
     // 1-2. Projection and view rotation.
     OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix,

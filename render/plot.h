@@ -42,6 +42,8 @@ void manage_scene();
 // The frame's view rotation (reference, look offsets, vertical, camera),
 // for overlays that must sit exactly on what the scene drew.
 void scene_rotations();
+// The fixed GL state every view that draws ships starts from.
+void scene_fixed_state();
 
 // Applies the pending view command (consumed) and places the camera:
 // ren.view_xyz, basic_*, cock_*, zoom and the frustum ratios in mnw.

@@ -3,6 +3,7 @@
 
 #include "core/hl_types.h"
 #include "render/hl_graph.h"
+#include "render/plot.h"
 #include "render/plot_ship.h"
 #include "core/ren.h"
 
@@ -17,16 +18,8 @@ void plot_ship_preview(float x1, float y1, float x2, float y2)
 {
     OGL_viewport(3, -1.0f, -1.0f, 1.0f, 1.0f, x1, y1, x2, y2, PREVIEW_NEAR, PREVIEW_FAR, ren.zoom_act);
 
-    // The same fixed state the flight scene draws ships with: clockwise
-    // fronts, back faces culled, colours feeding the lit material.
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
+    // The same fixed state the flight scene draws ships with.
+    scene_fixed_state();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
