@@ -49,18 +49,25 @@ bool PLAT_init()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     PLAT_install_signal_handlers();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        note_error("SDL_Init");
-        return false;
-    }
-    // SDL falls back to an invisible off-screen display when there is no
-    // desktop; a game nobody can see or close is worse than a clear failure.
-    const char* drv = SDL_GetCurrentVideoDriver();
-    const bool invisible = drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0);
-    if (invisible && !std::getenv("SDL_VIDEODRIVER")) {
+    // A desktop that is there but does not take the connection at once (an
+    // X server busy with other clients) would otherwise end the game at
+    // start: it gets a few more tries, half a second apart.
+    const bool desktop_named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const int tries = desktop_named ? 8 : 1;
+    for (int attempt = 1;; attempt++) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            note_error("SDL_Init");
+            return false;
+        }
+        // SDL falls back to an invisible off-screen display when there is no
+        // desktop; a game nobody can see or close is worse than a clear failure.
+        const char* drv = SDL_GetCurrentVideoDriver();
+        const bool invisible = drv && (std::strcmp(drv, "offscreen") == 0 || std::strcmp(drv, "dummy") == 0);
+        if (!invisible || std::getenv("SDL_VIDEODRIVER")) break;
         std::snprintf(g_err, sizeof g_err, "no display (SDL chose the %s driver)", drv);
         SDL_Quit();
-        return false;
+        if (attempt >= tries) return false;
+        SDL_Delay(500);
     }
     g_sdl_up = true;
     return true;
