@@ -11,7 +11,7 @@ A section starts with a line naming it: "ship", "engine N", "tank N",
 "part [N]" (without N: the next free part slot) or "weapon N". Field names are
 those of the ship record; unlisted fields are 0. "#" starts a comment.
 prt_descrip takes the rest of the line as its text. Numbers may be written as
-bits:XXXXXXXX for exact 32-bit patterns (the text form of odd files uses it).
+bits:7fc00000 (eight hex digits) for exact 32-bit patterns (the text form of odd files uses it).
 Type and direction codes may be given by name (see PART_NAMES, DIR_NAMES).
 
 Conveniences when building (only where the field is left out, and not after
