@@ -49,6 +49,24 @@ enum {
     PRT_HABITAT_RING = 10,
 };
 
+// Engine kinds (veh.engn_type); tanks name the engine kind whose propellant
+// they hold (veh.fuel_type). 0 is an empty slot.
+enum {
+    ENGN_NONE = 0,
+    ENGN_SOLID_ROCKET = 1,
+    ENGN_LOX_LH2 = 2,
+    ENGN_SOLID_CORE_NTR = 3,
+    ENGN_NUCLEAR_WATER = 4,
+    ENGN_GAS_CORE_NTR = 5,
+    ENGN_PULSE = 6,   // nuclear pulse: a pusher plate and bombs, no nozzle
+    ENGN_RESISTOJET = 7,
+    ENGN_ARCJET = 8,
+    ENGN_PLASMA = 9,
+    ENGN_ION = 10,
+    ENGN_FIELD_EMISSION = 11,
+    ENGN_MAGNETOPLASMA = 12,
+};
+
 // ---------------------------------------------------------------------------
 // veh_struct: one ship design; also the ship file record (little-endian).
 // ---------------------------------------------------------------------------

@@ -8,12 +8,14 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
+#include "render/ship_lists.h"
 #include "render/world.h"
 #include "sim/frames.h"
 #include "sim/sim_random.h"
@@ -434,21 +436,28 @@ float biodome_tree_size(float rad) { return std::min(14.0f, 0.3f * rad); }
 
 bool biodome_tree_fits(float rad, float x, float z) { return x * x + z * z <= 0.49f * rad * rad; }
 
+// A tree is two crossed cards, each sent as two triangles split along the
+// diagonal from its first to its third corner: that is how a quad drawn
+// directly is split, while a quad compiled into a list is split along the
+// other diagonal and would shade a hair differently.
 void OGL_tree(float x, float y, float z, int t, int has_shadows)
 {
     (void)has_shadows;
     const float h = tree_size, w = 0.5f * tree_size;
     const float s1 = 0.125f * (float)(t % 8), t1 = 0.125f * (float)(t / 8);
     const float s2 = s1 + 0.125f, t2 = t1 + 0.12f;
+    const float st[4][2] = {{s1, t1}, {s1, t2}, {s2, t2}, {s2, t1}};
+    const float cards[2][4][3] = {
+        {{x - w, y, z}, {x - w, y + h, z}, {x + w, y + h, z}, {x + w, y, z}},
+        {{x, y, z - w}, {x, y + h, z - w}, {x, y + h, z + w}, {x, y, z + w}},
+    };
+    static const int corners[6] = {0, 1, 2, 0, 2, 3};
     glNormal3f(0.0f, 1.0f, 0.0f);
-    glTexCoord2f(s1, t1); glVertex3f(x - w, y, z);
-    glTexCoord2f(s1, t2); glVertex3f(x - w, y + h, z);
-    glTexCoord2f(s2, t2); glVertex3f(x + w, y + h, z);
-    glTexCoord2f(s2, t1); glVertex3f(x + w, y, z);
-    glTexCoord2f(s1, t1); glVertex3f(x, y, z - w);
-    glTexCoord2f(s1, t2); glVertex3f(x, y + h, z - w);
-    glTexCoord2f(s2, t2); glVertex3f(x, y + h, z + w);
-    glTexCoord2f(s2, t1); glVertex3f(x, y, z + w);
+    for (const auto& card : cards)
+        for (int k : corners) {
+            glTexCoord2fv(st[k]);
+            glVertex3fv(card[k]);
+        }
 }
 
 static void girder_between(const float* p1, const float* p2, float rad, float repeat)
@@ -482,7 +491,7 @@ void bio_dome(float rad, int plot_solid_part)
         glDisable(GL_CULL_FACE);
         OGL_bind(TEX_TREE, 0);
         tree_size = biodome_tree_size(rad);
-        glBegin(GL_QUADS);
+        glBegin(GL_TRIANGLES);
         for (int t = 0; t < 250; t++) {
             float x, z;
             int kind;
@@ -715,7 +724,7 @@ void plot_pulse_drive(int s, int e, int axis, float k)
     }
 }
 
-// [SECTION] the ship ---------------------------------------------------------------
+// [SECTION] the ship, piece by piece ---------------------------------------------------
 
 static void part_frame(const veh_struct& v, int e)
 {
@@ -749,10 +758,163 @@ static void plot_part(int s, int e)
     }
 }
 
-void plot_ship(int s)
+// A fuel tank: a cylinder closed by two domes.
+static void plot_tank(const veh_struct& v, int t)
 {
+    const float hl = 0.5f * v.fuel_len[t], r = v.fuel_rad[t];
+    glPushMatrix();
+    glTranslatef(v.fuel_xyz[t][0], v.fuel_xyz[t][1], v.fuel_xyz[t][2]);
+    simple_cylinder(hl, r, 0, TEX_FUELTANK, TEX_FUELTANK, TEX_FUELTANK);
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, hl);
+    semi_sphere(r, TEX_FUELTANK);
+    glPopMatrix();
+    glTranslatef(0.0f, 0.0f, -hl);
+    glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    semi_sphere(r, TEX_FUELTANK);
+    glPopMatrix();
+}
+
+static void plot_solid_part(int s, int e)
+{
+    glPushMatrix();
+    part_frame(veh[s], e);
+    plot_part(s, e);
+    glPopMatrix();
+}
+
+// A bridge's window band and a tapered cylinder's clear sides.
+static bool part_is_glazed(const veh_struct& v, int e)
+{
+    const int type = v.prt_type[e];
+    return type == PRT_BRIDGE || (type == PRT_TAPERED_CYLINDER && v.prt_clear[e]);
+}
+
+// Parts with something in the translucent pass: their glass, a girder's
+// tunnel, a biodome's dome.
+static bool part_shows_in_glass_pass(const veh_struct& v, int e)
+{
+    const int type = v.prt_type[e];
+    if (type == PRT_FULL_GIRDER) return v.prt_tunnel[e] != 0;
+    return type == PRT_BIO_DOME || part_is_glazed(v, e);
+}
+
+static void plot_glazed_part(int s, int e)
+{
+    const veh_struct& v = veh[s];
+    glPushMatrix();
+    part_frame(v, e);
+    if (part_is_glazed(v, e)) {
+        glass_pass = true;
+        plot_part(s, e);
+        glass_pass = false;
+    } else if (v.prt_type[e] == PRT_FULL_GIRDER) {
+        OGL_setstate(ST_HULL_GLASS);
+        full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 0);
+        OGL_setstate(ST_HULL);
+    } else {
+        bio_dome(v.prt_rad[e], 0);
+    }
+    glPopMatrix();
+}
+
+static float thrust_fraction(int s, int e, int axis)
+{
+    const float max = veh[s].engn_thrust[e];
+    return max > 0 ? flt[s].engn_thrust[e][axis] / max : 0.0f;
+}
+
+static void plot_engine_nozzle(int s, int e, int axis)
+{
+    glPushMatrix();
+    engine_frame(s, e, axis);
+    OGL_bind(TEX_NOZZLE, 0);
+    plot_nozzle(nozzle_radius(veh[s].engn_thrust[e]));
+    glPopMatrix();
+}
+
+static void plot_engine_pulse_drive(int s, int e, int axis)
+{
+    glPushMatrix();
+    engine_frame(s, e, axis);
+    plot_pulse_drive(s, e, axis, fltlim(thrust_fraction(s, e, axis), 0.0f, 1.0f));
+    OGL_bind(TEX_NOZZLE, 0);
+    glPopMatrix();
+}
+
+// The pieces in drawing order: tanks, solid parts, then everything
+// see-through (glass writes no depth, so it must come after all that is
+// solid), then the engines.
+static void list_tanks(const veh_struct& v, std::vector<ship_piece>& out)
+{
+    for (int t = 0; t < MAX_TANKS; t++)
+        if (v.fuel_type[t] != ENGN_NONE) out.push_back({PIECE_TANK, t, 0});
+}
+
+static void list_solid_parts(const veh_struct& v, std::vector<ship_piece>& out)
+{
+    for (int e = 0; e < MAX_PARTS; e++) {
+        if (v.prt_type[e] == PRT_NONE) continue;
+        int kind = PIECE_SOLID_PART;
+        if (v.prt_type[e] == PRT_HABITAT_RING) kind = PIECE_HABITAT_RING;
+        else if (v.prt_type[e] == PRT_OCTO_BODY || v.prt_type[e] == PRT_WING) kind = PIECE_FLAT_PART;
+        out.push_back({kind, e, 0});
+    }
+}
+
+static void list_glazed_parts(const veh_struct& v, std::vector<ship_piece>& out)
+{
+    for (int e = 0; e < MAX_PARTS; e++)
+        if (part_shows_in_glass_pass(v, e)) out.push_back({PIECE_GLAZED_PART, e, 0});
+}
+
+static void list_engines(const veh_struct& v, std::vector<ship_piece>& out)
+{
+    for (int e = 0; e < MAX_ENGINES; e++) {
+        if (v.engn_type[e] == ENGN_NONE) continue;
+        for (int axis = 0; axis < 3; axis++) {
+            if (v.engn_diruse[e][axis] == 0.0f) continue;
+            out.push_back({v.engn_type[e] == ENGN_PULSE ? PIECE_PULSE_DRIVE : PIECE_NOZZLE, e, axis});
+        }
+    }
+}
+
+void ship_pieces(int s, std::vector<ship_piece>& out)
+{
+    out.clear();
     if (s < 0 || s >= MAX_SHIPS) return;
     const veh_struct& v = veh[s];
+    list_tanks(v, out);
+    list_solid_parts(v, out);
+    list_glazed_parts(v, out);
+    list_engines(v, out);
+}
+
+bool ship_piece_is_fixed(const ship_piece& p)
+{
+    // A habitat ring turns and swings its domes with the flight state; a
+    // pulse drive's plate moves with time and sets off bombs. Flat-shaded
+    // parts are few vertices, and replayed from a list software GL shades
+    // some of their pixels one step differently.
+    return p.kind != PIECE_HABITAT_RING && p.kind != PIECE_PULSE_DRIVE && p.kind != PIECE_FLAT_PART;
+}
+
+void plot_ship_piece(int s, const ship_piece& p)
+{
+    switch (p.kind) {
+    case PIECE_TANK: plot_tank(veh[s], p.index); break;
+    case PIECE_SOLID_PART:
+    case PIECE_FLAT_PART:
+    case PIECE_HABITAT_RING: plot_solid_part(s, p.index); break;
+    case PIECE_GLAZED_PART: plot_glazed_part(s, p.index); break;
+    case PIECE_NOZZLE: plot_engine_nozzle(s, p.index, p.axis); break;
+    case PIECE_PULSE_DRIVE: plot_engine_pulse_drive(s, p.index, p.axis); break;
+    default: break;
+    }
+}
+
+void plot_ship_begin()
+{
     // The ship editor draws ships without the world pass before it: the fog
     // range is set here too, so a ship is never fogged out by a stale range.
     glFogi(GL_FOG_MODE, GL_LINEAR);
@@ -760,103 +922,56 @@ void plot_ship(int s)
     glFogf(GL_FOG_END, fog_far);
     OGL_setstate(ST_HULL);
     glShadeModel(GL_SMOOTH);
+}
 
-    // Fuel tanks: a cylinder closed by two domes.
-    for (int t = 0; t < MAX_TANKS; t++) {
-        if (v.fuel_type[t] == 0) continue;
-        const float hl = 0.5f * v.fuel_len[t], r = v.fuel_rad[t];
-        glPushMatrix();
-        glTranslatef(v.fuel_xyz[t][0], v.fuel_xyz[t][1], v.fuel_xyz[t][2]);
-        simple_cylinder(hl, r, 0, TEX_FUELTANK, TEX_FUELTANK, TEX_FUELTANK);
-        glPushMatrix();
-        glTranslatef(0.0f, 0.0f, hl);
-        semi_sphere(r, TEX_FUELTANK);
-        glPopMatrix();
-        glTranslatef(0.0f, 0.0f, -hl);
-        glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
-        semi_sphere(r, TEX_FUELTANK);
-        glPopMatrix();
-    }
+static bool has_flame(const veh_struct& v, int e)
+{
+    return v.engn_type[e] != ENGN_NONE && v.engn_type[e] != ENGN_PULSE;
+}
 
-    // Solid pass.
-    for (int e = 0; e < MAX_PARTS; e++) {
-        if (v.prt_type[e] == PRT_NONE) continue;
-        glPushMatrix();
-        part_frame(v, e);
-        plot_part(s, e);
-        glPopMatrix();
-    }
-
-    // Translucent pass: tunnels and glass after everything solid.
-    for (int e = 0; e < MAX_PARTS; e++) {
-        const int type = v.prt_type[e];
-        const bool glazed = type == 7 || (type == 5 && v.prt_clear[e]);
-        if (type != 2 && type != 9 && !glazed) continue;
-        if (type == 2 && !v.prt_tunnel[e]) continue;
-        glPushMatrix();
-        part_frame(v, e);
-        if (glazed) {
-            glass_pass = true;
-            plot_part(s, e);
-            glass_pass = false;
-        } else if (type == 2) {
-            OGL_setstate(ST_HULL_GLASS);
-            full_girder(v.prt_len[e], v.prt_sep[e], v.prt_rad[e], v.prt_tunnel[e], 0);
-            OGL_setstate(ST_HULL);
-        } else {
-            bio_dome(v.prt_rad[e], 0);
-        }
-        glPopMatrix();
-    }
-
-    // Engines: nozzles turned against their thrust, pulse drives.
-    OGL_setstate(ST_HULL);
-    for (int e = 0; e < MAX_ENGINES; e++) {
-        if (v.engn_type[e] == 0) continue;
-        for (int axis = 0; axis < 3; axis++) {
-            if (v.engn_diruse[e][axis] == 0.0f) continue;
-            glPushMatrix();
-            engine_frame(s, e, axis);
-            if (v.engn_type[e] == 6) {
-                float k = v.engn_thrust[e] > 0 ? flt[s].engn_thrust[e][axis] / v.engn_thrust[e] : 0.0f;
-                plot_pulse_drive(s, e, axis, fltlim(k, 0.0f, 1.0f));
-                OGL_bind(TEX_NOZZLE, 0);
-            } else {
-                OGL_bind(TEX_NOZZLE, 0);
-                plot_nozzle(nozzle_radius(v.engn_thrust[e]));
-            }
-            glPopMatrix();
-        }
-    }
-
-    // Flames.
+void plot_ship_flames(int s)
+{
+    const veh_struct& v = veh[s];
     bool any = false;
     for (int e = 0; e < MAX_ENGINES && !any; e++) {
-        if (v.engn_type[e] == 0 || v.engn_type[e] == 6) continue;
+        if (!has_flame(v, e)) continue;
         for (int axis = 0; axis < 3; axis++)
             if (v.engn_diruse[e][axis] != 0.0f && flt[s].engn_thrust[e][axis] > 0.0f) any = true;
     }
-    if (any) {
-        GLboolean cull = glIsEnabled(GL_CULL_FACE);
-        OGL_setstate(ST_GLOW);
-        glDisable(GL_CULL_FACE);
-        OGL_bind(TEX_FLAME, 0);
-        OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, std::min(flicker(0.8f, 1.2f), 1.0f), 0);
-        for (int e = 0; e < MAX_ENGINES; e++) {
-            if (v.engn_type[e] == 0 || v.engn_type[e] == 6) continue;
-            const float R = nozzle_radius(v.engn_thrust[e]);
-            for (int axis = 0; axis < 3; axis++) {
-                if (v.engn_diruse[e][axis] == 0.0f) continue;
-                const float thr = flt[s].engn_thrust[e][axis];
-                if (!(thr > 0.0f)) continue;
-                float k = v.engn_thrust[e] > 0 ? thr / v.engn_thrust[e] : 0.0f;
-                glPushMatrix();
-                engine_frame(s, e, axis);
-                plot_flame(R, k);
-                glPopMatrix();
-            }
+    if (!any) return;
+    GLboolean cull = glIsEnabled(GL_CULL_FACE);
+    OGL_setstate(ST_GLOW);
+    glDisable(GL_CULL_FACE);
+    OGL_bind(TEX_FLAME, 0);
+    OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, std::min(flicker(0.8f, 1.2f), 1.0f), 0);
+    for (int e = 0; e < MAX_ENGINES; e++) {
+        if (!has_flame(v, e)) continue;
+        const float R = nozzle_radius(v.engn_thrust[e]);
+        for (int axis = 0; axis < 3; axis++) {
+            if (v.engn_diruse[e][axis] == 0.0f) continue;
+            if (!(flt[s].engn_thrust[e][axis] > 0.0f)) continue;
+            glPushMatrix();
+            engine_frame(s, e, axis);
+            plot_flame(R, thrust_fraction(s, e, axis));
+            glPopMatrix();
         }
-        if (cull) glEnable(GL_CULL_FACE);
-        OGL_setstate(ST_HULL);
     }
+    if (cull) glEnable(GL_CULL_FACE);
+    OGL_setstate(ST_HULL);
+}
+
+void plot_ship_immediate(int s)
+{
+    if (s < 0 || s >= MAX_SHIPS) return;
+    static std::vector<ship_piece> pieces;
+    ship_pieces(s, pieces);
+    plot_ship_begin();
+    for (const ship_piece& p : pieces) plot_ship_piece(s, p);
+    plot_ship_flames(s);
+}
+
+void plot_ship(int s)
+{
+    if (s < 0 || s >= MAX_SHIPS) return;
+    OGL_draw_ship_lists(s);
 }

@@ -5,10 +5,42 @@
 // half length (metres).
 #pragma once
 
+#include <vector>
+
 // Draws ship s's design in the current frame (the caller has applied the
 // ship's position and attitude). Writes flt[s].ring_rad and may start
-// pulse-drive explosions.
+// pulse-drive explosions. The pieces that follow from the design alone are
+// replayed from display lists (render/ship_lists.h).
 void plot_ship(int s);
+// The same picture with every piece sent vertex by vertex.
+void plot_ship_immediate(int s);
+
+// A ship is drawn as a row of pieces: each tank, each part in the solid
+// pass and again in the translucent pass if it has glass or a tunnel, and
+// each engine axis in use. The flames come after all of them.
+enum ship_piece_kind {
+    PIECE_TANK,
+    PIECE_SOLID_PART,
+    PIECE_HABITAT_RING,   // a solid part that turns with the flight state
+    PIECE_FLAT_PART,      // a flat-shaded solid part (octagonal body, wing)
+    PIECE_GLAZED_PART,
+    PIECE_NOZZLE,
+    PIECE_PULSE_DRIVE,
+};
+struct ship_piece {
+    int kind;
+    int index;   // tank, part or engine slot
+    int axis;    // engines: the thrust axis
+};
+// Ship s's pieces in drawing order.
+void ship_pieces(int s, std::vector<ship_piece>& out);
+// Whether the piece's picture follows from the design alone (not from the
+// flight state, time or chance).
+bool ship_piece_is_fixed(const ship_piece& p);
+// Fog range, hull state and smooth shading every piece starts from.
+void plot_ship_begin();
+void plot_ship_piece(int s, const ship_piece& p);
+void plot_ship_flames(int s);
 
 void long_girder(float x1, float y1, float z1, float x2, float y2, float z2, float sep, float rad);
 void quad_girders(float x, float y, float z, float sep, float rad);
@@ -21,6 +53,7 @@ void semi_sphere(float rad, int t1);
 void bridge(float slen, float rad, float lr, float tr);
 void wing(float dx, float dy, float dz, int t1);
 void bio_dome(float rad, int plot_solid_part);
+// Two crossed cards of tree kind t, into an open GL_TRIANGLES batch.
 void OGL_tree(float x, float y, float z, int t, int has_shadows);
 void plot_nozzle(float R);
 void plot_flame(float R, float k);

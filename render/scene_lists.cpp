@@ -13,6 +13,7 @@
 #include "core/hl_util.h"
 #include "platform/plat.h"
 #include "render/plot.h"
+#include "render/ship_lists.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ void OGL_lists_check_context()
     star_list = planet_list = mesh_list{};
     for (auto& per_rock : rock_lists)
         for (mesh_list& l : per_rock) l = mesh_list{};
+    OGL_ship_lists_forget();
 }
 
 void OGL_draw_star_list()
