@@ -10,7 +10,7 @@
 // with a copy taken at compile time. The editor writes veh[0] from dozens
 // of places and a ship file load replaces the whole record: a stamp that
 // every writer must remember to bump would miss one sooner or later, and a
-// hash could collide; the 66 KB comparison costs a few microseconds.
+// hash could collide; comparing the 66 KB costs a few microseconds.
 #include "render/ship_lists.h"
 
 #include <GL/gl.h>
@@ -26,10 +26,22 @@
 
 namespace {
 
-// The design bytes the ship geometry reads: engines, tanks and the parts'
-// shapes (the parts' descriptions and the weapons are never drawn).
-constexpr size_t design_first = offsetof(veh_struct, engn_type);
-constexpr size_t design_end = offsetof(veh_struct, prt_descrip);
+// The design bytes the ship geometry reads: engines, tanks (but not the fuel
+// left in them, which flight burns every frame) and the parts' shapes (the
+// parts' descriptions and the weapons are never drawn).
+struct byte_range {
+    size_t first, end;
+};
+constexpr byte_range design_ranges[] = {
+    {offsetof(veh_struct, engn_type), offsetof(veh_struct, fuel_mass_now)},
+    {offsetof(veh_struct, prt_type), offsetof(veh_struct, prt_descrip)},
+};
+constexpr size_t design_size()
+{
+    size_t n = 0;
+    for (const byte_range& r : design_ranges) n += r.end - r.first;
+    return n;
+}
 
 // GL state the compiled pieces read back and restore: a list replays the
 // values it was compiled under.
@@ -68,14 +80,28 @@ struct ship_slot {
 
 ship_slot slots[MAX_SHIPS];
 
-const unsigned char* design_bytes(int s)
+bool same_design(const std::vector<unsigned char>& copy, int s)
 {
-    return reinterpret_cast<const unsigned char*>(&veh[s]) + design_first;
+    const unsigned char* v = reinterpret_cast<const unsigned char*>(&veh[s]);
+    size_t at = 0;
+    for (const byte_range& r : design_ranges) {
+        if (std::memcmp(copy.data() + at, v + r.first, r.end - r.first) != 0) return false;
+        at += r.end - r.first;
+    }
+    return true;
+}
+
+void copy_design(std::vector<unsigned char>& copy, int s)
+{
+    const unsigned char* v = reinterpret_cast<const unsigned char*>(&veh[s]);
+    copy.clear();
+    copy.reserve(design_size());
+    for (const byte_range& r : design_ranges) copy.insert(copy.end(), v + r.first, v + r.end);
 }
 
 bool slot_matches(const ship_slot& L, int s, const entry_state& e)
 {
-    return L.valid && L.entry == e && std::memcmp(L.design.data(), design_bytes(s), design_end - design_first) == 0;
+    return L.valid && L.entry == e && same_design(L.design, s);
 }
 
 void delete_lists(ship_slot& L)
@@ -90,7 +116,7 @@ void rebuild(ship_slot& L, int s, const entry_state& e)
     delete_lists(L);
     L.valid = true;
     L.entry = e;
-    L.design.assign(design_bytes(s), design_bytes(s) + (design_end - design_first));
+    copy_design(L.design, s);
     ship_pieces(s, L.pieces);
     L.builds++;
     const int n = (int)L.pieces.size();

@@ -106,6 +106,7 @@ protected:
     void SetUp() override
     {
         RenderWorld::SetUp();
+        OGL_ship_lists_forget();   // each test compiles its own
         build_sampler(veh[0]);
         flt[0].ring_phi = 20.0f;
         flt[0].ring_hang_ang = 10.0f;
@@ -202,12 +203,14 @@ TEST_F(ShipLists, EditsAndFlightStateShowAtOnce)
     EXPECT_NE(changed(loaded, last), 0);
 
     // The ring turning and the pulse plate moving are flight state, not
-    // design: they must move although the lists stay.
+    // design: they must move although the lists stay. Fuel burnt in flight
+    // is in the ship record but not in the picture: no rebuild either.
     build_sampler(veh[0]);
     const auto ring_at_20 = shot(plot_ship);
     const int builds = OGL_ship_list_builds(0);
     flt[0].ring_phi = 50.0f;
     flt[0].engn_thrust[11][2] = 0.8e6f;
+    veh[0].fuel_mass_now[0] = 1234.0f;
     const auto turned = shot(plot_ship);
     EXPECT_NE(changed(turned, ring_at_20), 0);
     EXPECT_EQ(changed(turned, shot(plot_ship_immediate)), 0);
