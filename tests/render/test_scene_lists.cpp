@@ -185,7 +185,7 @@ TEST_F(SceneLists, ListedRockIsTheImmediateRockAndFollowsARebuild)
     if (!have_gl) GTEST_SKIP() << "no display";
     build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, 10);
     const int g = 0;
-    ASSERT_NE(obj[g].mesh_serial, 0u);
+    ASSERT_NE(obj_mesh[g].mesh_serial, 0u);
     const auto direct = depth_of([&] { plot_asteroid(g); });
     ASSERT_GT(covered(direct), 200);
     EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), direct) << "first draw compiles";
@@ -200,8 +200,8 @@ TEST_F(SceneLists, ListedRockIsTheImmediateRockAndFollowsARebuild)
     EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), rebuilt);
 
     // A mesh written by hand carries no stamp and is always drawn directly.
-    obj[g].mesh_serial = 0;
-    obj[g].ast_cyl_geo[1][1][0] *= 3.0f;
+    obj_mesh[g].mesh_serial = 0;
+    obj_mesh[g].ast_cyl_geo[1][1][0] *= 3.0f;
     const auto edited = depth_of([&] { plot_asteroid(g); });
     EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), edited);
 }
