@@ -304,10 +304,12 @@ struct obj_struct {
     float the, psi, phi;
     float sin_psi, cos_psi, sin_the, cos_the, sin_phi, cos_phi;
 };
+// Every frame walks the whole table: anything bulky belongs in obj_mesh.
+static_assert(sizeof(obj_struct) <= 128, "obj_struct is scanned every frame");
 
 // The mesh of a rock (asteroid or comet), kept beside the object table
 // rather than in it: the per-frame scans of obj[] (motion, collisions,
-// culling) then read a record of 100 bytes instead of nearly 10 KB, and
+// culling) then read a record of 92 bytes instead of nearly 10 KB, and
 // only the mesh builder and the renderer's list compiler come here.
 struct obj_mesh_struct {
     int32_t ast_s_max;
