@@ -28,6 +28,7 @@ void APPLICATION_init()
     // 1. A clean world.
     std::memset(&set, 0, sizeof set);
     std::memset(obj, 0, sizeof obj);
+    std::memset(obj_mesh, 0, sizeof obj_mesh);
     std::memset(blo, 0, sizeof blo);
     std::memset(&reg, 0, sizeof reg);
 

@@ -4,6 +4,7 @@
 veh_struct veh[MAX_SHIPS];
 flt_struct flt[MAX_SHIPS];
 obj_struct obj[MAX_OBJS];
+obj_mesh_struct obj_mesh[MAX_OBJS];
 reg_struct reg;
 blo_struct blo[MAX_BLASTS];
 set_struct set;

@@ -321,6 +321,15 @@ struct obj_struct {
     float PQR[3];
     float the, psi, phi;
     float sin_psi, cos_psi, sin_the, cos_the, sin_phi, cos_phi;
+};
+// Every frame walks the whole table: anything bulky belongs in obj_mesh.
+static_assert(sizeof(obj_struct) <= 128, "obj_struct is scanned every frame");
+
+// The mesh of a rock (asteroid or comet), kept beside the object table
+// rather than in it: the per-frame scans of obj[] (motion, collisions,
+// culling) then read a record of 92 bytes instead of nearly 10 KB, and
+// only the mesh builder and the renderer's list compiler come here.
+struct obj_mesh_struct {
     int32_t ast_s_max;
     int32_t ast_r_max;
     float ast_cyl_geo[AST_RINGS][AST_COLS][3];
@@ -346,7 +355,7 @@ struct reg_struct {
     float planet_xyz[361][181][3];
     float planet_nrm[361][181][3];
     int32_t num_objs;
-    // Stamps of the star field and the planet mesh (see obj_struct).
+    // Stamps of the star field and the planet mesh (see obj_mesh_struct).
     uint32_t star_serial;
     uint32_t planet_serial;
 };
@@ -453,6 +462,7 @@ extern const float blast_rad[6];
 extern veh_struct veh[MAX_SHIPS];
 extern flt_struct flt[MAX_SHIPS];
 extern obj_struct obj[MAX_OBJS];
+extern obj_mesh_struct obj_mesh[MAX_OBJS];   // same index as obj[]
 extern reg_struct reg;
 extern blo_struct blo[MAX_BLASTS];
 extern set_struct set;

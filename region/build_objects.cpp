@@ -43,9 +43,11 @@ void ensure_degree_tables()
     fill_lookup_tables();
 }
 
-void build_asteroid_mesh(obj_struct& o, float lump_rand)
+void build_asteroid_mesh(int g, float lump_rand)
 {
-    const int smax = o.ast_s_max, rmax = o.ast_r_max;
+    const obj_struct& o = obj[g];
+    obj_mesh_struct& m = obj_mesh[g];
+    const int smax = m.ast_s_max, rmax = m.ast_r_max;
     const float dx = o.dxyz[0], dy = o.dxyz[1], dz = o.dxyz[2];
 
     for (int r = 0; r <= rmax; r++) {
@@ -55,40 +57,40 @@ void build_asteroid_mesh(obj_struct& o, float lump_rand)
             const float k1 = flt_rand(1.0f - lump_rand, 1.0f + lump_rand);
             const float k2 = flt_rand(1.0f - lump_rand, 1.0f + lump_rand);
             const float k3 = flt_rand(1.0f - lump_rand, 1.0f + lump_rand);
-            o.ast_cyl_geo[s][r][0] = std::sin(colat) * dx * std::sin(lon) * k1;
-            o.ast_cyl_geo[s][r][1] = std::sin(colat) * dy * std::cos(lon) * k2;
-            o.ast_cyl_geo[s][r][2] = -dz * std::cos(colat) * k3;
+            m.ast_cyl_geo[s][r][0] = std::sin(colat) * dx * std::sin(lon) * k1;
+            m.ast_cyl_geo[s][r][1] = std::sin(colat) * dy * std::cos(lon) * k2;
+            m.ast_cyl_geo[s][r][2] = -dz * std::cos(colat) * k3;
         }
     }
     // The seam closes on itself.
     for (int s = 0; s <= smax; s++)
-        for (int k = 0; k < 3; k++) o.ast_cyl_geo[s][rmax][k] = o.ast_cyl_geo[s][0][k];
+        for (int k = 0; k < 3; k++) m.ast_cyl_geo[s][rmax][k] = m.ast_cyl_geo[s][0][k];
 
-    o.ast_end_geo[0][0] = 0, o.ast_end_geo[0][1] = 0, o.ast_end_geo[0][2] = -dz;
-    o.ast_end_geo[1][0] = 0, o.ast_end_geo[1][1] = 0, o.ast_end_geo[1][2] = dz;
-    o.ast_end_nrm[0][0] = 0, o.ast_end_nrm[0][1] = 0, o.ast_end_nrm[0][2] = -1;
-    o.ast_end_nrm[1][0] = 0, o.ast_end_nrm[1][1] = 0, o.ast_end_nrm[1][2] = 1;
-    o.ast_end_st[0][0] = o.ast_end_st[0][1] = 0;
-    o.ast_end_st[1][0] = o.ast_end_st[1][1] = 0;
+    m.ast_end_geo[0][0] = 0, m.ast_end_geo[0][1] = 0, m.ast_end_geo[0][2] = -dz;
+    m.ast_end_geo[1][0] = 0, m.ast_end_geo[1][1] = 0, m.ast_end_geo[1][2] = dz;
+    m.ast_end_nrm[0][0] = 0, m.ast_end_nrm[0][1] = 0, m.ast_end_nrm[0][2] = -1;
+    m.ast_end_nrm[1][0] = 0, m.ast_end_nrm[1][1] = 0, m.ast_end_nrm[1][2] = 1;
+    m.ast_end_st[0][0] = m.ast_end_st[0][1] = 0;
+    m.ast_end_st[1][0] = m.ast_end_st[1][1] = 0;
 
     for (int s = 0; s <= smax; s++) {
         for (int r = 0; r <= rmax; r++) {
-            const float* up = s + 1 > smax ? o.ast_end_geo[1] : o.ast_cyl_geo[s + 1][r];
-            const float* dn = s - 1 < 0 ? o.ast_end_geo[0] : o.ast_cyl_geo[s - 1][r];
-            const float* rt = o.ast_cyl_geo[s][intwrap(r + 1, 0, rmax)];
-            const float* lf = o.ast_cyl_geo[s][intwrap(r - 1, 0, rmax)];
+            const float* up = s + 1 > smax ? m.ast_end_geo[1] : m.ast_cyl_geo[s + 1][r];
+            const float* dn = s - 1 < 0 ? m.ast_end_geo[0] : m.ast_cyl_geo[s - 1][r];
+            const float* rt = m.ast_cyl_geo[s][intwrap(r + 1, 0, rmax)];
+            const float* lf = m.ast_cyl_geo[s][intwrap(r - 1, 0, rmax)];
             const float v1[3] = {up[0] - dn[0], up[1] - dn[1], up[2] - dn[2]};
             const float v2[3] = {rt[0] - lf[0], rt[1] - lf[1], rt[2] - lf[2]};
-            find_normal_vects(v1, v2, o.ast_cyl_nrm[s][r]);
+            find_normal_vects(v1, v2, m.ast_cyl_nrm[s][r]);
         }
     }
 
     for (int r = 0; r <= rmax; r++) {
         const float lon = 360.0f * r / rmax * D2R;
-        o.ast_cyl_st[0][r][0] = o.ast_cyl_st[smax][r][0] = std::sin(lon);
-        o.ast_cyl_st[0][r][1] = o.ast_cyl_st[smax][r][1] = std::cos(lon);
+        m.ast_cyl_st[0][r][0] = m.ast_cyl_st[smax][r][0] = std::sin(lon);
+        m.ast_cyl_st[0][r][1] = m.ast_cyl_st[smax][r][1] = std::cos(lon);
     }
-    o.mesh_serial = geo_serial_new();
+    m.mesh_serial = geo_serial_new();
 }
 
 } // namespace
@@ -175,11 +177,12 @@ void build_asteroid(int scan_type, float scan_x, float scan_y, float scan_z, flo
     o.radius = radius;
 
     const float detail = set.rat_detail;
-    o.ast_s_max = intlim((int)(interp(10, 1, 500, 10, radius, 1) * detail), 1, 9);
-    o.ast_r_max = intlim((int)(interp(10, 3, 500, 30, radius, 1) * detail), 3, 29);
+    obj_mesh_struct& m = obj_mesh[g];
+    m.ast_s_max = intlim((int)(interp(10, 1, 500, 10, radius, 1) * detail), 1, 9);
+    m.ast_r_max = intlim((int)(interp(10, 3, 500, 30, radius, 1) * detail), 3, 29);
 
     const float size_rand = interp(0, 0.5f, 2500, 0.25f, radius, 0);
-    const float lump_rand = interp(3, 0.25f, 30, 0.05f, (float)o.ast_r_max, 0);
+    const float lump_rand = interp(3, 0.25f, 30, 0.05f, (float)m.ast_r_max, 0);
     for (int k = 0; k < 3; k++) o.dxyz[k] = flt_rand(1.0f - size_rand, 1.0f + size_rand) * radius;
 
     o.type = scan_type == BUILD_COMET ? OBJ_COMET : OBJ_ASTEROID;
@@ -192,5 +195,5 @@ void build_asteroid(int scan_type, float scan_x, float scan_y, float scan_z, flo
 
     if (scan_type == BUILD_FIELD) field_place(g, scan_size);
 
-    build_asteroid_mesh(o, lump_rand);
+    build_asteroid_mesh(g, lump_rand);
 }

@@ -166,80 +166,88 @@ static void view_new_type(int type)
     ren.view_type_act = type;
 }
 
-void WORLD_view_per_frame()
+// Menu commands of this frame: a new view, a zoom step. A network role could
+// force the external views on a follower machine, but this game only sends
+// datagrams and never follows another: the camera is the player's alone.
+static void view_take_commands()
 {
-    const flt_struct& f = flt[0];
-    const float dt = mnw.prd_FM;
-
     if (ren.view_menu_TYPE >= VIEW_FORWARD && ren.view_menu_TYPE <= VIEW_NET) view_new_type(ren.view_menu_TYPE);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_IN) handle_pan_zoom(KC_ZOOM_IN);
     if (ren.view_menu_ACTION == VIEW_ACTION_ZOOM_OUT) handle_pan_zoom(KC_ZOOM_OUT);
-    // A network role could force the external views on a follower machine, but
-    // this game only sends datagrams and never follows another: the camera is
-    // the player's alone.
+}
 
-    const int view = ren.view_type_act;
-    const bool external = VIEW_is_external(view);
-    ren.view_is_external = external ? 1 : 0;
-
-    // Free orbit angles and the camera distance ease towards their commands.
-    const float min_dist = VIEW_min_circle_dist();
+// Free orbit angles and the camera distance ease towards their commands.
+static void view_ease_orbit(float min_dist, float dt)
+{
     if (ren.circ_dist < min_dist) ren.circ_dist = min_dist;
     view_free_psi += wrap180((ren.circ_psi_rad - view_free_psi) * R2D) / R2D * fltlim(4.0f * dt, 0.0f, 1.0f);
     view_free_the += (ren.circ_the_rad - view_free_the) * fltlim(4.0f * dt, 0.0f, 1.0f);
     circle_dist += (ren.circ_dist - circle_dist) * fltlim(dt, 0.0f, 1.0f);
     if (circle_dist < min_dist) circle_dist = min_dist;
+}
 
-    if (!external) {
-        veh_point_to_wrl(0, veh[0].pe_xyz[0], veh[0].pe_xyz[1], veh[0].pe_xyz[2], ren.view_xyz);
-        ren.basic_the = f.the;
-        ren.basic_psi = f.psi;
-        ren.basic_phi = f.phi;
-    } else {
-        float d[3];
-        if (view == VIEW_CHASE) {
-            const float w = interp(10.0f, 0.0f, 20.0f, 1.0f, f.V_msc, 0);
-            const float dpsi = f.psi + wrap180(f.h_path - f.psi) * w;
-            const float dthe = f.the + wrap180(f.v_path - f.the) * w;
-            fwd_dir(dpsi + view_free_psi * R2D, dthe - view_free_the * R2D, d);
-            ren.view_xyz[0] = f.x - circle_dist * d[0];
-            ren.view_xyz[1] = f.y - circle_dist * d[1];
-            ren.view_xyz[2] = f.z - circle_dist * d[2];
-        } else if (view == VIEW_ORBIT || view == VIEW_ORBIT2) {
-            fwd_dir(view_free_psi * R2D, -view_free_the * R2D, d);
-            ren.view_xyz[0] = f.x - circle_dist * d[0];
-            ren.view_xyz[1] = f.y - circle_dist * d[1];
-            ren.view_xyz[2] = f.z - circle_dist * d[2];
-        } else if (view == VIEW_FLYBY) {
-            const float k = VIEW_flyby_fraction(dt, ren.zoom_act);
-            ren.view_xyz[0] += (ren.spot_x - ren.view_xyz[0]) * k;
-            ren.view_xyz[1] += (ren.spot_y - ren.view_xyz[1]) * k;
-            ren.view_xyz[2] += (ren.spot_z - ren.view_xyz[2]) * k;
-        } else if (view == VIEW_PACE) {
-            ren.view_xyz[0] += ren.spot_vx * dt;
-            ren.view_xyz[1] += ren.spot_vy * dt;
-            ren.view_xyz[2] += ren.spot_vz * dt;
-        }
-        if (view == VIEW_FLYBY || view == VIEW_PACE) VIEW_keep_clear(ren.view_xyz, min_dist);
+// The pilot's eye, turned with the ship.
+static void view_place_cockpit(const flt_struct& f)
+{
+    veh_point_to_wrl(0, veh[0].pe_xyz[0], veh[0].pe_xyz[1], veh[0].pe_xyz[2], ren.view_xyz);
+    ren.basic_the = f.the;
+    ren.basic_psi = f.psi;
+    ren.basic_phi = f.phi;
+}
 
-        // Turn the camera towards the ship.
-        const float dx = ren.view_xyz[0] - f.x, dy = ren.view_xyz[1] - f.y, dz = ren.view_xyz[2] - f.z;
-        const float want_the = -std::atan2(dy, pythag(dx, dz)) * R2D;
-        const float want_psi = -std::atan2(dx, dz) * R2D;
-        const float k = fltlim(6.0f * dt, 0.0f, 1.0f);
-        ren.basic_the += wrap180(want_the - ren.basic_the) * k;
-        ren.basic_psi += wrap180(want_psi - ren.basic_psi) * k;
-        ren.basic_phi += wrap180(0.0f - ren.basic_phi) * k;
-        if (ren.basic_the > 90.0f || ren.basic_the < -90.0f) {
-            ren.basic_the = (ren.basic_the > 0 ? 180.0f : -180.0f) - ren.basic_the;
-            ren.basic_psi += 180.0f;
-            ren.basic_phi = 180.0f - ren.basic_phi;
-        }
-        ren.basic_psi = fltwrap(ren.basic_psi, 0.0f, 360.0f);
-        ren.basic_phi = wrap180(ren.basic_phi);
+// Where an outside camera stands this frame.
+static void view_move_external(const flt_struct& f, int view, float min_dist, float dt)
+{
+    float d[3];
+    if (view == VIEW_CHASE) {
+        const float w = interp(10.0f, 0.0f, 20.0f, 1.0f, f.V_msc, 0);
+        const float dpsi = f.psi + wrap180(f.h_path - f.psi) * w;
+        const float dthe = f.the + wrap180(f.v_path - f.the) * w;
+        fwd_dir(dpsi + view_free_psi * R2D, dthe - view_free_the * R2D, d);
+        ren.view_xyz[0] = f.x - circle_dist * d[0];
+        ren.view_xyz[1] = f.y - circle_dist * d[1];
+        ren.view_xyz[2] = f.z - circle_dist * d[2];
+    } else if (view == VIEW_ORBIT || view == VIEW_ORBIT2) {
+        fwd_dir(view_free_psi * R2D, -view_free_the * R2D, d);
+        ren.view_xyz[0] = f.x - circle_dist * d[0];
+        ren.view_xyz[1] = f.y - circle_dist * d[1];
+        ren.view_xyz[2] = f.z - circle_dist * d[2];
+    } else if (view == VIEW_FLYBY) {
+        const float k = VIEW_flyby_fraction(dt, ren.zoom_act);
+        ren.view_xyz[0] += (ren.spot_x - ren.view_xyz[0]) * k;
+        ren.view_xyz[1] += (ren.spot_y - ren.view_xyz[1]) * k;
+        ren.view_xyz[2] += (ren.spot_z - ren.view_xyz[2]) * k;
+    } else if (view == VIEW_PACE) {
+        ren.view_xyz[0] += ren.spot_vx * dt;
+        ren.view_xyz[1] += ren.spot_vy * dt;
+        ren.view_xyz[2] += ren.spot_vz * dt;
     }
+    if (view == VIEW_FLYBY || view == VIEW_PACE) VIEW_keep_clear(ren.view_xyz, min_dist);
+}
 
-    // Look direction.
+// An outside camera turns towards the ship, easing, and never stands on its
+// head: past the vertical it turns round instead.
+static void view_turn_to_ship(const flt_struct& f, float dt)
+{
+    const float dx = ren.view_xyz[0] - f.x, dy = ren.view_xyz[1] - f.y, dz = ren.view_xyz[2] - f.z;
+    const float want_the = -std::atan2(dy, pythag(dx, dz)) * R2D;
+    const float want_psi = -std::atan2(dx, dz) * R2D;
+    const float k = fltlim(6.0f * dt, 0.0f, 1.0f);
+    ren.basic_the += wrap180(want_the - ren.basic_the) * k;
+    ren.basic_psi += wrap180(want_psi - ren.basic_psi) * k;
+    ren.basic_phi += wrap180(0.0f - ren.basic_phi) * k;
+    if (ren.basic_the > 90.0f || ren.basic_the < -90.0f) {
+        ren.basic_the = (ren.basic_the > 0 ? 180.0f : -180.0f) - ren.basic_the;
+        ren.basic_psi += 180.0f;
+        ren.basic_phi = 180.0f - ren.basic_phi;
+    }
+    ren.basic_psi = fltwrap(ren.basic_psi, 0.0f, 360.0f);
+    ren.basic_phi = wrap180(ren.basic_phi);
+}
+
+// The look offsets on top of the camera, and the final look direction.
+static void view_look_direction(int view)
+{
     ren.cock_psi = ren.off_lat_deg + VIEW_look_psi_offset(view);
     ren.cock_the = ren.off_vrt_deg + mnw.look_down_deg;
     ren.cock_phi = ren.off_phi_deg;
@@ -250,22 +258,53 @@ void WORLD_view_per_frame()
     ren.cos_final_psi = std::cos(ren.final_psi / R2D);
     ren.sin_final_the = std::sin(ren.final_the / R2D);
     ren.cos_final_the = std::cos(ren.final_the / R2D);
+}
 
-    // Zoom eases towards its request, never faster than 4 x per second.
+// Zoom eases towards its request, never faster than 4 x per second; a new
+// flight starts unzoomed.
+static void view_ease_zoom(float dt)
+{
     if (mnw.miss_time < 0.5f) ren.zoom_req = ren.zoom_act = 1.0f;
     ren.zoom_req = fltlim(ren.zoom_req, 1.0f, 5000.0f);
     ren.zoom_act = fltlim(ren.zoom_act, 1.0f, 5000.0f);
     const float step = 4.0f * ren.zoom_act * dt;
     ren.zoom_act += fltlim(ren.zoom_req - ren.zoom_act, -step, step);
     ren.zoom_act = fltlim(ren.zoom_act, 1.0f, 5000.0f);
+}
 
-    // Frustum ratios: half width at the near plane is near x FOV/90.
+// Frustum ratios: half width at the near plane is near x FOV/90.
+static void view_frustum_ratios()
+{
     const float fr = ren.FOV / 90.0f;
     mnw.x1_rat = (ren.off_lat_rat - 1.0f) * fr;
     mnw.x2_rat = (ren.off_lat_rat + 1.0f) * fr;
     mnw.y1_rat = (ren.off_vrt_rat - 1.0f) * fr;
     mnw.y2_rat = (ren.off_vrt_rat + 1.0f) * fr;
+}
 
+void WORLD_view_per_frame()
+{
+    const flt_struct& f = flt[0];
+    const float dt = mnw.prd_FM;
+
+    view_take_commands();
+    const int view = ren.view_type_act;
+    const bool external = VIEW_is_external(view);
+    ren.view_is_external = external ? 1 : 0;
+
+    const float min_dist = VIEW_min_circle_dist();
+    view_ease_orbit(min_dist, dt);
+    if (external) {
+        view_move_external(f, view, min_dist, dt);
+        view_turn_to_ship(f, dt);
+    } else {
+        view_place_cockpit(f);
+    }
+    view_look_direction(view);
+    view_ease_zoom(dt);
+    view_frustum_ratios();
+
+    // Commands are for one frame only.
     ren.view_menu_TYPE = -1;
     ren.view_menu_ACTION = -1;
 }

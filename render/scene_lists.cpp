@@ -96,7 +96,7 @@ int OGL_rock_lod_steps(int last, int lod, int min_count, int* out)
 
 void plot_asteroid_lod(int g, int lod)
 {
-    const obj_struct& o = obj[g];
+    const obj_mesh_struct& o = obj_mesh[g];
     const int smax = intlim(o.ast_s_max, 1, AST_RINGS - 1);
     const int rmax = intlim(o.ast_r_max, 3, AST_COLS - 1);
     int rings[AST_RINGS], cols[AST_COLS];
@@ -168,5 +168,5 @@ void OGL_draw_rock_list(int g, int lod)
     if (g < 0 || g >= MAX_OBJS) return;
     lod = intlim(lod, 0, ROCK_LODS - 1);
     OGL_lists_check_context();
-    draw_listed(rock_lists[g][lod], obj[g].mesh_serial, [&] { plot_asteroid_lod(g, lod); });
+    draw_listed(rock_lists[g][lod], obj_mesh[g].mesh_serial, [&] { plot_asteroid_lod(g, lod); });
 }

@@ -230,13 +230,9 @@ void OGL_rain()
     }
     OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix,
                  4.0f, 4000.0f, ren.zoom_act);
-    glRotatef(ren.cock_the, -1.0f, 0.0f, 0.0f);
-    glRotatef(ren.cock_psi, 0.0f, 1.0f, 0.0f);
-    if (ren.vert1 != 0.0f) glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);
-    if (ren.vert2 != 0.0f) glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
-    glRotatef(ren.basic_phi, 0.0f, 0.0f, 1.0f);
-    glRotatef(ren.basic_the, -1.0f, 0.0f, 0.0f);
-    glRotatef(ren.basic_psi, 0.0f, 1.0f, 0.0f);
+    // The dust turns exactly as the scene does: leaving out the roll offset
+    // or the reference turn would set it streaming across the stars.
+    scene_rotations();
 
     rain_advance(flt[0].vx, flt[0].vy, flt[0].vz, mnw.prd_FM);
 

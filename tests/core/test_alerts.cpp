@@ -1,13 +1,13 @@
 // Alerts are logged before they are shown; a fatal alert names its source.
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
+#include "tests/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -25,13 +25,6 @@ void record_display(int, const char* l1, const char*, const char*, const char*, 
 }
 void throw_fatal(const char*, const char*, int) { throw fatal_reached{}; }
 
-std::string slurp(const char* path)
-{
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 } // namespace
 
 TEST(Alerts, FatalLogsModuleLineAndEmptyLinesThenEnds)
@@ -44,7 +37,7 @@ TEST(Alerts, FatalLogsModuleLineAndEmptyLinesThenEnds)
     EXPECT_THROW(__MACIBM_alert(0, "", "", "", "", 17, "TRAJECTORY", 42), fatal_reached);
     EXPECT_EQ(shown, 1);
     MACIBM_close_logs();
-    EXPECT_EQ(slurp("Error.out"), "file: TRAJECTORY, line: 42\n\n\n\n\n");
+    EXPECT_EQ(file_text("Error.out"), "file: TRAJECTORY, line: 42\n\n\n\n\n");
 }
 
 TEST(Alerts, NotShownWhileAnotherIsUpButStillLoggedAndAboutReplacesLines)
@@ -61,7 +54,7 @@ TEST(Alerts, NotShownWhileAnotherIsUpButStillLoggedAndAboutReplacesLines)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(shown_l1, about_lines[0]);
     MACIBM_close_logs();
-    const std::string log = slurp("Error.out");
+    const std::string log = file_text("Error.out");
     // The second alert cannot be shown over the first, but the log keeps it.
     EXPECT_NE(log.find("dropped"), std::string::npos);
     EXPECT_NE(log.find("kept"), std::string::npos);
@@ -94,7 +87,7 @@ TEST(Alerts, LogsFallBackToTheStateFolderAndSaySo)
     else ::unsetenv("XDG_STATE_HOME");
 
     const std::string folder = home + "/state/orbrix/";
-    EXPECT_EQ(slurp((folder + "Error.out").c_str()), "hello\n");
+    EXPECT_EQ(file_text((folder + "Error.out").c_str()), "hello\n");
     EXPECT_TRUE(std::filesystem::exists(folder + "Data.out"));
     EXPECT_NE(said.find(folder), std::string::npos) << said;
 

@@ -7,6 +7,7 @@
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
 #include "core/io_prf.h"
+#include "tests/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,14 +69,6 @@ inline float be_float(const unsigned char* p)
     float f;
     std::memcpy(&f, &u, 4);
     return f;
-}
-
-inline std::string read_file(const std::filesystem::path& p)
-{
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 class Devices : public ::testing::Test {

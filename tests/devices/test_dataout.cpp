@@ -88,7 +88,7 @@ TEST_F(Devices, RowSevenLogLineHasThreeColumnsUnderItsHeader)
     mnw.paused = 1;   // no line while paused
     DATAOUT_per_frame(false);
     dat.flush();
-    const std::string log = read_file(dir / "Data.out");
+    const std::string log = file_text(dir / "Data.out");
     const std::string header = "      X,    m |       Y,    m |       Z,    m | ";
     const std::string line = "       1234.6 |          -0.5 |         1e+05 | ";
     EXPECT_EQ(log, "\n" + header + "\n" + line + "\n");
@@ -106,7 +106,7 @@ TEST_F(Devices, LogColumnsFollowTheSourcesNotTheValues)
     mnw.puff10 = 1;
     DATAOUT_per_frame(false);
     dat.flush();
-    const std::string log = read_file(dir / "Data.out");
+    const std::string log = file_text(dir / "Data.out");
     const std::string line = log.substr(log.rfind('\n', log.size() - 2) + 1);
     EXPECT_EQ(line, "         -999 |             0 |             0 | \n");
 }
@@ -117,7 +117,7 @@ TEST_F(Devices, HeaderBlockListsEveryFileRowAndOnlyUsedSlots)
     set_dataoutput_params();
     EXPECT_EQ(mnw.disk_out, 1);
     dat.flush();
-    EXPECT_EQ(read_file(dir / "Data.out"), "\n   freq, /sec |    time,ratio |       Q,rad/s |       P,rad/s |       R,rad/s | \n");
+    EXPECT_EQ(file_text(dir / "Data.out"), "\n   freq, /sec |    time,ratio |       Q,rad/s |       P,rad/s |       R,rad/s | \n");
     mnw.Bdisk[0] = mnw.Bdisk[5] = 0;
     set_dataoutput_params();
     EXPECT_EQ(mnw.disk_out, 0);

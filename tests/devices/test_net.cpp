@@ -127,7 +127,7 @@ TEST_F(Devices, TakenPortFallsBackToAFreeOneWithOneLogLine)
     NET_send("STOP", nullptr, 0, 19);
     EXPECT_EQ(l.receive().size(), 21u);
     xer.flush();
-    const std::string log = read_file(dir / "Error.out");
+    const std::string log = file_text(dir / "Error.out");
     const std::string line = "port " + std::to_string(holder.port) + " is in use";
     const size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << log;
@@ -157,7 +157,7 @@ TEST_F(Devices, TrackingLogsEachSendAndItsOutcome)
     net.use_ip[18] = 0;
     NET_send("STOP", nullptr, 0, 18);
     xer.flush();
-    const std::string log = read_file(dir / "Error.out");
+    const std::string log = file_text(dir / "Error.out");
     EXPECT_NE(log.find("\nAt time=12.5, wanting to send label R_FF to IP 127.0.0.1 from IP " +
                        std::string(net.str_ipad_us) + ".\nThe length is 0 and net.use_ip=1, net.got_ip=1.\n"
                        "send failed=0 (0=not failed, 1=failed).\n\n"),

@@ -8,6 +8,7 @@
 #include "platform/plat_sound.h"
 #include "platform/plat_speech.h"
 #include "core/ren.h"
+#include "tests/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,13 +99,6 @@ void record_alert(int, const char* l1, const char* l2, const char* l3, const cha
 }
 void throw_fatal(const char*, const char*, int) { throw fatal_reached{}; }
 
-std::string slurp(const char* path)
-{
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 // A world with sound up on OpenAL Soft's null output and the game's own
 // three sound files loaded.
@@ -449,7 +442,7 @@ TEST(SoundNoDevice, GameRunsSilentlyWithOneLogLine)
     SOUND_close();
     EXPECT_EQ(alert_type, 0);
     MACIBM_close_logs();
-    const std::string log = slurp("Error.out");
+    const std::string log = file_text("Error.out");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("Sound is off"), std::string::npos) << log;
 }

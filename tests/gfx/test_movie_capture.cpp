@@ -2,18 +2,12 @@
 #include "gfx_fixture.h"
 
 #include "devices/movie.h"
+#include "tests/test_files.h"
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
 
 uint32_t be32(const std::string& s, size_t at)
 {
@@ -76,7 +70,7 @@ TEST_F(MovieCapture, OnlyDueFramesAreReadBackAndStored)
     EXPECT_EQ(untouched_skips, skips);
     MOV_stoprecord();
 
-    const std::string mov = slurp(dir + "clip take-1.smo");
+    const std::string mov = file_text(dir + "clip take-1.smo");
     ASSERT_GT(mov.size(), 1000u);
     const auto runs = sample_runs(mov);
     ASSERT_EQ(runs.size(), 1u) << "frames of unequal length";

@@ -11,6 +11,7 @@
 #include "core/hl_mnw.h"
 #include "render/plot.h"
 #include "core/ren.h"
+#include "platform/plat.h"
 #include "render/world.h"
 #include "sim/sim_random.h"
 
@@ -72,5 +73,22 @@ protected:
     {
         ren.view_menu_TYPE = view;
         WORLD_view_per_frame();
+    }
+};
+
+// The render world in a small real GL window, for tests that read pixels
+// back. Without a display the window stays closed and such tests skip.
+class RenderGL : public RenderWorld {
+protected:
+    static inline bool have_gl = false;
+    static void open_gl(const char* title, int size)
+    {
+        if (!PLAT_init()) return;
+        have_gl = PLAT_create_window(title, size, size, 32, 24);
+    }
+    static void close_gl()
+    {
+        if (have_gl) PLAT_destroy_window();
+        have_gl = false;
     }
 };

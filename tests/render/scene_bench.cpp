@@ -184,11 +184,23 @@ static void orbit_now(int view, float dist, float psi_deg, float the_deg)
 {
     ren.view_menu_TYPE = view;
     ren.circ_dist = dist;
-    ren.circ_psi_rad = psi_deg / 57.29578f;
-    ren.circ_the_rad = the_deg / 57.29578f;
+    ren.circ_psi_rad = psi_deg / R2D;
+    ren.circ_the_rad = the_deg / R2D;
     view_free_psi = ren.circ_psi_rad;
     view_free_the = ren.circ_the_rad;
     circle_dist = dist;
+}
+
+// One ship alone in empty space, lit from the upper left and seen from an
+// orbit; `full_thrust` lights its engines.
+static void ship_portrait(const char* file, float dist, float psi_deg, float the_deg, bool full_thrust = false)
+{
+    load_ships(1, file, file);
+    region(-1);
+    reg.lit_psi = 45;
+    reg.lit_the = -45;
+    if (full_thrust) flt[0].YK_thro = 1.0f;
+    orbit_now(VIEW_ORBIT, dist, psi_deg, the_deg);
 }
 
 struct scene_case {
@@ -197,84 +209,26 @@ struct scene_case {
     bool physics;
 };
 
-static void setup_hornet()
-{
-    load_ships(1, "hornet.spa", "hornet.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    orbit_now(910, 16.0f, 215.0f, 20.0f);
-}
-static void setup_hornet_rear()
-{
-    load_ships(1, "hornet.spa", "hornet.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    flt[0].YK_thro = 1.0f;
-    orbit_now(910, 20.0f, 20.0f, 15.0f);
-}
-static void setup_agamemnon()
-{
-    load_ships(1, "agamemnon.spa", "agamemnon.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    orbit_now(910, 1.0f, 230.0f, 25.0f);
-}
-static void setup_jackal()
-{
-    load_ships(1, "jackal.spa", "jackal.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    orbit_now(910, 16.0f, 215.0f, 20.0f);
-}
-static void setup_mantis()
-{
-    load_ships(1, "mantis.spa", "mantis.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    orbit_now(910, 16.0f, 215.0f, 20.0f);
-}
-static void setup_ringship()
-{
-    load_ships(1, "ringship.spa", "ringship.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    orbit_now(910, 1.0f, 220.0f, 30.0f);
-}
-static void setup_courier()
-{
-    load_ships(1, "courier.spa", "courier.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    orbit_now(910, 1.0f, 225.0f, 25.0f);
-}
-static void setup_orion()
-{
-    load_ships(1, "orion.spa", "orion.spa");
-    region(-1);
-    reg.lit_psi = 45;
-    reg.lit_the = -45;
-    flt[0].YK_thro = 1.0f;
-    orbit_now(910, 1.0f, 240.0f, 20.0f);
-}
+static void setup_hornet() { ship_portrait("hornet.spa", 16.0f, 215.0f, 20.0f); }
+static void setup_hornet_rear() { ship_portrait("hornet.spa", 20.0f, 20.0f, 15.0f, true); }
+static void setup_agamemnon() { ship_portrait("agamemnon.spa", 1.0f, 230.0f, 25.0f); }
+static void setup_jackal() { ship_portrait("jackal.spa", 16.0f, 215.0f, 20.0f); }
+static void setup_mantis() { ship_portrait("mantis.spa", 16.0f, 215.0f, 20.0f); }
+static void setup_ringship() { ship_portrait("ringship.spa", 1.0f, 220.0f, 30.0f); }
+static void setup_courier() { ship_portrait("courier.spa", 1.0f, 225.0f, 25.0f); }
+static void setup_orion() { ship_portrait("orion.spa", 1.0f, 240.0f, 20.0f, true); }
 static void setup_default_cockpit()
 {
     load_ships(2, "hornet.spa", "agamemnon.spa");
     region(0);
-    ren.view_menu_TYPE = 900;
+    ren.view_menu_TYPE = VIEW_FORWARD;
     flt[0].YK_thro = 0.5f;
 }
 static void setup_default_chase()
 {
     load_ships(2, "hornet.spa", "agamemnon.spa");
     region(0);
-    orbit_now(909, 30.0f, 0.0f, 10.0f);
+    orbit_now(VIEW_CHASE, 30.0f, 0.0f, 10.0f);
     ren.circ_psi_rad = view_free_psi = 0.3f;
     flt[0].YK_thro = 0.5f;
 }
@@ -286,20 +240,20 @@ static void setup_asteroids()
     set.rat_detail = 2.0f;
     region(308);
     set.rat_number = set.rat_size = set.rat_detail = 1.0f;
-    ren.view_menu_TYPE = 900;
+    ren.view_menu_TYPE = VIEW_FORWARD;
     flt[0].YK_thro = 1.0f;
 }
 static void setup_planet()
 {
     load_ships(1, "hornet.spa", "hornet.spa");
     region(312);
-    ren.view_menu_TYPE = 900;
+    ren.view_menu_TYPE = VIEW_FORWARD;
 }
 static void setup_comet()
 {
     load_ships(1, "hornet.spa", "hornet.spa");
     region(307);
-    ren.view_menu_TYPE = 900;
+    ren.view_menu_TYPE = VIEW_FORWARD;
 }
 static void setup_battle()
 {
@@ -308,7 +262,7 @@ static void setup_battle()
     set.ship_scatter = 400.0f;
     region(0);
     set.ship_scatter = 1000.0f;
-    orbit_now(911, 700.0f, 200.0f, 25.0f);
+    orbit_now(VIEW_ORBIT2, 700.0f, 200.0f, 25.0f);
 }
 static void setup_fire()
 {
@@ -319,7 +273,7 @@ static void setup_fire()
     flt[1].x = 0;
     flt[1].y = 0;
     flt[1].z = -300;
-    orbit_now(911, 60.0f, 25.0f, 12.0f);
+    orbit_now(VIEW_ORBIT2, 60.0f, 25.0f, 12.0f);
 }
 
 static void setup_blasts()
@@ -344,7 +298,7 @@ static void setup_blasts()
         flt[0].torp_xyz[t][1] = 3.0f * t;
         flt[0].torp_xyz[t][2] = -80.0f - 120.0f * t;
     }
-    orbit_now(911, 40.0f, 10.0f, 8.0f);
+    orbit_now(VIEW_ORBIT2, 40.0f, 10.0f, 8.0f);
 }
 
 static const scene_case cases[] = {

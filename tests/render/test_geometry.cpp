@@ -126,19 +126,10 @@ TEST(SceneSprites, ExplosionPuffsStartEvenlyAcrossTheBlast)
 // once with culling off and once with only its fronts, any pixel whose
 // nearest surface differs shows a face turned inside out.
 
-class Winding : public RenderWorld {
+class Winding : public RenderGL {
 protected:
-    static bool have_gl;
-    static void SetUpTestSuite()
-    {
-        if (!PLAT_init()) return;
-        have_gl = PLAT_create_window("winding", 256, 256, 32, 24);
-    }
-    static void TearDownTestSuite()
-    {
-        if (have_gl) PLAT_destroy_window();
-        have_gl = false;
-    }
+    static void SetUpTestSuite() { open_gl("winding", 256); }
+    static void TearDownTestSuite() { close_gl(); }
 
     std::vector<float> depth_pass(bool cull, void (*draw)(), float yaw, float pitch, float dist)
     {
@@ -190,7 +181,6 @@ protected:
         return worst;
     }
 };
-bool Winding::have_gl = false;
 
 static void draw_cylinder_capped() { simple_cylinder(6.0f, 3.0f, 1, 0, 0, 0); }
 static void draw_taper() { tap_cylinder(6.0f, 3.0f, 0.6f, 0.5f, 0, 0, 0, 0, 0); }

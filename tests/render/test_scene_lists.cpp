@@ -123,21 +123,10 @@ TEST(PlanetFilter, LinearOnlyWhileTheTextureIsMagnified)
 
 // [SECTION] compiled lists in a real window -----------------------------------------
 
-class SceneLists : public RenderWorld {
+class SceneLists : public RenderGL {
 protected:
-    static bool have_gl;
-    static void SetUpTestSuite() { open(); }
-    static void TearDownTestSuite() { close(); }
-    static void open()
-    {
-        if (!PLAT_init()) return;
-        have_gl = PLAT_create_window("scene lists", 128, 128, 32, 24);
-    }
-    static void close()
-    {
-        if (have_gl) PLAT_destroy_window();
-        have_gl = false;
-    }
+    static void SetUpTestSuite() { open_gl("scene lists", 128); }
+    static void TearDownTestSuite() { close_gl(); }
     void SetUp() override
     {
         RenderWorld::SetUp();
@@ -178,14 +167,13 @@ protected:
         return n;
     }
 };
-bool SceneLists::have_gl = false;
 
 TEST_F(SceneLists, ListedRockIsTheImmediateRockAndFollowsARebuild)
 {
     if (!have_gl) GTEST_SKIP() << "no display";
     build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, 10);
     const int g = 0;
-    ASSERT_NE(obj[g].mesh_serial, 0u);
+    ASSERT_NE(obj_mesh[g].mesh_serial, 0u);
     const auto direct = depth_of([&] { plot_asteroid(g); });
     ASSERT_GT(covered(direct), 200);
     EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), direct) << "first draw compiles";
@@ -200,8 +188,8 @@ TEST_F(SceneLists, ListedRockIsTheImmediateRockAndFollowsARebuild)
     EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), rebuilt);
 
     // A mesh written by hand carries no stamp and is always drawn directly.
-    obj[g].mesh_serial = 0;
-    obj[g].ast_cyl_geo[1][1][0] *= 3.0f;
+    obj_mesh[g].mesh_serial = 0;
+    obj_mesh[g].ast_cyl_geo[1][1][0] *= 3.0f;
     const auto edited = depth_of([&] { plot_asteroid(g); });
     EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), edited);
 }
@@ -243,8 +231,8 @@ TEST_F(SceneLists, StarsAndPlanetSurviveANewContext)
     ASSERT_GT(covered(planet), 1000);
     // The window is made again (a display-mode change does this): the old
     // context's lists are gone and must be compiled afresh in the new one.
-    close();
-    open();
+    close_gl();
+    open_gl("scene lists", 128);
     ASSERT_TRUE(have_gl);
     EXPECT_EQ(depth_of([] { OGL_draw_planet_list(); }), planet);
 

@@ -2,6 +2,8 @@
 #include "core/io_prf.h"
 #include "render_fixture.h"
 
+#include <GL/gl.h>
+
 static const float PI = 3.1415927f;
 
 TEST_F(RenderWorld, OrbitPanTurnsAtItsRateAndStopsShortOfThePoles)
@@ -166,4 +168,32 @@ TEST_F(RenderWorld, DefaultsAndStarField)
     EXPECT_FLOAT_EQ(net.data_rate, 20.0f);
     EXPECT_STREQ(net.str_port_them[39], "49000");
 
+}
+
+class Dust : public RenderGL {
+protected:
+    static void SetUpTestSuite() { open_gl("dust", 64); }
+    static void TearDownTestSuite() { close_gl(); }
+};
+
+TEST_F(Dust, TurnsWithTheSceneWhateverTheLookOffsets)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    set_ship_angles(0, 40.0f, -15.0f, 20.0f);
+    ren.off_lat_deg = 15.0f;
+    ren.off_vrt_deg = -5.0f;
+    ren.off_phi_deg = 30.0f;
+    ren.elum_ref_psi = 20.0f;
+    ren.elum_ref_the = -10.0f;
+    ren.elum_ref_phi = 5.0f;
+    WORLD_view_per_frame();
+
+    OGL_rain();
+    float dust[16], scene[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, dust);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    scene_rotations();
+    glGetFloatv(GL_MODELVIEW_MATRIX, scene);
+    for (int k = 0; k < 16; k++) EXPECT_NEAR(dust[k], scene[k], 1e-5f) << k;
 }

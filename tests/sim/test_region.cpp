@@ -85,20 +85,21 @@ TEST_F(Region, AsteroidMeshDensityAndSeam)
         const int g = reg.num_objs;
         build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, c.radius);
         const obj_struct& o = obj[g];
-        EXPECT_EQ(o.ast_s_max, c.s_max) << c.radius;
-        EXPECT_EQ(o.ast_r_max, c.r_max) << c.radius;
+        const obj_mesh_struct& m = obj_mesh[g];
+        EXPECT_EQ(m.ast_s_max, c.s_max) << c.radius;
+        EXPECT_EQ(m.ast_r_max, c.r_max) << c.radius;
         EXPECT_EQ(reg.num_objs, g + 2);
-        for (int s = 0; s <= o.ast_s_max; s++)
-            for (int k = 0; k < 3; k++) EXPECT_EQ(o.ast_cyl_geo[s][o.ast_r_max][k], o.ast_cyl_geo[s][0][k]);
-        for (int s = 0; s <= o.ast_s_max; s++)
-            for (int r = 0; r <= o.ast_r_max; r++)
-                EXPECT_NEAR(pythag(o.ast_cyl_nrm[s][r][0], o.ast_cyl_nrm[s][r][1], o.ast_cyl_nrm[s][r][2]), 1.0f,
+        for (int s = 0; s <= m.ast_s_max; s++)
+            for (int k = 0; k < 3; k++) EXPECT_EQ(m.ast_cyl_geo[s][m.ast_r_max][k], m.ast_cyl_geo[s][0][k]);
+        for (int s = 0; s <= m.ast_s_max; s++)
+            for (int r = 0; r <= m.ast_r_max; r++)
+                EXPECT_NEAR(pythag(m.ast_cyl_nrm[s][r][0], m.ast_cyl_nrm[s][r][1], m.ast_cyl_nrm[s][r][2]), 1.0f,
                             1e-4f);
         for (int k = 0; k < 3; k++) {
             EXPECT_GE(o.dxyz[k], 0.5f * c.radius - 1e-3f);
             EXPECT_LE(o.dxyz[k], 1.5f * c.radius + 1e-3f);
         }
-        EXPECT_EQ(o.ast_end_geo[1][2], o.dxyz[2]);
+        EXPECT_EQ(m.ast_end_geo[1][2], o.dxyz[2]);
     }
     // Size setting scales rocks and comets, a field member draws its own.
     set.rat_size = 2;

@@ -197,12 +197,11 @@ TEST_F(SimWorld, SameSeedSameEngagement)
     EXPECT_EQ(mnw.totl_time, t);
     EXPECT_EQ(std::memcmp(first.data(), flt, sizeof flt), 0);
     ASSERT_EQ((int)first_obj.size(), reg.num_objs);
-    // Gates never write the mesh fields, so only a live object's state counts.
     for (int g = 0; g < reg.num_objs; g++) {
         const obj_struct &a = first_obj[g], &b = obj[g];
         ASSERT_EQ(a.type, b.type) << g;
         if (a.type == OBJ_EMPTY) continue; // spare slots keep whatever was there
-        ASSERT_EQ(std::memcmp(&a.radius, &b.radius, (char*)&a.ast_s_max - (char*)&a.radius), 0) << g;
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << g;
     }
     EXPECT_EQ(std::memcmp(first_blo.data(), blo, sizeof blo), 0);
 }

@@ -107,7 +107,8 @@ void bench_regions()
     set.rat_number = set.rat_size = set.rat_detail = 2;
     // Touch the whole object table once so that first-use page faults are
     // not counted against the first recipe.
-    std::memset(obj, 0, sizeof(obj_struct) * MAX_OBJS);
+    std::memset(obj, 0, sizeof obj);
+    std::memset(obj_mesh, 0, sizeof obj_mesh);
     std::printf("region builds at number 2, size 2, detail 2:\n");
     for (int recipe = REG_COMET_CHASE; recipe <= REG_PLANET_ORBIT; recipe++) {
         double worst = 0, sum = 0;
