@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int W = 160, H = 120;
+constexpr int W = 160, H = 160;
 
 // One of each kind of piece, so that runs of listed pieces are broken by
 // the habitat ring and the pulse drive the way a real design breaks them.
@@ -85,23 +85,16 @@ void make_ship_textures()
     OGL_bind_reset();
 }
 
-class ShipLists : public RenderWorld {
+class ShipLists : public RenderGL {
 protected:
-    static bool have_gl;
     static void SetUpTestSuite() { open(); }
-    static void TearDownTestSuite() { close(); }
+    static void TearDownTestSuite() { close_gl(); }
     static void open()
     {
-        if (!PLAT_init()) return;
-        have_gl = PLAT_create_window("ship lists", W, H, 32, 24);
+        open_gl("ship lists", W);
         if (!have_gl) return;
         MACIBM_set_palette();
         make_ship_textures();
-    }
-    static void close()
-    {
-        if (have_gl) PLAT_destroy_window();
-        have_gl = false;
     }
     void SetUp() override
     {
@@ -119,7 +112,7 @@ protected:
         glViewport(0, 0, W, H);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glFrustum(-0.6, 0.6, -0.45, 0.45, 1.0, 2000.0);
+        glFrustum(-0.6, 0.6, -0.6, 0.6, 1.0, 2000.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         scene_fixed_state();
@@ -149,7 +142,6 @@ protected:
         return n;
     }
 };
-bool ShipLists::have_gl = false;
 
 TEST_F(ShipLists, ListedShipIsTheImmediateShipAndIsOnlyCompiledOnce)
 {
@@ -242,7 +234,7 @@ TEST_F(ShipLists, ShipSurvivesANewContext)
     if (!have_gl) GTEST_SKIP() << "no display";
     const auto before = shot(plot_ship);
     // A display-mode change makes the window again: the old lists are gone.
-    close();
+    close_gl();
     open();
     ASSERT_TRUE(have_gl);
     EXPECT_EQ(changed(shot(plot_ship), before), 0);
