@@ -249,8 +249,11 @@ void OGL_rain()
     }
     const float os[3] = {vec_os_x, vec_os_y, vec_os_z};
 
-    OGL_setstate(ST_2D_BLEND);
-    glBegin(GL_POINTS);
+    // The points in view go out as one array in one draw: two calls a point
+    // made the dust the busiest thing the cockpit sent to the driver.
+    static float dust_xyz[8 * 2000][3];
+    static float dust_rgba[8 * 2000][4];
+    int n = 0;
     for (int ix = lo[0]; ix <= hi[0]; ix++)
         for (int iy = lo[1]; iy <= hi[1]; iy++)
             for (int iz = lo[2]; iz <= hi[2]; iz++) {
@@ -259,12 +262,26 @@ void OGL_rain()
                     const float px = bx + vect_xyz[i][0], py = by + vect_xyz[i][1], pz = bz + vect_xyz[i][2];
                     const float d = (pz * cp - px * sp) * ct - py * st;
                     if (d > -2000.0f && d < 0.0f) {
-                        glColor4f(0.0f, 1.0f, 0.0f, 1.0f + d / 2000.0f);
-                        glVertex3f(px, py, pz);
+                        dust_xyz[n][0] = px, dust_xyz[n][1] = py, dust_xyz[n][2] = pz;
+                        dust_rgba[n][0] = 0.0f, dust_rgba[n][1] = 1.0f, dust_rgba[n][2] = 0.0f;
+                        dust_rgba[n][3] = 1.0f + d / 2000.0f;
+                        n++;
                     }
                 }
             }
-    glEnd();
+
+    OGL_setstate(ST_2D_BLEND);
+    if (n == 0) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, dust_xyz);
+    glColorPointer(4, GL_FLOAT, 0, dust_rgba);
+    glDrawArrays(GL_POINTS, 0, n);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    // What the array leaves as the current colour is not defined; the last
+    // point's colour is what the old per-point calls left behind.
+    glColor4fv(dust_rgba[n - 1]);
 }
 
 // [SECTION] pan and zoom -----------------------------------------------------------------
