@@ -65,6 +65,7 @@ enum {
     ENGN_ION = 10,
     ENGN_FIELD_EMISSION = 11,
     ENGN_MAGNETOPLASMA = 12,
+    ENGN_KINDS = 13,   // slot codes 0..12
 };
 
 // ---------------------------------------------------------------------------

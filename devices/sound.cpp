@@ -296,7 +296,7 @@ float SOUND_thrust_ratio()
 {
     float count = 0.0001f, sum = 0.0f;
     for (int e = 0; e < MAX_ENGINES; e++) {
-        if (veh[0].engn_type[e] == 0) continue;
+        if (veh[0].engn_type[e] == ENGN_NONE) continue;
         const float rated = veh[0].engn_thrust[e];
         for (int k = 0; k < 3; k++) {
             if (!(std::fabs(veh[0].engn_diruse[e][k]) > 0.01f)) continue;

@@ -44,7 +44,7 @@ const char* const sys_label[MAX_SYSTEMS] = {
 // Thrusters and trios only: direction codes 14 and 15 are the main engines.
 bool is_pictured_thruster(int e)
 {
-    return veh[0].engn_type[e] != 0 && veh[0].engn_dir[e] >= 0 && veh[0].engn_dir[e] <= 13;
+    return veh[0].engn_type[e] != ENGN_NONE && veh[0].engn_dir[e] >= 0 && veh[0].engn_dir[e] <= 13;
 }
 
 bool target_exists()
@@ -257,7 +257,7 @@ float HUD_braking_throttle(bool reverse)
 {
     float thrust = 0.0f;
     for (int e = 0; e < MAX_ENGINES; e++) {
-        if (veh[0].engn_type[e] == 0) continue;
+        if (veh[0].engn_type[e] == ENGN_NONE) continue;
         const float use = veh[0].engn_diruse[e][2];
         if (reverse ? use > 0.5f : use < -0.5f) thrust += veh[0].engn_thrust[e];
     }
@@ -445,7 +445,7 @@ void plot_gauges()
 
     // Fuel
     for (int t = 0; t < MAX_TANKS; t++) {
-        if (veh[0].fuel_type[t] == 0) continue;
+        if (veh[0].fuel_type[t] == ENGN_NONE) continue;
         const float full = veh[0].fuel_mass_max[t];
         const float rat = full > 0.0f ? fltlim(veh[0].fuel_mass_now[t] / full, 0.0f, 1.0f) : 0.0f;
         const float x = 285.0f + 15.0f * (float)t;

@@ -38,7 +38,7 @@ int supply_tank(int s)
     const veh_struct& v = veh[s];
     int best = -1;
     for (int t = 0; t < MAX_TANKS; t++) {
-        if (v.fuel_type[t] == 0 || !(v.fuel_mass_now[t] > 0.0f)) continue;
+        if (v.fuel_type[t] == ENGN_NONE || !(v.fuel_mass_now[t] > 0.0f)) continue;
         if (best < 0 || v.fuel_mass_now[t] > v.fuel_mass_now[best]) best = t;
     }
     return best < 0 ? 0 : best;
@@ -58,12 +58,12 @@ void run_engines(int s, float dt)
     const float g = std_g();
 
     for (int e = 0; e < MAX_ENGINES; e++) {
-        if (v.engn_type[e] == 0 || f.sys_failed[e] != 0) continue;
+        if (v.engn_type[e] == ENGN_NONE || f.sys_failed[e] != 0) continue;
         float r[3];
         control_engine_request(s, e, &r[0], &r[1], &r[2]);
         // A solid rocket cannot be throttled or shut down: the first real
         // request lights it and it burns until the fuel is gone.
-        if (v.engn_type[e] == 1 && !f.SRB_lit[e] &&
+        if (v.engn_type[e] == ENGN_SOLID_ROCKET && !f.SRB_lit[e] &&
             (std::fabs(r[0]) > 0.005f || std::fabs(r[1]) > 0.005f || std::fabs(r[2]) > 0.005f))
             f.SRB_lit[e] = 1;
         if (f.SRB_lit[e]) {

@@ -49,29 +49,27 @@ float get_fuel(int s)
 {
     float sum = 0.0f;
     for (int t = 0; t < MAX_TANKS; t++)
-        if (veh[s].fuel_type[t] != 0) sum += veh[s].fuel_mass_now[t];
+        if (veh[s].fuel_type[t] != ENGN_NONE) sum += veh[s].fuel_mass_now[t];
     return sum;
 }
 
 namespace {
 
-constexpr int MAX_ENGINE_TYPE = 12;
-constexpr int MAX_FUEL_TYPE = 12;
 constexpr int MAX_ENGINE_DIR = 15;
 
 // The three checks and their alert lines, in the order they are made.
 const char* design_fault(const veh_struct& v, char* detail, int dim)
 {
     for (int e = 0; e < MAX_ENGINES; e++)
-        if (v.engn_type[e] < 0 || v.engn_type[e] > MAX_ENGINE_TYPE) {
+        if (v.engn_type[e] < 0 || v.engn_type[e] > ENGN_MAGNETOPLASMA) {
             std::snprintf(detail, (size_t)dim, "Engine %d has type %d; types run from 0 to %d.", e, (int)v.engn_type[e],
-                          MAX_ENGINE_TYPE);
+                          ENGN_MAGNETOPLASMA);
             return "Out of bounds engine type!";
         }
     for (int t = 0; t < MAX_TANKS; t++)
-        if (v.fuel_type[t] < 0 || v.fuel_type[t] > MAX_FUEL_TYPE) {
+        if (v.fuel_type[t] < 0 || v.fuel_type[t] > ENGN_MAGNETOPLASMA) {
             std::snprintf(detail, (size_t)dim, "Tank %d has fuel type %d; types run from 0 to %d.", t,
-                          (int)v.fuel_type[t], MAX_FUEL_TYPE);
+                          (int)v.fuel_type[t], ENGN_MAGNETOPLASMA);
             return "Out of bounds fuel type!";
         }
     for (int e = 0; e < MAX_ENGINES; e++)
@@ -133,7 +131,7 @@ void update_ship_specs(int s)
     }
 
     for (int t = 0; t < MAX_TANKS; t++) {
-        if (v.fuel_type[t] == 0) continue;
+        if (v.fuel_type[t] == ENGN_NONE) continue;
         const float m = finite_or_zero(v.fuel_mass_max[t]);
         const float x = v.fuel_xyz[t][0], y = v.fuel_xyz[t][1], z = v.fuel_xyz[t][2], r = v.fuel_rad[t];
         fuel_tot += m;

@@ -102,7 +102,7 @@ void tab_engines(veh_struct& v, int first)
     for (int s = first; s < first + SLOTS_PER_TAB; s++) {
         const float y = row_y(s - first);
         if (BTN_textlist(140.0f, y, &v.engn_type[s], TYPE_LIST, "")) engine_type_chosen(v, s);
-        if (v.engn_type[s] == 0) continue;
+        if (v.engn_type[s] == ENGN_NONE) continue;
         BTN_flt(280.0f, y, &v.engn_ISP[s], 6, 1, 0, ISP_LABEL);
         scaled_field(400.0f, y, &v.engn_thrust[s], 10, 0, 0.0f, thrust_hi, scale, thrust_label);
         BTN_textlist(600.0f, y, &v.engn_dir[s], DIR_LIST, "");
@@ -117,7 +117,7 @@ void tab_tanks(veh_struct& v)
     for (int t = 0; t < MAX_TANKS; t++) {
         const float y = row_y(t);
         if (BTN_textlist(140.0f, y, &v.fuel_type[t], TYPE_LIST, "")) fuel_type_chosen(v, t);
-        if (v.fuel_type[t] == 0) continue;
+        if (v.fuel_type[t] == ENGN_NONE) continue;
         BTN_flt(310.0f, y, &v.fuel_density[t], 6, 1, 0, "density|kg/mmm");
         BTN_flt(490.0f, y, &v.fuel_len[t], 5, 0, 0, "length, radius|");
         BTN_flt(560.0f, y, &v.fuel_rad[t], 5, 0, 0, METRES);

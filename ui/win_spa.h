@@ -29,7 +29,7 @@ enum {
 };
 
 // Engine and fuel type codes share one table (0 = none, 1..12).
-constexpr int ENGINE_TYPES = 13;
+constexpr int ENGINE_TYPES = ENGN_KINDS;
 // Engine direction codes: 0..13 thrusters and trios, 14/15 main engines.
 constexpr int DIR_LAST_THRUSTER = 13;
 constexpr int DIR_MAIN_FORWARDS = 14;

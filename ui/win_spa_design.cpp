@@ -64,7 +64,7 @@ int entry_units_for(const veh_struct& v)
 {
     float biggest = v.total_mass_max;
     for (int s = 0; s < MAX_ENGINES; s++)
-        if (v.engn_type[s] != 0) biggest = std::max(biggest, v.engn_thrust[s]);
+        if (v.engn_type[s] != ENGN_NONE) biggest = std::max(biggest, v.engn_thrust[s]);
     return biggest >= UNITS_SWITCH ? 1 : 0;
 }
 
@@ -81,7 +81,7 @@ mass_figures compute_mass(veh_struct& v, float g)
 {
     mass_figures m{};
     for (int t = 0; t < MAX_TANKS; t++) {
-        if (v.fuel_type[t] == 0) continue;
+        if (v.fuel_type[t] == ENGN_NONE) continue;
         v.fuel_mass_max[t] = tank_mass(v.fuel_density[t], v.fuel_len[t], v.fuel_rad[t]);
         m.fuel_max += v.fuel_mass_max[t];
     }
@@ -94,7 +94,7 @@ mass_figures compute_mass(veh_struct& v, float g)
     // of gravity.
     double tx = 0, ty = 0;
     for (int s = 0; s < MAX_ENGINES; s++) {
-        if (v.engn_type[s] == 0 || v.engn_dir[s] != DIR_MAIN_FORWARDS) continue;
+        if (v.engn_type[s] == ENGN_NONE || v.engn_dir[s] != DIR_MAIN_FORWARDS) continue;
         const float T = v.engn_thrust[s];
         m.has_main_engines = 1;
         m.main_thrust += T;
