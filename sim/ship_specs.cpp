@@ -114,7 +114,7 @@ void update_ship_specs(int s)
     double fuel_tot = 0, Jxx_fuel = 0, Jyy_fuel = 0, Jzz_fuel = 0;
 
     for (int p = 0; p < MAX_PARTS; p++) {
-        if (v.prt_type[p] == 0) continue;
+        if (v.prt_type[p] == PRT_NONE) continue;
         const float area = finite_or_zero(part_area(v, p));
         // A negative area (a bad size typed into the editor) has no radius.
         const float eff_rad = area > 0.0f ? std::sqrt(area / (4.0f * 3.14159265f)) : 0.0f;

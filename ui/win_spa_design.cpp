@@ -152,7 +152,7 @@ int first_part_of_type(const veh_struct& v, int type)
 int first_free_part(const veh_struct& v)
 {
     for (int p = 0; p < MAX_PARTS; p++)
-        if (v.prt_type[p] == 0) return p;
+        if (v.prt_type[p] == PRT_NONE) return p;
     return -1;
 }
 
@@ -199,7 +199,7 @@ void delete_part(veh_struct& v, int type, int current)
 {
     if (current < 0 || current >= MAX_PARTS) return;
     if (v.prt_type[current] != type) return;
-    v.prt_type[current] = 0;
+    v.prt_type[current] = PRT_NONE;
 }
 
 }  // namespace spa
