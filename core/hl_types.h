@@ -68,6 +68,12 @@ enum {
     ENGN_KINDS = 13,   // slot codes 0..12
 };
 
+// Engine direction codes (veh.engn_dir): 0..13 thrusters and trios, 14 and
+// 15 the main engines.
+constexpr int DIR_LAST_THRUSTER = 13;
+constexpr int DIR_MAIN_FORWARDS = 14;
+constexpr int DIR_MAIN_REVERSE = 15;
+
 // ---------------------------------------------------------------------------
 // veh_struct: one ship design; also the ship file record (little-endian).
 // ---------------------------------------------------------------------------

@@ -44,7 +44,7 @@ const char* const sys_label[MAX_SYSTEMS] = {
 // Thrusters and trios only: direction codes 14 and 15 are the main engines.
 bool is_pictured_thruster(int e)
 {
-    return veh[0].engn_type[e] != ENGN_NONE && veh[0].engn_dir[e] >= 0 && veh[0].engn_dir[e] <= 13;
+    return veh[0].engn_type[e] != ENGN_NONE && veh[0].engn_dir[e] >= 0 && veh[0].engn_dir[e] <= DIR_LAST_THRUSTER;
 }
 
 bool target_exists()

@@ -55,8 +55,6 @@ float get_fuel(int s)
 
 namespace {
 
-constexpr int MAX_ENGINE_DIR = 15;
-
 // The three checks and their alert lines, in the order they are made.
 const char* design_fault(const veh_struct& v, char* detail, int dim)
 {
@@ -73,9 +71,9 @@ const char* design_fault(const veh_struct& v, char* detail, int dim)
             return "Out of bounds fuel type!";
         }
     for (int e = 0; e < MAX_ENGINES; e++)
-        if (v.engn_dir[e] < 0 || v.engn_dir[e] > MAX_ENGINE_DIR) {
+        if (v.engn_dir[e] < 0 || v.engn_dir[e] > DIR_MAIN_REVERSE) {
             std::snprintf(detail, (size_t)dim, "Engine %d has direction %d; directions run from 0 to %d.", e,
-                          (int)v.engn_dir[e], MAX_ENGINE_DIR);
+                          (int)v.engn_dir[e], DIR_MAIN_REVERSE);
             return "Out of bounds engine dir!";
         }
     return nullptr;

@@ -30,10 +30,6 @@ enum {
 
 // Engine and fuel type codes share one table (0 = none, 1..12).
 constexpr int ENGINE_TYPES = ENGN_KINDS;
-// Engine direction codes: 0..13 thrusters and trios, 14/15 main engines.
-constexpr int DIR_LAST_THRUSTER = 13;
-constexpr int DIR_MAIN_FORWARDS = 14;
-constexpr int DIR_MAIN_REVERSE = 15;
 // Part type codes 1..10 (0 = empty slot).
 constexpr int PART_TYPES = 10;
 // Value from which the editor shows masses in Mg and thrust in kN.
