@@ -22,4 +22,24 @@ export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:check_initia
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
 cd "$BUILD"
-ctest --output-on-failure -j2 --timeout 900 -LE e2e
+log=$(mktemp)
+set +e
+ctest --output-on-failure -j2 --timeout 900 -LE e2e 2>&1 | tee "$log"
+rc=${PIPESTATUS[0]}
+set -e
+if [ "$rc" -ne 0 ]; then
+  # Now and then the leak checker's own stop-the-world tracer crashes at a
+  # test's exit while the GL driver's threads wind down ("LeakSanitizer has
+  # encountered a fatal error"), after the test itself passed. Only that, with
+  # no report of ours anywhere in the run, earns the failed tests one more run.
+  if grep -q "LeakSanitizer has encountered a fatal error" "$log" &&
+     ! grep -qE "ERROR: AddressSanitizer|ERROR: LeakSanitizer: detected|runtime error:" "$log"; then
+    echo "sanitizer pass: the leak checker itself crashed; the failed tests run once more"
+    rm -f "$log"
+    ctest --output-on-failure --rerun-failed --timeout 900
+  else
+    rm -f "$log"
+    exit "$rc"
+  fi
+fi
+rm -f "$log"
