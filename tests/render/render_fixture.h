@@ -1,6 +1,7 @@
-// render_fixture.h -- a clean world for the scene logic tests (no window needed)
+// render_fixture.h -- a clean world for the scene tests, and a small GL window for those that read pixels back
 #pragma once
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,5 +91,17 @@ protected:
     {
         if (have_gl) PLAT_destroy_window();
         have_gl = false;
+    }
+    // A square picture of `size` pixels seen from `dist` m down the -z axis,
+    // 1 m to 1000 m deep.
+    static void camera_at(int size, float dist)
+    {
+        glViewport(0, 0, size, size);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 1000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glTranslatef(0, 0, -dist);
     }
 };

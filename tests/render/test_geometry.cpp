@@ -133,13 +133,7 @@ protected:
 
     std::vector<float> depth_pass(bool cull, void (*draw)(), float yaw, float pitch, float dist)
     {
-        glViewport(0, 0, 256, 256);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0, 0, -dist);
+        camera_at(256, dist);
         glRotatef(pitch, 1, 0, 0);
         glRotatef(yaw, 0, 1, 0);
         glDisable(GL_TEXTURE_2D);

@@ -139,13 +139,7 @@ protected:
     template <class F>
     std::vector<float> depth_of(F draw)
     {
-        glViewport(0, 0, 128, 128);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glFrustum(-0.5, 0.5, -0.5, 0.5, 1.0, 1000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glTranslatef(0, 0, -40);
+        camera_at(128, 40.0f);
         glRotatef(30, 1, 0, 0);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
