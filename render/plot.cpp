@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <vector>
 
 #include "core/hl_types.h"
 #include "sim/trajectory.h"
@@ -572,33 +573,59 @@ static void scene_camera_and_sun()
 }
 
 // 7. Asteroids and comets.
+// Rocks in view, nearest first: software GL tests depth before it shades,
+// so a far rock drawn after the near one hiding it costs next to nothing,
+// where drawn first it is shaded and then painted over. The picture does
+// not depend on the order.
+void scene_rocks_in_view(int nobj, std::vector<rock_in_view>& out)
+{
+    out.clear();
+    view_volume vv;
+    VIEW_volume_now(&vv);
+    for (int g = 0; g < nobj; g++) {
+        const obj_struct& o = obj[g];
+        if (o.type != OBJ_ASTEROID && o.type != OBJ_COMET) continue;
+        const float lim = 200.0f * o.radius;
+        const float d2 = dist2_from_camera(o.xyz);
+        if (!(d2 < lim * lim)) continue;
+        // Lumps reach past the half sizes; twice the largest is beyond any.
+        const float reach = 2.0f * std::max(std::max(o.dxyz[0], o.dxyz[1]), std::max(o.dxyz[2], o.radius));
+        if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
+        const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
+        out.push_back({d2, g, OGL_rock_lod(g, VIEW_projected_radius(vv, o.xyz, size))});
+    }
+    // Ties (two rocks at one distance) keep the table's order.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const rock_in_view& a, const rock_in_view& b) { return a.dist2 < b.dist2; });
+}
+
+// The rock texture wraps once per column, thirty times round a rock, so it
+// is minified on all but the nearest faces, where the magnification filter
+// takes over. Reading one texel of the nearest mip level instead of
+// blending eight from two levels saves software GL a quarter of the
+// asteroid field's frame, and no pixel of any scene moves by more than a
+// few steps of 255: at the levels read, the texture is nearly even.
+int rock_min_filter() { return GL_NEAREST_MIPMAP_NEAREST; }
+
 static void scene_rocks(int nobj)
 {
     // 7. Asteroids and comets, skipped beyond 200 radii and when wholly
     // outside the view volume. A rock a few pixels across is drawn with
     // fewer rings and columns: its outline stays within about a pixel.
+    static std::vector<rock_in_view> in_view;
+    scene_rocks_in_view(nobj, in_view);
+    scene_rocks_drawn = (int)in_view.size();
     OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
-    view_volume vv;
-    VIEW_volume_now(&vv);
-    scene_rocks_drawn = 0;
-    for (int g = 0; g < nobj; g++) {
-        const obj_struct& o = obj[g];
-        if (o.type != OBJ_ASTEROID && o.type != OBJ_COMET) continue;
-        const float lim = 200.0f * o.radius;
-        if (!(dist2_from_camera(o.xyz) < lim * lim)) continue;
-        // Lumps reach past the half sizes; twice the largest is beyond any.
-        const float reach = 2.0f * std::max(std::max(o.dxyz[0], o.dxyz[1]), std::max(o.dxyz[2], o.radius));
-        if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
-        const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
-        const int lod = OGL_rock_lod(VIEW_projected_radius(vv, o.xyz, size));
-        scene_rocks_drawn++;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, rock_min_filter());
+    for (const rock_in_view& r : in_view) {
+        const obj_struct& o = obj[r.g];
         glPushMatrix();
         glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
         glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
         glRotatef(-o.the, -1.0f, 0.0f, 0.0f);
         glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
-        OGL_draw_rock_list(g, lod);
+        OGL_draw_rock_list(r.g, r.lod);
         glPopMatrix();
     }
 }

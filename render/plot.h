@@ -1,6 +1,8 @@
 // plot.h -- the 3-D space scene: camera and view modes, world drawing order, sprites
 #pragma once
 
+#include <vector>
+
 // Clip and fog distances of the world pass (metres); the HUD uses the same
 // clip planes for its 3-D outlines.
 extern const float near_clip;
@@ -14,6 +16,17 @@ extern const float planet_linear_texel_px;
 // GL minification filter for a planet of radius R seen from `altitude` above
 // its surface, ppu pixels per world unit at depth 1, a texture `texels` wide.
 int planet_min_filter(float R, float altitude, float ppu, float texels);
+int rock_min_filter();
+
+// A rock the scene draws this frame: its squared distance from the camera,
+// its slot and the level of detail for its size on screen.
+struct rock_in_view {
+    float dist2;
+    int g;
+    int lod;
+};
+// The rocks in view this frame, nearest first.
+void scene_rocks_in_view(int nobj, std::vector<rock_in_view>& out);
 
 // View codes (ren.view_type_act; the menu commands 900..914 are the same numbers).
 enum {

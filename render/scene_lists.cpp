@@ -10,6 +10,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/hl_util.h"
 #include "platform/plat.h"
 #include "render/plot.h"
@@ -73,21 +76,75 @@ void plot_planet_now()
 
 } // namespace
 
-// A chord across every second ring (36 degrees) falls 5 % of the radius
-// inside the outline, across every fourth column (48 degrees) 9 %: each
-// level is used only while that stays within about a pixel.
-int OGL_rock_lod(float radius_px)
+// Strays of each level per rock, worked out the first time the rock's mesh
+// is drawn and again after it is rebuilt.
+struct rock_strays {
+    uint32_t serial = 0;
+    float stray[ROCK_LODS] = {};
+};
+static rock_strays strays[MAX_OBJS];
+
+static void level_indices(const obj_mesh_struct& m, int lod, int* rings, int* nr, int* cols, int* nc)
 {
-    if (radius_px >= rock_lod_px[0]) return 0;
-    if (radius_px >= rock_lod_px[1]) return 1;
-    return 2;
+    const rock_level& l = rock_levels[intlim(lod, 0, ROCK_LODS - 1)];
+    *nr = OGL_rock_lod_steps(intlim(m.ast_s_max, 1, AST_RINGS - 1), l.ring_step, rock_min_rings, rings);
+    *nc = OGL_rock_lod_steps(intlim(m.ast_r_max, 3, AST_COLS - 1), l.col_step, rock_min_cols, cols);
 }
 
-int OGL_rock_lod_steps(int last, int lod, int min_count, int* out)
+// Every vertex a level leaves out is compared with the point the level's
+// faces put in its place, found by blending the four kept corners round it
+// as the faces do: the largest gap is how far the level strays.
+static float measure_stray(const obj_mesh_struct& m, int lod)
 {
-    int step = 1 << intlim(lod, 0, ROCK_LODS - 1);
-    // Fewer than min_count pieces would no longer hold the silhouette.
-    while (step > 1 && last / step + 1 < min_count) step /= 2;
+    int rings[AST_RINGS], cols[AST_COLS], nr, nc;
+    level_indices(m, lod, rings, &nr, cols, &nc);
+    float worst = 0.0f;
+    for (int k = 0; k + 1 < nr; k++)
+        for (int c = 0; c + 1 < nc; c++) {
+            const int s0 = rings[k], s1 = rings[k + 1], r0 = cols[c], r1 = cols[c + 1];
+            for (int s = s0; s <= s1; s++)
+                for (int r = r0; r <= r1; r++) {
+                    const float u = (float)(s - s0) / (float)(s1 - s0), v = (float)(r - r0) / (float)(r1 - r0);
+                    float d2 = 0.0f;
+                    for (int i = 0; i < 3; i++) {
+                        const float p = (1 - u) * ((1 - v) * m.ast_cyl_geo[s0][r0][i] + v * m.ast_cyl_geo[s0][r1][i]) +
+                                        u * ((1 - v) * m.ast_cyl_geo[s1][r0][i] + v * m.ast_cyl_geo[s1][r1][i]);
+                        const float d = m.ast_cyl_geo[s][r][i] - p;
+                        d2 += d * d;
+                    }
+                    worst = std::max(worst, d2);
+                }
+        }
+    return std::sqrt(worst);
+}
+
+float OGL_rock_lod_stray(int g, int lod)
+{
+    if (g < 0 || g >= MAX_OBJS || lod <= 0) return 0.0f;
+    lod = std::min(lod, ROCK_LODS - 1);
+    const obj_mesh_struct& m = obj_mesh[g];
+    rock_strays& st = strays[g];
+    if (m.mesh_serial == 0 || st.serial != m.mesh_serial) {
+        const obj_struct& o = obj[g];
+        const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
+        for (int l = 1; l < ROCK_LODS; l++) st.stray[l] = size > 0.0f ? measure_stray(m, l) / size : 1e30f;
+        st.serial = m.mesh_serial;
+    }
+    return st.stray[lod];
+}
+
+int OGL_rock_lod(int g, float radius_px)
+{
+    if (g < 0 || g >= MAX_OBJS || obj_mesh[g].mesh_serial == 0) return 0;
+    for (int lod = ROCK_LODS - 1; lod > 0; lod--)
+        if (OGL_rock_lod_stray(g, lod) * radius_px <= rock_stray_px) return lod;
+    return 0;
+}
+
+int OGL_rock_lod_steps(int last, int step, int min_count, int* out)
+{
+    step = std::max(step, 1);
+    while (step > 1 && last / step + 1 < min_count) step--;
     int n = 0;
     for (int i = 0; i < last; i += step) out[n++] = i;
     out[n++] = last;
@@ -98,10 +155,9 @@ void plot_asteroid_lod(int g, int lod)
 {
     const obj_mesh_struct& o = obj_mesh[g];
     const int smax = intlim(o.ast_s_max, 1, AST_RINGS - 1);
-    const int rmax = intlim(o.ast_r_max, 3, AST_COLS - 1);
     int rings[AST_RINGS], cols[AST_COLS];
-    const int nr = OGL_rock_lod_steps(smax, lod, rock_min_rings, rings);
-    const int nc = OGL_rock_lod_steps(rmax, lod, rock_min_cols, cols);
+    int nr, nc;
+    level_indices(o, lod, rings, &nr, cols, &nc);
     for (int k = 0; k + 1 < nr; k++) {
         const int s = rings[k], s1 = rings[k + 1];
         glBegin(GL_TRIANGLE_STRIP);

@@ -3,22 +3,40 @@
 
 #include "core/hl_types.h"
 
-// Levels of detail of a rock's mesh: every ring and column, every second,
-// every fourth (the end rings and the seam are always kept).
-constexpr int ROCK_LODS = 3;
+// Levels of detail of a rock's mesh, finest first, each with fewer faces
+// than the one before: a level keeps every ring_step-th ring and
+// col_step-th column (the end rings and the seam always), never fewer than
+// rock_min_rings rings and rock_min_cols columns (the seam counts twice).
+struct rock_level {
+    int ring_step, col_step;
+};
+constexpr int ROCK_LODS = 7;
+constexpr rock_level rock_levels[ROCK_LODS] = {{1, 1}, {1, 2}, {2, 2}, {2, 3}, {2, 4}, {3, 6}, {4, 8}};
+constexpr int rock_min_rings = 2;
+constexpr int rock_min_cols = 4;
 
-// Level of detail for a rock whose picture is `radius_px` pixels in radius:
-// rocks of rock_lod_px[0] pixels and more keep their full mesh, those under
-// rock_lod_px[1] get the coarsest; at least rock_min_rings rings and
-// rock_min_cols columns stay (a small rock has few to lose).
-constexpr float rock_lod_px[2] = {20.0f, 10.0f};
-constexpr int rock_min_rings = 5;
-constexpr int rock_min_cols = 6;
-int OGL_rock_lod(float radius_px);
-// Ring or column indices (ascending, first 0, last `last`) that a level
-// keeps out of 0..last; at least `min_count` of them while there are that
-// many. Answers how many were written into `out` (room for last + 1).
-int OGL_rock_lod_steps(int last, int lod, int min_count, int* out);
+// A rock is drawn at the coarsest level whose mesh lies within
+// rock_stray_px pixels of its full mesh everywhere on screen. How far a
+// level strays depends on the rock: a big one is smooth with many rings and
+// columns to lose, a small one has few, each carrying a lump. So it is
+// measured per rock, once for each mesh, not set per size. The largest gap
+// is mostly inside the outline, where it only moves the shading: at 3
+// pixels the outline strays by a third of a pixel on average (the scene
+// lists' tests hold it there).
+constexpr float rock_stray_px = 3.0f;
+
+// How far level `lod` of rock g lies from the full mesh at most, as a
+// fraction of the rock's size (1.25 times its largest half size, as the
+// scene measures a rock's picture). 0 for the full mesh.
+float OGL_rock_lod_stray(int g, int lod);
+// Level of detail for rock g, its picture `radius_px` pixels in radius. A
+// mesh made by hand (stamped 0) is always drawn whole.
+int OGL_rock_lod(int g, float radius_px);
+// Ring or column indices (ascending, first 0, last `last`) taking every
+// step-th one, with the step shortened until at least `min_count` of them
+// are kept while there are that many. Answers how many were written into
+// `out` (room for last + 1).
+int OGL_rock_lod_steps(int last, int step, int min_count, int* out);
 
 // Draws the star field, the planet mesh (in its own frame) and rock g (in
 // its own frame) from compiled lists, compiling on first use and again

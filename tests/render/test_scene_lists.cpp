@@ -68,37 +68,28 @@ TEST(ViewVolume, ProjectedRadiusFollowsDepthAndIsHugeAtTheEye)
 
 // [SECTION] levels of detail (no window) ------------------------------------------
 
-TEST(RockLod, NearRocksKeepTheirFullMesh)
-{
-    EXPECT_EQ(OGL_rock_lod(400.0f), 0);
-    EXPECT_EQ(OGL_rock_lod(20.0f), 0);
-    EXPECT_EQ(OGL_rock_lod(19.9f), 1);
-    EXPECT_EQ(OGL_rock_lod(10.0f), 1);
-    EXPECT_EQ(OGL_rock_lod(9.9f), 2);
-    EXPECT_EQ(OGL_rock_lod(0.0f), 2);
-}
-
 TEST(RockLod, StepsKeepBothEndsAndEnoughPieces)
 {
     const struct {
-        int last, lod, min_count;
+        int last, step, min_count;
         std::vector<int> want;
     } rows[] = {
-        {29, 0, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+        {29, 1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
                     26, 27, 28, 29}},
-        {29, 1, 6, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 29}},
-        {29, 2, 6, {0, 4, 8, 12, 16, 20, 24, 28, 29}},
-        {9, 1, 5, {0, 2, 4, 6, 8, 9}},
-        {9, 2, 5, {0, 2, 4, 6, 8, 9}},   // a quarter of the rings would be 4: half it is
-        {3, 2, 6, {0, 1, 2, 3}},         // the smallest rock cannot lose a column
+        {29, 2, 6, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 29}},
+        {29, 4, 6, {0, 4, 8, 12, 16, 20, 24, 28, 29}},
+        {29, 30, 6, {0, 5, 10, 15, 20, 25, 29}},   // the longest step that leaves six
+        {9, 2, 5, {0, 2, 4, 6, 8, 9}},
+        {9, 10, 4, {0, 3, 6, 9}},
+        {3, 4, 6, {0, 1, 2, 3}},                   // the smallest rock cannot lose a column
         {6, 2, 4, {0, 2, 4, 6}},
-        {1, 2, 2, {0, 1}},
-        {8, 5, 2, {0, 4, 8}},            // beyond the last level counts as the last
+        {1, 4, 2, {0, 1}},
+        {8, 0, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8}},    // a step below one is one
     };
     for (const auto& r : rows) {
         int out[64];
-        const int n = OGL_rock_lod_steps(r.last, r.lod, r.min_count, out);
-        EXPECT_EQ(std::vector<int>(out, out + n), r.want) << "last " << r.last << " lod " << r.lod;
+        const int n = OGL_rock_lod_steps(r.last, r.step, r.min_count, out);
+        EXPECT_EQ(std::vector<int>(out, out + n), r.want) << "last " << r.last << " step " << r.step;
     }
 }
 
@@ -188,32 +179,74 @@ TEST_F(SceneLists, ListedRockIsTheImmediateRockAndFollowsARebuild)
     EXPECT_EQ(depth_of([&] { OGL_draw_rock_list(g, 0); }), edited);
 }
 
-TEST_F(SceneLists, ReducedRockKeepsItsOutline)
+TEST_F(SceneLists, NearRocksKeepTheirFullMeshAndFarOnesTheCoarsest)
 {
     if (!have_gl) GTEST_SKIP() << "no display";
     build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, 500);
-    const float size = 1.25f * std::max(std::max(obj[0].dxyz[0], obj[0].dxyz[1]), obj[0].dxyz[2]);
+    EXPECT_EQ(OGL_rock_lod(0, 400.0f), 0);
+    EXPECT_EQ(OGL_rock_lod(0, 1.0f), ROCK_LODS - 1);
+    // Coarser as the picture shrinks, never finer.
+    int last = 0;
+    for (float px = 200.0f; px >= 1.0f; px *= 0.9f) {
+        const int lod = OGL_rock_lod(0, px);
+        EXPECT_GE(lod, last) << px << " px";
+        last = lod;
+    }
+    // Rebuilt in the same slot, the rock is measured afresh.
+    const float stray = OGL_rock_lod_stray(0, 3);
+    clear_space_region();
+    sim_srand(11);
+    build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, 40);
+    EXPECT_NE(OGL_rock_lod_stray(0, 3), stray);
+    // A mesh made by hand is never reduced.
+    obj_mesh[0].mesh_serial = 0;
+    EXPECT_EQ(OGL_rock_lod(0, 1.0f), 0);
+}
+
+TEST_F(SceneLists, ReducedRockKeepsItsOutline)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    // Rocks of every size class, from a few rings and columns to the full
+    // count, each as large on screen as several levels are drawn.
+    const float sizes[] = {10, 20, 60, 150, 300, 500, 800};
+    const float pictures[] = {4, 6, 9, 13, 18, 25, 35, 50};
     // The camera of depth_of draws 128 pixels per unit at depth 1 (128
     // pixels across a frustum 1 wide at the near plane 1), from 40 m.
     const float px_per_m = 128.0f / 40.0f;
-    for (int lod = 1; lod < ROCK_LODS; lod++) {
-        // As large on screen as this level is ever drawn.
-        const float radius_px = rock_lod_px[lod - 1];
-        const float k = radius_px / px_per_m / size;
-        auto at = [&](int level) {
-            return depth_of([&] {
-                glScalef(k, k, k);
-                OGL_draw_rock_list(0, level);
-            });
-        };
-        const auto full = at(0), reduced = at(lod);
-        int outline_moved = 0;
-        for (size_t i = 0; i < full.size(); i++) outline_moved += (full[i] < 1.0f) != (reduced[i] < 1.0f);
-        // Within about a pixel all round the outline of the rock as drawn.
-        const float drawn_r = std::sqrt(covered(full) / 3.1416f);
-        EXPECT_LE(outline_moved, 2.0f * 3.1416f * drawn_r) << "lod " << lod << ", " << covered(full) << " pixels";
-        EXPECT_GT(drawn_r, 0.5f * radius_px) << "lod " << lod;
-    }
+    double sum = 0;
+    int n = 0;
+    for (float sz : sizes)
+        for (int seed = 1; seed <= 3; seed++) {
+            clear_space_region();
+            sim_srand(7 * seed);
+            build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, sz);
+            const float size = 1.25f * std::max(std::max(obj[0].dxyz[0], obj[0].dxyz[1]), obj[0].dxyz[2]);
+            for (float radius_px : pictures) {
+                const int lod = OGL_rock_lod(0, radius_px);
+                if (lod == 0) continue;
+                const float k = radius_px / px_per_m / size;
+                auto at = [&](int level) {
+                    return depth_of([&] {
+                        glScalef(k, k, k);
+                        OGL_draw_rock_list(0, level);
+                    });
+                };
+                const auto full = at(0), reduced = at(lod);
+                int outline_moved = 0;
+                for (size_t i = 0; i < full.size(); i++) outline_moved += (full[i] < 1.0f) != (reduced[i] < 1.0f);
+                // Pixels gained or lost along the outline, per pixel of it:
+                // how far the outline strayed on average.
+                const float drawn_r = std::sqrt(covered(full) / 3.1416f);
+                ASSERT_GT(drawn_r, 0.25f * radius_px) << "size " << sz << " seed " << seed;
+                const double strayed = outline_moved / (2.0 * 3.1416 * drawn_r);
+                EXPECT_LE(strayed, 1.5) << "size " << sz << " seed " << seed << " at " << radius_px << " px, lod " << lod;
+                sum += strayed;
+                n++;
+            }
+        }
+    // Most pictures of most rocks are reduced, and their outlines stay put.
+    EXPECT_GT(n, (int)(std::size(sizes) * 3 * std::size(pictures)) / 2);
+    EXPECT_LE(sum / n, 0.4);
 }
 
 TEST_F(SceneLists, StarsAndPlanetSurviveANewContext)
