@@ -29,6 +29,7 @@ const float fog_near = 1000000.0f;
 const float fog_far = 9000000.0f;
 const float HUD_alpha = 0.25f;
 const float planet_linear_texel_px = 4.0f;
+const float rock_one_texel_px = 64.0f;
 
 int scene_rocks_drawn = 0;
 float view_free_psi = 0.0f;
@@ -592,20 +593,25 @@ void scene_rocks_in_view(int nobj, std::vector<rock_in_view>& out)
         const float reach = 2.0f * std::max(std::max(o.dxyz[0], o.dxyz[1]), std::max(o.dxyz[2], o.radius));
         if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
         const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
-        out.push_back({d2, g, OGL_rock_lod(g, VIEW_projected_radius(vv, o.xyz, size))});
+        const float px = VIEW_projected_radius(vv, o.xyz, size);
+        out.push_back({d2, g, OGL_rock_lod(g, px), rock_min_filter(px)});
     }
     // Ties (two rocks at one distance) keep the table's order.
     std::stable_sort(out.begin(), out.end(),
                      [](const rock_in_view& a, const rock_in_view& b) { return a.dist2 < b.dist2; });
 }
 
-// The rock texture wraps once per column, thirty times round a rock, so it
-// is minified on all but the nearest faces, where the magnification filter
-// takes over. Reading one texel of the nearest mip level instead of
-// blending eight from two levels saves software GL a quarter of the
-// asteroid field's frame, and no pixel of any scene moves by more than a
-// few steps of 255: at the levels read, the texture is nearly even.
-int rock_min_filter() { return GL_NEAREST_MIPMAP_NEAREST; }
+// The rock texture wraps once per column, thirty times round a rock, so on
+// a rock's picture of R pixels in radius one copy spans about R / 5 pixels
+// and is minified on all but the nearest rocks. Blending two mip levels
+// (eight texels a pixel) was a sixth of the asteroid field's frame on
+// software GL. The nearest level alone leaves every pixel within a few steps
+// of 255; on rocks under rock_one_texel_px, where that level is a few texels
+// across and nearly even, one texel of it does as well.
+int rock_min_filter(float radius_px)
+{
+    return radius_px < rock_one_texel_px ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+}
 
 static void scene_rocks(int nobj)
 {
@@ -617,9 +623,13 @@ static void scene_rocks(int nobj)
     scene_rocks_drawn = (int)in_view.size();
     OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, rock_min_filter());
+    int filter = 0;
     for (const rock_in_view& r : in_view) {
         const obj_struct& o = obj[r.g];
+        if (r.min_filter != filter) {
+            filter = r.min_filter;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        }
         glPushMatrix();
         glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
         glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);

@@ -16,14 +16,19 @@ extern const float planet_linear_texel_px;
 // GL minification filter for a planet of radius R seen from `altitude` above
 // its surface, ppu pixels per world unit at depth 1, a texture `texels` wide.
 int planet_min_filter(float R, float altitude, float ppu, float texels);
-int rock_min_filter();
+// Rocks whose picture is smaller than this many pixels in radius are
+// sampled one texel at a time.
+extern const float rock_one_texel_px;
+// GL minification filter for a rock whose picture is radius_px in radius.
+int rock_min_filter(float radius_px);
 
 // A rock the scene draws this frame: its squared distance from the camera,
-// its slot and the level of detail for its size on screen.
+// its slot, the level of detail and texture filter for its size on screen.
 struct rock_in_view {
     float dist2;
     int g;
     int lod;
+    int min_filter;
 };
 // The rocks in view this frame, nearest first.
 void scene_rocks_in_view(int nobj, std::vector<rock_in_view>& out);

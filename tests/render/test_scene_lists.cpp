@@ -7,6 +7,7 @@
 
 #include "platform/plat.h"
 #include "region/region_gen.h"
+#include "render/plot.h"
 #include "render/scene_lists.h"
 #include "render/view_volume.h"
 #include "render_fixture.h"
@@ -247,6 +248,37 @@ TEST_F(SceneLists, ReducedRockKeepsItsOutline)
     // Most pictures of most rocks are reduced, and their outlines stay put.
     EXPECT_GT(n, (int)(std::size(sizes) * 3 * std::size(pictures)) / 2);
     EXPECT_LE(sum / n, 0.4);
+}
+
+TEST_F(SceneLists, RocksInViewComeNearestFirst)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    // Camera 40 m up the z axis looking down it (camera_at).
+    camera_at(128, 40.0f);
+    ren.view_xyz[0] = ren.view_xyz[1] = 0.0f;
+    ren.view_xyz[2] = 40.0f;
+    const struct {
+        float x, z;
+    } at[] = {
+        {0, -400},   // far ahead
+        {0, 20},     // near
+        {0, 100},    // behind the camera
+        {900, 0},    // well outside the view to the side
+        {0, -60},    // between
+    };
+    for (const auto& a : at) build_asteroid(BUILD_ASTEROID, a.x, 0, a.z, 0, 0, 0, 5);
+    std::vector<rock_in_view> v;
+    scene_rocks_in_view(reg.num_objs, v);
+    std::vector<float> zs;
+    for (const rock_in_view& r : v) zs.push_back(obj[r.g].xyz[2]);
+    EXPECT_EQ(zs, (std::vector<float>{20, -60, -400}));
+    ASSERT_EQ(v.size(), 3u);
+    // Smaller on screen: never a finer level, and the one-texel filter
+    // only for the small picture.
+    EXPECT_LE(v[0].lod, v[1].lod);
+    EXPECT_LE(v[1].lod, v[2].lod);
+    EXPECT_EQ(v[0].min_filter, GL_LINEAR_MIPMAP_NEAREST);
+    EXPECT_EQ(v[2].min_filter, GL_NEAREST_MIPMAP_NEAREST);
 }
 
 TEST_F(SceneLists, StarsAndPlanetSurviveANewContext)
