@@ -400,7 +400,8 @@ static void plot_planet(const obj_struct& o)
 {
     glPushMatrix();
     glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
-    OGL_draw_planet_list();
+    const float eye[3] = {ren.view_xyz[0] - o.xyz[0], ren.view_xyz[1] - o.xyz[1], ren.view_xyz[2] - o.xyz[2]};
+    OGL_draw_planet_list(eye, o.radius);
     glPopMatrix();
 }
 

@@ -17,6 +17,9 @@
 #include "platform/plat.h"
 #include "render/plot.h"
 #include "render/ship_lists.h"
+#include "render/view_volume.h"
+
+int planet_patches_drawn = 0;
 
 namespace {
 
@@ -25,7 +28,20 @@ struct mesh_list {
     GLuint list = 0;
 };
 
-mesh_list star_list, planet_list;
+mesh_list star_list;
+
+// The planet in patches of PATCH_DEG by PATCH_DEG degrees, each its own
+// list, so that the patches off screen or beyond the horizon (from low
+// orbit, nearly all of them) are not sent at all.
+constexpr int PATCH_DEG = 20;
+constexpr int PATCH_ROWS = 180 / PATCH_DEG, PATCH_COLS = 360 / PATCH_DEG;
+struct planet_patch {
+    mesh_list list;
+    uint32_t serial = 0;   // stamp of the mesh the bounds below were taken from
+    float centre[3] = {}, reach = 0;
+    float axis[3] = {}, spread = 0;   // every normal of the patch within `spread` radians of `axis`
+};
+planet_patch planet_patches[PATCH_ROWS][PATCH_COLS];
 mesh_list rock_lists[MAX_OBJS][ROCK_LODS];
 int lists_context = -1;
 
@@ -58,11 +74,12 @@ void plot_stars_now()
     glEnd();
 }
 
-void plot_planet_now()
+void plot_planet_patch_now(int row, int col)
 {
-    for (int j = 0; j <= 178; j += 2) {
+    const int j0 = row * PATCH_DEG, i0 = col * PATCH_DEG;
+    for (int j = j0; j < j0 + PATCH_DEG; j += 2) {
         glBegin(GL_QUAD_STRIP);
-        for (int i = 0; i <= 360; i += 2) {
+        for (int i = i0; i <= i0 + PATCH_DEG; i += 2) {
             glTexCoord2f(i / 360.0f, (j + 2) / 180.0f);
             glNormal3fv(reg.planet_nrm[i][j + 2]);
             glVertex3fv(reg.planet_xyz[i][j + 2]);
@@ -72,6 +89,31 @@ void plot_planet_now()
         }
         glEnd();
     }
+}
+
+void planet_patch_bounds(planet_patch& p, int row, int col)
+{
+    const int j0 = row * PATCH_DEG, i0 = col * PATCH_DEG;
+    float sum[3] = {0, 0, 0}, nsum[3] = {0, 0, 0};
+    int n = 0;
+    for (int j = j0; j <= j0 + PATCH_DEG; j += 2)
+        for (int i = i0; i <= i0 + PATCH_DEG; i += 2, n++)
+            for (int k = 0; k < 3; k++) sum[k] += reg.planet_xyz[i][j][k], nsum[k] += reg.planet_nrm[i][j][k];
+    const float nlen = std::sqrt(nsum[0] * nsum[0] + nsum[1] * nsum[1] + nsum[2] * nsum[2]);
+    for (int k = 0; k < 3; k++) p.centre[k] = sum[k] / (float)n, p.axis[k] = nlen > 0 ? nsum[k] / nlen : 0.0f;
+    float reach2 = 0, min_cos = 1;
+    for (int j = j0; j <= j0 + PATCH_DEG; j += 2)
+        for (int i = i0; i <= i0 + PATCH_DEG; i += 2) {
+            const float* v = reg.planet_xyz[i][j];
+            const float* nv = reg.planet_nrm[i][j];
+            float d2 = 0, c = 0;
+            for (int k = 0; k < 3; k++) d2 += (v[k] - p.centre[k]) * (v[k] - p.centre[k]), c += nv[k] * p.axis[k];
+            reach2 = std::max(reach2, d2);
+            min_cos = std::min(min_cos, c);
+        }
+    p.reach = std::sqrt(reach2);
+    p.spread = std::acos(std::clamp(min_cos, -1.0f, 1.0f));
+    p.serial = reg.planet_serial;
 }
 
 } // namespace
@@ -201,7 +243,9 @@ void OGL_lists_check_context()
     const int now = PLAT_context_serial();
     if (now == lists_context) return;
     lists_context = now;
-    star_list = planet_list = mesh_list{};
+    star_list = mesh_list{};
+    for (auto& row : planet_patches)
+        for (planet_patch& p : row) p.list = mesh_list{};
     for (auto& per_rock : rock_lists)
         for (mesh_list& l : per_rock) l = mesh_list{};
     OGL_ship_lists_forget();
@@ -213,10 +257,39 @@ void OGL_draw_star_list()
     draw_listed(star_list, reg.star_serial, plot_stars_now);
 }
 
-void OGL_draw_planet_list()
+bool OGL_planet_patch_seen(const float* centre, float reach, const float* axis, float spread, float R,
+                           const float* eye, const view_volume& vv)
+{
+    if (!VIEW_sphere_visible(vv, centre, reach)) return false;
+    // The faces are chords of the sphere: each faces within planet_facet_rad
+    // of the nearest vertex normal and lies at least R cos(planet_facet_rad)
+    // from the centre. A face is seen only when its normal times the eye
+    // exceeds that, and the best any face of the patch can do is the eye's
+    // length times the cosine of its angle to the patch's normal cone.
+    const float e = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+    if (!(e > 0.0f)) return true;
+    const float cos_eye = (eye[0] * axis[0] + eye[1] * axis[1] + eye[2] * axis[2]) / e;
+    const float off = std::acos(std::clamp(cos_eye, -1.0f, 1.0f)) - spread - planet_facet_rad;
+    const float best = off > 0.0f ? e * std::cos(off) : e;
+    return best > R * std::cos(planet_facet_rad);
+}
+
+void OGL_draw_planet_list(const float* eye, float R)
 {
     OGL_lists_check_context();
-    draw_listed(planet_list, reg.planet_serial, plot_planet_now);
+    view_volume vv;
+    if (eye) VIEW_volume_now(&vv);
+    planet_patches_drawn = 0;
+    for (int row = 0; row < PATCH_ROWS; row++)
+        for (int col = 0; col < PATCH_COLS; col++) {
+            planet_patch& p = planet_patches[row][col];
+            if (eye) {
+                if (reg.planet_serial == 0 || p.serial != reg.planet_serial) planet_patch_bounds(p, row, col);
+                if (!OGL_planet_patch_seen(p.centre, p.reach, p.axis, p.spread, R, eye, vv)) continue;
+            }
+            planet_patches_drawn++;
+            draw_listed(p.list, reg.planet_serial, [&] { plot_planet_patch_now(row, col); });
+        }
 }
 
 void OGL_draw_rock_list(int g, int lod)

@@ -42,7 +42,20 @@ int OGL_rock_lod_steps(int last, int step, int min_count, int* out);
 // its own frame) from compiled lists, compiling on first use and again
 // after the mesh's stamp changed. A mesh stamped 0 is drawn directly.
 void OGL_draw_star_list();
-void OGL_draw_planet_list();
+// The planet: with `eye` (the camera in the planet's frame) and its radius
+// R, only the patches in view and at least partly this side of the horizon;
+// without, the whole sphere.
+void OGL_draw_planet_list(const float* eye = nullptr, float R = 0.0f);
+extern int planet_patches_drawn;
+// Whether a patch of the planet of radius R, within `reach` of `centre`,
+// its normals within `spread` radians of `axis`, can show a face to a camera
+// at `eye` (the planet's frame) inside the view volume vv.
+struct view_volume;
+bool OGL_planet_patch_seen(const float* centre, float reach, const float* axis, float spread, float R,
+                           const float* eye, const view_volume& vv);
+// How far a face of the planet's 2-degree grid may turn from the normals
+// at its corners, with room to spare.
+constexpr float planet_facet_rad = 0.035f;
 void OGL_draw_rock_list(int g, int lod);
 
 // The lists belong to a GL context: forgets them (without deleting: the

@@ -30,6 +30,7 @@
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/plot.h"
+#include "render/scene_lists.h"
 #include "render/plot_ship.h"
 #include "core/ren.h"
 #include "render/world.h"
@@ -483,8 +484,9 @@ static bench_figures stats(const char* name, std::vector<double>& t, double proc
     std::printf("%-28s frames %5zu  mean %7.2f ms (%5.1f fps)  p95 %7.2f ms  cpu %7.2f ms  main %7.2f ms", name,
                 t.size(), b.mean_ms, 1000.0 / b.mean_ms, b.p95_ms, b.proc_cpu_ms, b.main_cpu_ms);
     if (empty_mean_ms > 0) std::printf("  x%5.1f empty", b.mean_ms / empty_mean_ms);
-    std::printf("\n%-28s physics %6.2f ms  scene %6.2f ms  rocks %5d  gl calls %8.0f  draws %7.0f", "",
-                1000.0 * physics_time / n, 1000.0 * scene_time / n, scene_rocks_drawn, calls / n, draws / n);
+    std::printf("\n%-28s physics %6.2f ms  scene %6.2f ms  rocks %5d  planet patches %3d  gl calls %8.0f  draws %7.0f",
+                "", 1000.0 * physics_time / n, 1000.0 * scene_time / n, scene_rocks_drawn, planet_patches_drawn,
+                calls / n, draws / n);
     if (gl_stats::ok) std::printf("  vertices %8.0f  primitives %8.0f", verts / n, prims / n);
     std::printf("\n");
     return b;

@@ -281,6 +281,60 @@ TEST_F(SceneLists, RocksInViewComeNearestFirst)
     EXPECT_EQ(v[2].min_filter, GL_NEAREST_MIPMAP_NEAREST);
 }
 
+TEST_F(SceneLists, PlanetSendsOnlyThePatchesThatCanShow)
+{
+    if (!have_gl) GTEST_SKIP() << "no display";
+    // From far off about half the sphere faces the camera; from 1 m over a
+    // planet of radius 39 only the ground round the foot of the camera and
+    // out to the horizon. Either way the picture is the whole sphere's.
+    for (float R : {15.0f, 39.0f}) {
+        clear_space_region();
+        build_planet(0, 0, 0, R);
+        const auto whole = depth_of([] { OGL_draw_planet_list(); });
+        ASSERT_GT(covered(whole), 1000);
+        int sent = 0;
+        const auto culled = depth_of([&] {
+            // The camera in the planet's frame, from the model-view matrix.
+            float m[16];
+            glGetFloatv(GL_MODELVIEW_MATRIX, m);
+            float eye[3];
+            for (int j = 0; j < 3; j++) eye[j] = -(m[j * 4] * m[12] + m[j * 4 + 1] * m[13] + m[j * 4 + 2] * m[14]);
+            OGL_draw_planet_list(eye, R);
+            sent = planet_patches_drawn;
+        });
+        EXPECT_EQ(culled, whole) << "radius " << R;
+        EXPECT_LT(sent, R < 20 ? 120 : 60) << "radius " << R;
+        EXPECT_GT(sent, 0);
+    }
+}
+
+TEST(PlanetPatches, SeenOnlyWhereAFaceCanTurnToTheCamera)
+{
+    // A view volume that holds everything: only the horizon decides.
+    view_volume all{};
+    for (auto& pl : all.plane) pl[0] = pl[1] = pl[2] = 0.0f, pl[3] = 1.0f;
+    const float R = 100.0f, eye[3] = {0.0f, 0.0f, 101.0f};
+    const float centre_under[3] = {0, 0, 100}, up[3] = {0, 0, 1};
+    const float centre_far[3] = {0, 0, -100}, down[3] = {0, 0, -1};
+    EXPECT_TRUE(OGL_planet_patch_seen(centre_under, 10, up, 0.1f, R, eye, all));
+    EXPECT_FALSE(OGL_planet_patch_seen(centre_far, 10, down, 0.1f, R, eye, all));
+    // The horizon from 1 m up lies 8.1 degrees round the sphere. A patch
+    // whose normals reach to within a facet of it may still show a face
+    // and is sent; one wholly beyond that is not.
+    const float horizon = std::acos(R / 101.0f);
+    auto patch_at = [&](float angle, float spread) {
+        const float axis[3] = {std::sin(angle), 0.0f, std::cos(angle)};
+        const float c[3] = {R * axis[0], R * axis[1], R * axis[2]};
+        return OGL_planet_patch_seen(c, 2.0f * R * spread, axis, spread, R, eye, all);
+    };
+    EXPECT_TRUE(patch_at(horizon + 0.1f + 0.5f * planet_facet_rad, 0.1f));
+    EXPECT_FALSE(patch_at(horizon + 0.1f + 2.0f * planet_facet_rad, 0.1f));
+    // Inside the horizon but outside the view volume: not sent.
+    view_volume none = all;
+    none.plane[0][3] = -1e9f;
+    EXPECT_FALSE(OGL_planet_patch_seen(centre_under, 10, up, 0.1f, R, eye, none));
+}
+
 TEST_F(SceneLists, StarsAndPlanetSurviveANewContext)
 {
     if (!have_gl) GTEST_SKIP() << "no display";
