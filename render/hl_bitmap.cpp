@@ -255,6 +255,21 @@ bool is_pow2(int v, const char* path)
 
 } // namespace
 
+namespace {
+struct tex_mean_colour {
+    bool known = false;
+    float rgb[3] = {};
+};
+tex_mean_colour tex_means[MAX_TEX_SLOTS];
+} // namespace
+
+bool OGL_tex_mean(int index, float rgb[3])
+{
+    if (index < 0 || index >= MAX_TEX_SLOTS || !tex_means[index].known) return false;
+    for (int k = 0; k < 3; k++) rgb[k] = tex_means[index].rgb[k];
+    return true;
+}
+
 void OGL_load_tex(const char* path, int index, int reduction, int filter_type, int rgb_type, unsigned char* array)
 {
     if (!check_index(index, path)) return;
@@ -278,6 +293,13 @@ void OGL_load_tex(const char* path, int index, int reduction, int filter_type, i
     o_tex[0] = index;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, reduction, rgb_type, dx, dy, 0, rgb_type, GL_UNSIGNED_BYTE, array);
+    // A new picture forgets the old mean; the one-texel level of its chain
+    // (uploaded last) is the new one.
+    if (reduction == 0) tex_means[index].known = false;
+    if (reduction > 0 && dx == 1 && dy == 1 && bytes >= 3) {
+        for (int k = 0; k < 3; k++) tex_means[index].rgb[k] = array[k] / 255.0f;
+        tex_means[index].known = true;
+    }
 
     const GLint wrap = slot_repeats(index) ? GL_REPEAT : (tex_clamp_avail ? GL_CLAMP_TO_EDGE : GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

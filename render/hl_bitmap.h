@@ -39,6 +39,9 @@ enum {
 int OGL_texbmp(int type, int index, int filter_type, const char* hard_path);
 void OGL_load_tex(const char* path, int index, int reduction, int filter_type, int rgb_type, unsigned char* array);
 void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, unsigned char* array);
+// The mean colour of texture `index` (its last, one-texel mip level), once
+// its whole mip chain is loaded; false for a texture without mipmaps.
+bool OGL_tex_mean(int index, float rgb[3]);
 
 int load_png_into_scratch(const char* path, int index, int type, int bytes, int* full_width);
 int load_bmp_into_scratch(const char* path, int index, int type, int bytes, int filter_type, int* full_width);

@@ -12,6 +12,7 @@
 #include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/hud.h"
 #include "render/plot_ship.h"
@@ -30,6 +31,7 @@ const float fog_far = 9000000.0f;
 const float HUD_alpha = 0.25f;
 const float planet_linear_texel_px = 4.0f;
 const float rock_one_texel_px = 64.0f;
+const float rock_plain_px = 32.0f;
 
 int scene_rocks_drawn = 0;
 float view_free_psi = 0.0f;
@@ -595,7 +597,7 @@ void scene_rocks_in_view(int nobj, std::vector<rock_in_view>& out)
         if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
         const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
         const float px = VIEW_projected_radius(vv, o.xyz, size);
-        out.push_back({d2, g, OGL_rock_lod(g, px), rock_min_filter(px)});
+        out.push_back({d2, g, OGL_rock_lod(g, px), px < rock_plain_px ? 0 : rock_min_filter(px)});
     }
     // Ties (two rocks at one distance) keep the table's order.
     std::stable_sort(out.begin(), out.end(),
@@ -608,37 +610,58 @@ void scene_rocks_in_view(int nobj, std::vector<rock_in_view>& out)
 // (eight texels a pixel) was a sixth of the asteroid field's frame on
 // software GL. The nearest level alone leaves every pixel within a few steps
 // of 255; on rocks under rock_one_texel_px, where that level is a few texels
-// across and nearly even, one texel of it does as well.
+// across and nearly even, one texel of it does as well; and under
+// rock_plain_px the texture's mean colour, without the texture, moves no
+// pixel by more than a dozen steps.
 int rock_min_filter(float radius_px)
 {
     return radius_px < rock_one_texel_px ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+static void draw_rock(int g, int lod)
+{
+    const obj_struct& o = obj[g];
+    glPushMatrix();
+    glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
+    glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
+    glRotatef(-o.the, -1.0f, 0.0f, 0.0f);
+    glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
+    OGL_draw_rock_list(g, lod);
+    glPopMatrix();
 }
 
 static void scene_rocks(int nobj)
 {
     // 7. Asteroids and comets, skipped beyond 200 radii and when wholly
     // outside the view volume. A rock a few pixels across is drawn with
-    // fewer rings and columns: its outline stays within about a pixel.
+    // fewer rings and columns, its outline where the full mesh would put it.
     static std::vector<rock_in_view> in_view;
     scene_rocks_in_view(nobj, in_view);
     scene_rocks_drawn = (int)in_view.size();
     OGL_setstate(ST_BODY);
     OGL_bind(TEX_ASTEROID, 0);
+    float mean[3];
+    const bool plain = OGL_tex_mean(TEX_ASTEROID, mean);
+    // The textured rocks first, then the plain ones: the small rocks lie
+    // mostly behind the large, and one switch of texturing is cheaper than
+    // hundreds.
     int filter = 0;
     for (const rock_in_view& r : in_view) {
-        const obj_struct& o = obj[r.g];
-        if (r.min_filter != filter) {
-            filter = r.min_filter;
+        if (plain && r.min_filter == 0) continue;
+        const int want = r.min_filter ? r.min_filter : GL_NEAREST_MIPMAP_NEAREST;
+        if (want != filter) {
+            filter = want;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         }
-        glPushMatrix();
-        glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
-        glRotatef(-o.psi, 0.0f, 1.0f, 0.0f);
-        glRotatef(-o.the, -1.0f, 0.0f, 0.0f);
-        glRotatef(-o.phi, 0.0f, 0.0f, 1.0f);
-        OGL_draw_rock_list(r.g, r.lod);
-        glPopMatrix();
+        draw_rock(r.g, r.lod);
     }
+    if (!plain) return;
+    glDisable(GL_TEXTURE_2D);
+    OGL_setcolorRGBA(mean[0], mean[1], mean[2], 1.0f, 0);
+    for (const rock_in_view& r : in_view)
+        if (r.min_filter == 0) draw_rock(r.g, r.lod);
+    glEnable(GL_TEXTURE_2D);
+    OGL_setcolorRGBA(1.0f, 1.0f, 1.0f, 1.0f, 0);
 }
 
 // 8. Comet tails.
@@ -676,6 +699,7 @@ int planet_min_filter(float R, float altitude, float ppu, float texels)
 static void scene_planet(int nobj)
 {
     // 9. The planet.
+    planet_patches_drawn = 0;
     for (int g = 0; g < nobj; g++) {
         const obj_struct& o = obj[g];
         if (o.type != OBJ_PLANET) continue;

@@ -17,13 +17,16 @@ extern const float planet_linear_texel_px;
 // its surface, ppu pixels per world unit at depth 1, a texture `texels` wide.
 int planet_min_filter(float R, float altitude, float ppu, float texels);
 // Rocks whose picture is smaller than this many pixels in radius are
-// sampled one texel at a time.
+// sampled one texel at a time; under rock_plain_px they are drawn without
+// the texture, in its mean colour.
 extern const float rock_one_texel_px;
+extern const float rock_plain_px;
 // GL minification filter for a rock whose picture is radius_px in radius.
 int rock_min_filter(float radius_px);
 
 // A rock the scene draws this frame: its squared distance from the camera,
-// its slot, the level of detail and texture filter for its size on screen.
+// its slot, the level of detail and texture filter for its size on screen,
+// or no filter (0) for a rock drawn plain.
 struct rock_in_view {
     float dist2;
     int g;

@@ -339,6 +339,14 @@ TEST_F(Loader, MipmapsOfA4x4Texture)
     auto l2 = tex_image(610, 2, GL_RGB, 1, 1);
     EXPECT_EQ(l2[0], ((128 + 144 + 192 + 208) / 4 + (160 + 176 + 224 + 240) / 4 + (0 + 16 + 64 + 80) / 4 +
                       (32 + 48 + 96 + 112) / 4) / 4);
+    // The one-texel level is the texture's mean colour, kept for drawing it
+    // plain; a picture without mipmaps in the same slot has none.
+    float mean[3] = {-1, -1, -1};
+    ASSERT_TRUE(OGL_tex_mean(610, mean));
+    EXPECT_FLOAT_EQ(mean[0], l2[0] / 255.0f);
+    EXPECT_FLOAT_EQ(mean[1], 0.0f);
+    ASSERT_EQ(OGL_texbmp(-100, 610, -107, path("mip.png").c_str()), 1);
+    EXPECT_FALSE(OGL_tex_mean(610, mean));
 }
 
 TEST_F(Loader, BmpWriterRoundTrip)

@@ -273,12 +273,12 @@ TEST_F(SceneLists, RocksInViewComeNearestFirst)
     for (const rock_in_view& r : v) zs.push_back(obj[r.g].xyz[2]);
     EXPECT_EQ(zs, (std::vector<float>{20, -60, -400}));
     ASSERT_EQ(v.size(), 3u);
-    // Smaller on screen: never a finer level, and the one-texel filter
-    // only for the small picture.
+    // Smaller on screen: never a finer level; the near rock keeps the
+    // blended filter, the far one is drawn plain (no filter).
     EXPECT_LE(v[0].lod, v[1].lod);
     EXPECT_LE(v[1].lod, v[2].lod);
     EXPECT_EQ(v[0].min_filter, GL_LINEAR_MIPMAP_NEAREST);
-    EXPECT_EQ(v[2].min_filter, GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(v[2].min_filter, 0);
 }
 
 TEST_F(SceneLists, PlanetSendsOnlyThePatchesThatCanShow)
