@@ -492,7 +492,8 @@ static bench_figures stats(const char* name, std::vector<double>& t, double proc
     return b;
 }
 
-static int run_bench(float seconds)
+// Every case, or only those whose name holds `only`.
+static int run_bench(float seconds, const char* only)
 {
     struct bench_case {
         const char* name;
@@ -539,6 +540,7 @@ static int run_bench(float seconds)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }, 0.0);
     for (const bench_case& c : bc) {
+        if (only && !std::strstr(c.name, only)) continue;
         reset_state();
         c.setup();
         frame(true);   // the first frame loads what it needs
@@ -552,7 +554,7 @@ static int run_bench(float seconds)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s shots OUT_DIR [BITMAPS_DIR] [CASE] | bench [SECONDS] [BITMAPS_DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s shots OUT_DIR [BITMAPS_DIR] [CASE] | bench [SECONDS] [BITMAPS_DIR] [CASE]\n", argv[0]);
         return 1;
     }
     const char* mode = argv[1];
@@ -564,7 +566,7 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(mode, "bench") == 0) {
         setup_window(argc > 3 ? argv[3] : nullptr);
-        run_bench(argc > 2 ? (float)std::atof(argv[2]) : 3.0f);
+        run_bench(argc > 2 ? (float)std::atof(argv[2]) : 3.0f, argc > 4 ? argv[4] : nullptr);
         PLAT_destroy_window();
         return 0;
     }
