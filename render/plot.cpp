@@ -595,8 +595,7 @@ void scene_rocks_in_view(int nobj, std::vector<rock_in_view>& out)
         // Lumps reach past the half sizes; twice the largest is beyond any.
         const float reach = 2.0f * std::max(std::max(o.dxyz[0], o.dxyz[1]), std::max(o.dxyz[2], o.radius));
         if (!VIEW_sphere_visible(vv, o.xyz, reach)) continue;
-        const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
-        const float px = VIEW_projected_radius(vv, o.xyz, size);
+        const float px = VIEW_projected_radius(vv, o.xyz, rock_picture_size(o));
         out.push_back({d2, g, OGL_rock_lod(g, px), px < rock_plain_px ? 0 : rock_min_filter(px)});
     }
     // Ties (two rocks at one distance) keep the table's order.

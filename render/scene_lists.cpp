@@ -160,6 +160,11 @@ static float measure_stray(const obj_mesh_struct& m, int lod)
     return std::sqrt(worst);
 }
 
+float rock_picture_size(const obj_struct& o)
+{
+    return 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
+}
+
 float OGL_rock_lod_stray(int g, int lod)
 {
     if (g < 0 || g >= MAX_OBJS || lod <= 0) return 0.0f;
@@ -167,8 +172,7 @@ float OGL_rock_lod_stray(int g, int lod)
     const obj_mesh_struct& m = obj_mesh[g];
     rock_strays& st = strays[g];
     if (m.mesh_serial == 0 || st.serial != m.mesh_serial) {
-        const obj_struct& o = obj[g];
-        const float size = 1.25f * std::max(std::max(o.dxyz[0], o.dxyz[1]), o.dxyz[2]);
+        const float size = rock_picture_size(obj[g]);
         for (int l = 1; l < ROCK_LODS; l++) st.stray[l] = size > 0.0f ? measure_stray(m, l) / size : 1e30f;
         st.serial = m.mesh_serial;
     }

@@ -25,9 +25,11 @@ constexpr int rock_min_cols = 4;
 // lists' tests hold it there).
 constexpr float rock_stray_px = 3.0f;
 
+// A rock's size as the scene measures its picture: 1.25 times its largest
+// half size, past most lumps. The levels' strays are fractions of it.
+float rock_picture_size(const obj_struct& o);
 // How far level `lod` of rock g lies from the full mesh at most, as a
-// fraction of the rock's size (1.25 times its largest half size, as the
-// scene measures a rock's picture). 0 for the full mesh.
+// fraction of rock_picture_size. 0 for the full mesh.
 float OGL_rock_lod_stray(int g, int lod);
 // Level of detail for rock g, its picture `radius_px` pixels in radius. A
 // mesh made by hand (stamped 0) is always drawn whole.

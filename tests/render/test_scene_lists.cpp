@@ -221,7 +221,7 @@ TEST_F(SceneLists, ReducedRockKeepsItsOutline)
             clear_space_region();
             sim_srand(7 * seed);
             build_asteroid(BUILD_ASTEROID, 0, 0, 0, 0, 0, 0, sz);
-            const float size = 1.25f * std::max(std::max(obj[0].dxyz[0], obj[0].dxyz[1]), obj[0].dxyz[2]);
+            const float size = rock_picture_size(obj[0]);
             for (float radius_px : pictures) {
                 const int lod = OGL_rock_lod(0, radius_px);
                 if (lod == 0) continue;
