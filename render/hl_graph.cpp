@@ -14,7 +14,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #ifndef GL_TEXTURE0_ARB
 #define GL_TEXTURE0_ARB 0x84C0
@@ -209,6 +211,13 @@ void OGL_sbuf()
 {
     glColor4f(1, 1, 1, 1);
     PLAT_swap();
+    // End-to-end runs wait for frames shown and for the window on top rather
+    // than for the clock; the line is written only when the harness asks.
+    static const bool log_frames = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
+    static unsigned long frames_shown = 0;
+    if (log_frames && xer.is_open())
+        xer << "frame " << ++frames_shown << " shown, window " << mnw.top_win << ", paused " << mnw.paused << "\n"
+            << std::flush;
 }
 
 // ---------------------------------------------------------------------------

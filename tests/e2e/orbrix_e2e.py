@@ -17,12 +17,29 @@ tree's preferences, and the logs ("Error.out", "Data.out") land there too.
 
 Where the executable is: the `exe` argument, else $ORBRIX_EXE (ctest sets it).
 The resources are the "Orbrix Resources" folder beside that executable.
-Tools used: xdotool, ImageMagick's `import`, PIL. LIBGL_ALWAYS_SOFTWARE=1 is
+Tools used: Xvfb, xdotool, libX11 (pictures), PIL. LIBGL_ALWAYS_SOFTWARE=1 is
 set for the game so that it runs on Mesa's software renderer.
+
+Each script gets an X display of its own: the first require_display() or
+OrbrixGame starts an Xvfb on a free display number (Xvfb picks it) and ends
+it when the script ends, so scripts can run side by side without typing into
+or photographing each other's windows. ORBRIX_E2E_DISPLAY=keep uses $DISPLAY
+as it is instead (to watch a run on one's own screen).
+
+Waiting on events rather than the clock: the harness starts the game with
+ORBRIX_LOG_FRAMES=1, so Error.out gets a line for every frame shown with
+the code of the window on top; frames() counts them, wait_frames(n) waits
+until n more are on screen, top_window() and wait_top_window(code) follow
+the windows (WIN_FLIGHT: flying). error_log() leaves those lines out.
 """
 
+import atexit
+import ctypes
+import ctypes.util
 import io
 import os
+import re
+import select
 import shutil
 import signal
 import subprocess
@@ -37,11 +54,177 @@ LOGICAL_W, LOGICAL_H = 1024, 768
 NOBODY = 65534
 
 
+FRAME_LINE = re.compile(r"^frame (\d+) shown, window (-?\d+), paused (\d+)\n", re.M)
+# Window codes of the frame lines (the window on top; 0: the flight view).
+WIN_STARTUP, WIN_FLIGHT, WIN_EDITOR, WIN_DATAOUT, WIN_OTHERSHIPS, WIN_JOYSTICK, WIN_RENDERING, WIN_SOUND, \
+    WIN_MOVIE = -1, 0, 1, 2, 3, 4, 5, 6, 7
+WIN_FILEDLG_SAVE, WIN_ALERT, WIN_SAVEPROMPT, WIN_FILEDLG_OPEN = 999, 1012, 1013, 1014
+# Screen of the private display; the game's default window and the largest
+# resolution the tests ask for both fit.
+XVFB_SCREEN = "1280x1024x24"
+
+_xvfb = None
+_KEEP = []
+
+
+def _stop_xvfb():
+    global _xvfb
+    if _xvfb is not None and _xvfb.poll() is None:
+        _xvfb.terminate()
+        try:
+            _xvfb.wait(10)
+        except subprocess.TimeoutExpired:
+            _xvfb.kill()
+    _xvfb = None
+
+
+def _launch_xvfb(number, timeout):
+    """One Xvfb (number None: it picks a free one); (process, display name) once it
+    accepts connections, or (None, None) when it could not start there."""
+    r, w = os.pipe()
+    cmd = ["Xvfb"] + ([":%d" % number] if number is not None else []) + \
+          ["-displayfd", str(w), "-screen", "0", XVFB_SCREEN, "-nolisten", "tcp"]
+    proc = subprocess.Popen(cmd, pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            start_new_session=True)
+    os.close(w)
+    # Xvfb writes its display number once it accepts connections.
+    said = b""
+    deadline = time.time() + timeout
+    while time.time() < deadline and not said.endswith(b"\n"):
+        ready, _, _ = select.select([r], [], [], max(0.0, deadline - time.time()))
+        if not ready:
+            break
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        said += chunk
+    os.close(r)
+    if not said.strip().isdigit():
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait()
+        return None, None
+    return proc, ":" + said.decode().strip()
+
+
+def _start_xvfb(timeout=30):
+    """Start an Xvfb on a free display number; sets $DISPLAY. False when Xvfb is missing.
+
+    ORBRIX_E2E_DISPLAYS="60-69" keeps the search inside a range (a shared
+    machine where each person has numbers of their own)."""
+    global _xvfb
+    if shutil.which("Xvfb") is None:
+        return False
+    span = os.environ.get("ORBRIX_E2E_DISPLAYS", "")
+    if span:
+        lo, _, hi = span.partition("-")
+        numbers = range(int(lo), int(hi or lo) + 1)
+    else:
+        numbers = [None]
+    for number in numbers:
+        if number is not None and os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        proc, name = _launch_xvfb(number, timeout)
+        if proc:
+            _xvfb = proc
+            atexit.register(_stop_xvfb)
+            os.environ["DISPLAY"] = name
+            return True
+    raise RuntimeError("no Xvfb could start (displays %s)" % (span or "any"))
+
+
+def ensure_display():
+    """An X display for this script: its own Xvfb unless ORBRIX_E2E_DISPLAY=keep. False when there is none."""
+    if _xvfb is not None:
+        return True
+    if os.environ.get("ORBRIX_E2E_DISPLAY") == "keep" and os.environ.get("DISPLAY"):
+        return True
+    if _start_xvfb():
+        return True
+    return bool(os.environ.get("DISPLAY"))
+
+
 def require_display():
-    """Exit with 77 (a skipped test for ctest) when there is no X display."""
-    if not os.environ.get("DISPLAY"):
-        print("no DISPLAY: end-to-end test skipped")
+    """Exit with 77 (a skipped test for ctest) when no X display can be had."""
+    if not ensure_display():
+        print("no DISPLAY and no Xvfb: end-to-end test skipped")
         sys.exit(77)
+
+
+class _X11:
+    """Pictures straight from the X server through libX11's XGetImage: a
+    screenshot tool takes most of a second on a busy machine, this a few ms."""
+
+    def __init__(self):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+        x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                              ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
+        # A window that went away between two calls is an X error, and libX11's
+        # default handler would end this process: note it and go on.
+        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+        x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        x11.XSetErrorHandler(ctypes.cast(handler, ctypes.c_void_p))
+        _KEEP.append(handler)   # libX11 holds on to it
+        self.x11 = x11
+        self.name = os.environ.get("DISPLAY", "")
+        self.dpy = x11.XOpenDisplay(self.name.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display %r" % self.name)
+        self.root = x11.XDefaultRootWindow(self.dpy)
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the root window, None when it has gone."""
+        attrs = ctypes.create_string_buffer(256)   # XWindowAttributes starts x, y, width, height
+        if not self.x11.XGetWindowAttributes(self.dpy, window, attrs):
+            return None
+        _, _, w, h = (ctypes.c_int * 4).from_buffer(attrs)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        if not self.x11.XTranslateCoordinates(self.dpy, window, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                              ctypes.byref(child)):
+            return None
+        return x.value, y.value, w, h
+
+    def grab(self, x, y, w, h):
+        """RGB bytes (rows top down) of a rectangle of the root window, as a PIL image."""
+        from PIL import Image
+        ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
+        img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, ALL_PLANES, ZPIXMAP)
+        if not img:
+            raise RuntimeError("XGetImage failed")
+        # XImage on 64-bit Linux: data at 16, bytes_per_line at 44, bits_per_pixel
+        # at 48, the destroy function first in the function table at 88.
+        try:
+            data = ctypes.c_void_p.from_address(img + 16).value
+            bytes_per_line = ctypes.c_int.from_address(img + 44).value
+            bits = ctypes.c_int.from_address(img + 48).value
+            if bits != 32:
+                raise RuntimeError("%d bits per pixel; the grabber reads 32" % bits)
+            buf = ctypes.string_at(data, bytes_per_line * h)
+        finally:
+            destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(ctypes.c_void_p.from_address(img + 88).value)
+            destroy(img)
+        return Image.frombuffer("RGB", (w, h), buf, "raw", "BGRX", bytes_per_line, 1).copy()
+
+
+_x11 = None
+
+
+def _grabber():
+    global _x11
+    name = os.environ.get("DISPLAY", "")
+    if _x11 is None or _x11.name != name:
+        _x11 = _X11()
+    return _x11
 
 
 def _xdotool(*args, check=True, timeout=10):
@@ -72,6 +255,7 @@ class OrbrixGame:
 
     def __init__(self, exe=None, copy_resources=True, prepare=None, env=None, start=True,
                  window_timeout=90, fresh_preferences=True, as_nobody=False):
+        ensure_display()
         self.exe = exe or os.environ.get("ORBRIX_EXE")
         if not self.exe or not os.path.isfile(self.exe):
             raise RuntimeError("set ORBRIX_EXE to the built orbrix executable (got %r)" % self.exe)
@@ -89,6 +273,19 @@ class OrbrixGame:
             prepare(self.folder)
         self.env = dict(os.environ)
         self.env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
+        self.env["ORBRIX_LOG_FRAMES"] = "1"
+        # The player's own folders (state, config) inside this run's folder:
+        # games running side by side must not share them.
+        home = self.path("home")
+        os.makedirs(home, exist_ok=True)
+        self.env["HOME"] = home
+        for var, sub in (("XDG_STATE_HOME", ".local/state"), ("XDG_CONFIG_HOME", ".config"),
+                         ("XDG_DATA_HOME", ".local/share")):
+            self.env[var] = os.path.join(home, sub)
+        # The GL driver's shader cache stays shared: it is safe for several
+        # processes, and a cold one slows every start.
+        self.env["XDG_CACHE_HOME"] = os.environ.get("XDG_CACHE_HOME") or \
+            os.path.join(os.path.expanduser("~"), ".cache")
         self.env.update(env or {})
         # as_nobody: run without root's right to write anywhere, so that a
         # read-only folder is read-only for the game too.
@@ -147,7 +344,7 @@ class OrbrixGame:
                 if self._owned(w):
                     self.window = w
                     return w
-            time.sleep(0.2)
+            time.sleep(0.05)
         raise TimeoutError("no game window after %s s" % timeout)
 
     def _owned(self, window):
@@ -276,6 +473,12 @@ class OrbrixGame:
     # --- output ----------------------------------------------------------------
     def window_geometry(self):
         """(x, y, width, height) of the game window on the root window."""
+        try:
+            geo = _grabber().geometry(int(self.window))
+            if geo:
+                return geo
+        except (OSError, RuntimeError, ValueError):
+            pass
         out = _xdotool("getwindowgeometry", "--shell", self.window)
         v = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
@@ -284,13 +487,16 @@ class OrbrixGame:
         return self.window_geometry()[2:]
 
     def screenshot(self, save_as=None):
-        """PIL image of the game window (RGB); also written to save_as when given."""
-        from PIL import Image
-        png = subprocess.run(["import", "-window", "root", "png:-"], capture_output=True,
-                             timeout=30, check=True).stdout
-        img = Image.open(io.BytesIO(png)).convert("RGB")
+        """PIL image of the game window (RGB): what the screen shows there, a
+        message box on top included; also written to save_as when given."""
         x, y, w, h = self.window_geometry()
-        img = img.crop((x, y, x + w, y + h))
+        try:
+            img = _grabber().grab(x, y, w, h)
+        except (OSError, RuntimeError):
+            from PIL import Image
+            png = subprocess.run(["import", "-window", "root", "png:-"], capture_output=True,
+                                 timeout=30, check=True).stdout
+            img = Image.open(io.BytesIO(png)).convert("RGB").crop((x, y, x + w, y + h))
         if save_as:
             img.save(save_as)
         return img
@@ -299,13 +505,16 @@ class OrbrixGame:
         """(r, g, b) at window pixel (x, y), origin top left."""
         return self.screenshot().getpixel((int(x), int(y)))
 
-    def error_log(self):
-        """Contents of Error.out so far ("" when not written yet)."""
+    def _raw_log(self):
         p = self.path("Error.out")
         if not os.path.exists(p):
             return ""
         with open(p, errors="replace") as fh:
             return fh.read()
+
+    def error_log(self):
+        """Contents of Error.out so far ("" when not written yet), without the frame lines."""
+        return FRAME_LINE.sub("", self._raw_log())
 
     def wait_for_log(self, text, timeout=60):
         """Wait until Error.out contains text; returns the log."""
@@ -316,11 +525,69 @@ class OrbrixGame:
                 return log
             if self.proc is not None and self.proc.poll() is not None:
                 break
-            time.sleep(0.2)
+            time.sleep(0.05)
         raise AssertionError("Error.out never held %r; it holds:\n%s" % (text, self.error_log()))
 
+    def frame_state(self):
+        """(frames shown so far, code of the window on top, paused) from the last frame line; (0, None, None) before
+        the first frame."""
+        p = self.path("Error.out")
+        try:
+            with open(p, "rb") as fh:
+                fh.seek(0, os.SEEK_END)
+                size = fh.tell()
+                fh.seek(max(0, size - 4096))
+                tail = fh.read().decode("latin-1")
+        except OSError:
+            return 0, None, None
+        found = FRAME_LINE.findall(tail)
+        if not found:
+            # The last 4 kB may hold no frame line when other lines are long.
+            found = FRAME_LINE.findall(self._raw_log())
+        if not found:
+            return 0, None, None
+        n, win, paused = found[-1]
+        return int(n), int(win), int(paused)
+
+    def frames(self):
+        """Frames the game has shown so far (0 before the first)."""
+        return self.frame_state()[0]
+
+    def top_window(self):
+        """Code of the window on top in the last frame shown (WIN_FLIGHT when none), None before the first frame."""
+        return self.frame_state()[1]
+
+    def wait_top_window(self, code, timeout=60, frames=2):
+        """Wait until the window `code` is on top and `frames` frames have shown it; returns the frame count."""
+        deadline = time.time() + timeout
+        while True:
+            n, win, _ = self.frame_state()
+            if win == code:
+                return self.wait_frames(frames, max(1.0, deadline - time.time()))
+            if not self.running():
+                raise AssertionError("the game ended while waiting for window %d" % code)
+            if time.time() > deadline:
+                raise AssertionError("window %d never came on top (window %s after %d frames)" % (code, win, n))
+            time.sleep(0.02)
+
+    def wait_frames(self, n=2, timeout=60):
+        """Wait until n more frames are on the screen (an input sent before
+        is then drawn); returns the frame count. Fails on a timeout."""
+        target = self.frames() + n
+        deadline = time.time() + timeout
+        while True:
+            now = self.frames()
+            if now >= target:
+                return now
+            if not self.running():
+                raise AssertionError("the game ended while waiting for frame %d" % target)
+            if time.time() > deadline:
+                raise AssertionError("only %d of %d frames shown within %s s" % (now, target, timeout))
+            time.sleep(0.02)
+
     def wait(self, seconds):
-        """Let the game run for a while (frames are not counted: llvmpipe is slow)."""
+        """Let the game run for a while of real time (for what the game itself
+        measures in seconds; to see an input drawn, wait_frames is the one)."""
         time.sleep(seconds)
 
 
@@ -346,7 +613,7 @@ def finish(art=None):
     print("all checks passed" + ("; screenshots in " + art if art else ""))
 
 
-def wait_until(probe, timeout, interval=0.3):
+def wait_until(probe, timeout, interval=0.1):
     """Call probe() until it answers (True, value) or the time is up; returns (ok, last value)."""
     deadline = time.time() + timeout
     while True:
