@@ -11,7 +11,7 @@ PKGS=(
 )
 if [ "${1:-}" = "--test" ]; then
   PKGS+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick ffmpeg python3 python3-pil python3-numpy
-         clang libclang-rt-14-dev)
+         clang libclang-rt-14-dev ninja-build ccache)
 fi
 
 missing=()

@@ -34,7 +34,8 @@ done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz_smoke: no fuzz targets"; exit 0; }
 
 # Every library gets coverage instrumentation; only the targets link the fuzzer's main.
-CC=clang CXX=clang++ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_FUZZ=ON -DORBRIX_TESTS=OFF \
+read -r -a FAST <<<"$(bash tools/cmake_fast.sh "$BUILD")"
+CC=clang CXX=clang++ cmake -S . -B "$BUILD" "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_FUZZ=ON -DORBRIX_TESTS=OFF \
   -DCMAKE_C_FLAGS="-fsanitize=address,fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
 cmake --build "$BUILD" -j2 --target "${targets[@]}"

@@ -7,16 +7,39 @@
 #
 # Leaks inside the system's graphics and windowing libraries are theirs, not ours: tools/lsan.supp lists them.
 # The tests need an X display for their OpenGL window, like the normal test run.
+# Only the programs the tests run are built: the game itself and the benches
+# serve the end-to-end runs and people, not this pass.
+# ORBRIX_PHASE_TIMES names a file that gets "build <seconds>" and "run <seconds>".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=${1:-build-sanitize}
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON \
+t0=$(date +%s)
+read -r -a FAST <<<"$(bash tools/cmake_fast.sh "$BUILD")"
+cmake -S . -B "$BUILD" "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$BUILD" -j"$(nproc)"
+# The programs the tests run, read from the test files CMake wrote: each
+# discovered gtest program, and every program of the build tree an add_test
+# line starts or hands a path to. The end-to-end folder is left out.
+ABS=$(cd "$BUILD" && pwd)
+mapfile -t testfiles < <(find "$ABS" -name CTestTestfile.cmake -not -path "*/tests/e2e/*")
+targets=$( { find "$ABS" -name '*\[1\]_include.cmake' -not -path "*/tests/e2e/*" -printf '%f\n' |
+             sed 's/\[1\]_include\.cmake$//'
+             grep -h '^add_test' "${testfiles[@]}" | grep -o "\"$ABS/[^\"]*\"" | tr -d '"' |
+             xargs -r -n1 basename; } | sort -u)
+known=$(cmake --build "$BUILD" --target help | sed -n 's/^\(\.\.\. \)\{0,1\}\([A-Za-z0-9_.+-]*\)\(: .*\)\{0,1\}$/\2/p')
+build_targets=()
+for t in $targets; do
+  grep -qx "$t" <<<"$known" && build_targets+=("$t")
+done
+[ ${#build_targets[@]} -gt 0 ] || { echo "sanitize: found no test programs to build" >&2; exit 1; }
+cmake --build "$BUILD" -j"$(nproc)" --target "${build_targets[@]}"
+t1=$(date +%s)
+[ -n "${ORBRIX_PHASE_TIMES:-}" ] && echo "build $((t1 - t0))" >>"$ORBRIX_PHASE_TIMES"
+trap '[ -n "${ORBRIX_PHASE_TIMES:-}" ] && echo "run $(( $(date +%s) - t1 ))" >>"$ORBRIX_PHASE_TIMES"' EXIT
 
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0:check_initialization_order=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
