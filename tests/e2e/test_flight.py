@@ -17,7 +17,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, region, diff_px, finish  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, region, diff_px, finish, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "flight")
 
@@ -37,7 +37,7 @@ class Game:
         self.g = OrbrixGame()
         self.dir = self.g.folder
         self.win = self.g.window
-        time.sleep(4.0)   # start-up screen, then the first frames of flight
+        self.g.wait_top_window(WIN_FLIGHT, 90, frames=3)   # past the start-up screen
         self.shots = 0
 
     def alive(self):
@@ -52,6 +52,36 @@ class Game:
     def up(self, key):
         self.g.key_up(key)
 
+    def frames(self, n=3):
+        """Let the game show n more frames (an input sent before is then drawn)."""
+        self.g.wait_frames(n)
+
+    def look(self):
+        """The logical screen now, not kept."""
+        im = self.g.screenshot()
+        ww, wh = im.size
+        x0 = max(0, (ww - W) // 2)
+        y0 = max(0, wh - H)
+        return np.asarray(im.crop((x0, y0, x0 + W, y0 + H))).astype(np.int16)
+
+    def until(self, cond, timeout=30):
+        """Look until cond(picture) holds or the time is up; answers the last picture."""
+        deadline = time.time() + timeout
+        while True:
+            pic = self.look()
+            if cond(pic) or time.time() > deadline or not self.alive():
+                return pic
+            self.frames(1)
+
+    def hold_still(self, seconds, frames):
+        """For a check that nothing moves: let the game run the given real time
+        (what it measures its motion in) and show at least `frames` frames."""
+        end = time.time() + seconds
+        target = self.g.frames() + frames
+        self.g.wait_frames(1)
+        while time.time() < end or self.g.frames() < target:
+            self.frames(1)
+
     def hold(self, key, seconds):
         self.down(key)
         time.sleep(seconds)
@@ -60,14 +90,14 @@ class Game:
     def click_px(self, px, py):
         """Click at window pixel (px, py), origin top left."""
         self.g.move(px, py)
-        time.sleep(0.3)
+        self.frames(2)
         self.g.click(px, py)
-        time.sleep(0.4)
+        self.frames(3)
 
     def menu(self, title_x, item_y, sub_item_y=None):
         """Choose a menu item: the bar shows while the mouse is at the top."""
         self.g.move(title_x, 8)
-        time.sleep(0.4)
+        self.frames(3)
         self.click_px(title_x, 8)
         self.click_px(title_x, item_y)
         if sub_item_y is not None:
@@ -191,50 +221,60 @@ def run():
 
 def fly(g):
     # Start: the cockpit view with the HUD, and the key list up.
+    g.until(lambda a: greenish(readouts(a)) > 150)
     start = g.shot("start")
     check(greenish(readouts(start)) > 150, "HUD flight readouts are drawn at the start")
-    g.key("Tab")
-    time.sleep(0.5)
-    nokeys = g.shot("key_list_off")
     panel = lambda a: region(a, 352, 285, 652, 555)
+    g.key("Tab")
+    g.until(lambda a: diff_px(panel(start), panel(a)) > 2000, 20)
+    nokeys = g.shot("key_list_off")
     check(diff_px(panel(start), panel(nokeys)) > 2000, "Tab takes the key list away")
     g.key("Tab")
-    time.sleep(0.5)
+    g.until(lambda a: diff_px(panel(nokeys), panel(a)) > 2000, 20)
     keys_again = g.shot("key_list_on")
     check(diff_px(panel(nokeys), panel(keys_again)) > 2000, "Tab brings the key list back")
     g.key("Tab")
-    time.sleep(0.5)
+    g.until(lambda a: diff_px(panel(keys_again), panel(a)) > 2000, 20)
 
     # Full throttle: the ship moves; the speed readout and the plan change.
     g.key("0")
-    time.sleep(3.0)
-    moving = g.shot("throttle_full")
-    check(diff_px(readouts(nokeys), readouts(moving)) > 8, "throttle readout follows key 0")
     # The speed readout sits just under the prograde marker; hoop outlines
     # drift through the wider centre as the ship moves, so look at that line only.
     speed_line = lambda a: region(a, 470, 362, 530, 378)
+    g.until(lambda a: diff_px(readouts(nokeys), readouts(a)) > 8
+            and greenish(speed_line(a)) > greenish(speed_line(nokeys)) + 30)
+    moving = g.shot("throttle_full")
+    check(diff_px(readouts(nokeys), readouts(moving)) > 8, "throttle readout follows key 0")
     check(greenish(speed_line(moving)) > greenish(speed_line(nokeys)) + 30, "speed box appears on the prograde marker")
-    time.sleep(2.0)
+    g.until(lambda a: diff_px(centre(moving), centre(a)) > 8 and diff_px(plan(moving), plan(a)) > 8)
     later = g.shot("throttle_full_later")
     check(diff_px(centre(moving), centre(later)) > 8, "speed readout counts up")
     check(diff_px(plan(moving), plan(later)) > 8, "the neighbourhood plan changes as the ship flies")
 
     # Pause: the world stands still; p again lets it go.
     g.key("p")
-    time.sleep(0.5)
+    g.frames(3)
     p1 = g.shot("paused")
-    time.sleep(1.5)
+    # Unpaused, the readout changes within this time (it did above); the
+    # frames make sure the game drew meanwhile.
+    g.hold_still(1.5, 5)
     p2 = g.shot("paused_later")
     check(hud_diff(centre(p1), centre(p2)) <= 4, "pause freezes the speed readout")
     g.key("p")
-    time.sleep(1.5)
+    g.until(lambda a: hud_diff(centre(p2), centre(a)) > 8)
     p3 = g.shot("unpaused")
     check(hud_diff(centre(p2), centre(p3)) > 8, "p again lets the ship fly on")
 
     # Throttle off; thruster pulses from the keyboard show in the thruster
     # picture, and stability augmentation brings the ship to rest again.
     g.key("1")
-    time.sleep(4.0)
+    # Quiet: the thruster picture no longer changes.
+    state = {"last": None}
+
+    def settled(a):
+        last, state["last"] = state["last"], dim_green(thrusters(a))
+        return last is not None and abs(last - state["last"]) <= 5
+    g.until(lambda a: (g.frames(3), settled(a))[1], 40)
     quiet = g.shot("thrusters_quiet")
     # Each j press is a short pulse. Relying on X's key repeat to keep it lit
     # races the screenshot on a slow machine, so tap j steadily from a second
@@ -249,63 +289,74 @@ def fly(g):
     tapper = threading.Thread(target=tap_j)
     tapper.start()
     try:
-        time.sleep(0.5)
+        g.frames(3)
         shots = []
-        for i in range(3):
-            shots.append(g.shot("thrusters_pulsing_%d" % i))
-            time.sleep(0.2)
+        # Look every frame (for at most 20 s) until one picture has caught a pulse.
+        end = time.time() + 20
+        while time.time() < end and len(shots) < 200:
+            shots.append(g.look())
+            if dim_green(thrusters(shots[-1])) > dim_green(thrusters(quiet)) + 30:
+                break
+            g.frames(1)
     finally:
         tapping.clear()
         tapper.join()
     pulsing = max(shots, key=lambda a: dim_green(thrusters(a)))
+    Image.fromarray(pulsing.astype(np.uint8)).save(os.path.join(ART, "thrusters_pulsing.png"))
     check(dim_green(thrusters(pulsing)) > dim_green(thrusters(quiet)) + 30, "the thruster picture shows the pulse")
-    time.sleep(8.0)
+    meter = lambda a: region(a, 16, 132, 34, 614)
     s1 = g.shot("settled_1")
-    time.sleep(1.0)
+    g.until(lambda a: dim_green(thrusters(a)) < dim_green(thrusters(pulsing)) - 30 and greenish(meter(a)) < 10, 60)
     s2 = g.shot("settled_2")
     check(dim_green(thrusters(s2)) < dim_green(thrusters(pulsing)) - 30,
           "stability augmentation has stopped the thrusters")
     # Still coasting, but nothing fires any more: the G-meter is back at zero.
-    meter = lambda a: region(a, 16, 132, 34, 614)
     check(greenish(meter(s2)) < 10, "the G-meter has fallen back to zero")
 
     # Targets: [ and ] move the target markers and box.
     t0 = g.shot("target_0")
     g.key("bracketright")
-    time.sleep(1.0)
+    g.until(lambda a: diff_px(t0, a) > 200, 20)
     t1 = g.shot("target_next")
     g.key("bracketleft")
-    time.sleep(1.0)
+    g.until(lambda a: diff_px(t1, a) > 200, 20)
     t2 = g.shot("target_back")
     check(diff_px(t0, t1) > 200, "] selects another target")
     check(diff_px(t1, t2) > 200, "[ goes back")
 
     # The laser: hold the fire key and the beam shows.
     g.key("Return")
-    time.sleep(0.5)
+    g.frames(3)
     before = g.shot("laser_off")
     g.down("space")
-    time.sleep(1.0)
+    g.until(lambda a: reddish(a) > reddish(before) + 30, 20)
     firing = g.shot("laser_firing")
     g.up("space")
     check(reddish(firing) > reddish(before) + 30, "the laser beam shows while the fire key is held")
 
     # A torpedo at the target: its readouts, then the explosion.
     g.key("Down", "Down")   # slots 0, 1 lasers, 2 the torpedo tube
-    time.sleep(0.3)
+    g.until(lambda a: diff_px(region(before, 900, 540, 1014, 580), region(a, 900, 540, 1014, 580)) > 20, 20)
     sel = g.shot("torpedo_selected")
     check(diff_px(region(before, 900, 540, 1014, 580), region(sel, 900, 540, 1014, 580)) > 20,
           "the arrows move the weapon selection")
     g.key("Return")
-    time.sleep(0.5)
+    g.frames(3)
     aim = g.shot("torpedo_aim")
     g.hold("space", 0.3)
     best_glow = 0
     torp_read = False
     last_hud = aim
-    for i in range(25):
-        time.sleep(0.15)
-        pic = g.shot("torpedo_%02d" % i)
+    # Pictures every frame or two for as long as the flight took with the
+    # slower screenshot tool of old (25 pictures about a second apart).
+    flight_end = time.time() + 25
+    i = 0
+    while time.time() < flight_end:
+        g.frames(1)
+        pic = g.look() if i % 5 else g.shot("torpedo_%02d" % i)
+        i += 1
+        if torp_read and best_glow > 30000:
+            break
         if alert_up(pic):
             break
         best_glow = max(best_glow, newly_lit(aim, pic))
@@ -320,17 +371,20 @@ def fly(g):
     # gone (the ship blew up), or until the cockpit has been back a while.
     start = time.time()
     while True:
-        time.sleep(1.0)
-        after_torp = g.shot("after_torpedo")
+        g.frames(3)
+        after_torp = g.look()
         if alert_up(after_torp) or time.time() - start > 40:
             break
+        if greenish(readouts(after_torp)) > 150:
+            last_hud = after_torp
         if time.time() - start > 6 and greenish(readouts(after_torp)) > 150:
             break
+    g.shot("after_torpedo")
     if alert_up(after_torp):
         print("     (the torpedo's blast reached the hornet: destruction alert)")
         check(best_glow > 10000, "the blast lights up the scene (%d pixels)" % best_glow)
         g.click_px(511, 476)   # OK
-        time.sleep(2.0)
+        g.until(lambda a: not alert_up(a) and greenish(readouts(a)) > 150)
         again = g.shot("restarted")
         check(not alert_up(again) and greenish(readouts(again)) > 150,
               "after the destruction alert the engagement restarts in the cockpit")
@@ -346,7 +400,7 @@ def fly(g):
     pics = {}
     for k, name in views:
         g.key(k)
-        time.sleep(1.5)
+        g.frames(4)
         pics[name] = g.shot(name)
     fwd = pics["view_forward"]
     for _, name in views[1:]:
@@ -357,21 +411,23 @@ def fly(g):
     for name in ("view_chase", "view_spot", "view_cockpit_left"):
         check(greenish(readouts(pics[name])) < 30, "no HUD in %s" % name)
     g.key("a")
-    time.sleep(2.0)
+    g.frames(4)
     z0 = g.shot("zoom_before")
     g.key(*(["minus"] * 10))
-    time.sleep(2.0)
+    g.until(lambda a: diff_px(region(z0, 262, 134, 762, 634), region(a, 262, 134, 762, 634)) > 300, 20)
     z1 = g.shot("zoom_out")
     check(diff_px(region(z0, 262, 134, 762, 634), region(z1, 262, 134, 762, 634)) > 300,
           "zoom keys move the chase camera")
     g.key("w")
-    time.sleep(1.0)
+    g.frames(4)
 
     # Random regions from the menu, the planet orbit last.
     prev = g.shot("before_regions")
     for code in (307, 308, 309, 310, 311, 312):
         g.menu(SHIPS_MENU_X, RANDOM_REGION_Y, RECIPE_Y[code])
-        time.sleep(3.0)
+        # The planet orbit, last, is judged by how much of the view the planet fills.
+        g.until(lambda a: changed(prev, a) > 0.01 and (code != 312 or (a.max(axis=2) > 60).mean() > 0.3), 30)
+        g.frames(3)
         pic = g.shot("region_%d" % code)
         check(g.alive(), "region %d builds without ending the game" % code)
         check(changed(prev, pic) > 0.01, "region %d changes the scene" % code)
@@ -383,12 +439,15 @@ def fly(g):
     # Screenshot with Control+. : a BMP of the screen in the program folder.
     # Control held down across a frame or two: a slow frame must still see it.
     g.down("ctrl")
-    time.sleep(0.5)
+    g.frames(2)
     g.key("period")
-    time.sleep(0.5)
+    g.frames(2)
     g.up("ctrl")
-    time.sleep(1.5)
     bmp = os.path.join(g.dir, "screenshot_1.bmp")
+    deadline = time.time() + 20
+    while not (os.path.exists(bmp) and os.path.getsize(bmp) >= 54) and time.time() < deadline:
+        g.frames(1)
+    g.frames(2)   # written whole
     ok = os.path.exists(bmp)
     check(ok, "Control+. writes screenshot_1.bmp")
     if ok:
