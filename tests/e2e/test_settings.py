@@ -17,7 +17,8 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, wait_until, region, diff_px, menu_bar, finish  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, wait_until, region, diff_px, menu_bar, finish, \
+    WIN_FLIGHT  # noqa: E402
 from test_interface import item_y  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "settings")
@@ -126,7 +127,8 @@ class Game:
         self.shots = 0
         self.g.wait_for_log("lowest free text index=", timeout=120)
         # Flying: the start-up screen has gone and the star field is drawn.
-        ok, n = wait_until(lambda: self._sky_drawn(), 90, 1.0)
+        self.g.wait_top_window(WIN_FLIGHT, 120)
+        ok, n = wait_until(lambda: self._sky_drawn(), 90)
         if not ok:
             raise AssertionError("%s: the flight view never showed its stars (%s)" % (name, n))
         self.bar = menu_bar(self.g, LANG_FOLDER[lang])
@@ -154,10 +156,10 @@ class Game:
         before = self.grab()
         for _ in range(2):   # a click lost to a loaded X server is tried once more
             self.g.click_logical((x1 + x2) / 2, 759)
-            time.sleep(1.0)
+            self.g.wait_frames(3)
             self.g.click_logical(x1 + 30, item_y(idx, items))
             self.park_mouse()
-            ok, pic = wait_until(lambda: self._window_up(before), 30, 0.5)
+            ok, pic = wait_until(lambda: self._window_up(before), 30)
             if ok:
                 return pic
         return None
@@ -174,7 +176,7 @@ class Game:
         before = self.grab()
         self.click(lx, ly)
         self.park_mouse()
-        ok, _ = wait_until(lambda: (changed(before, self.grab()), None), timeout, 0.5)
+        ok, _ = wait_until(lambda: (changed(before, self.grab()), None), timeout)
         return ok
 
     def close_window(self, win_x=0, win_y=0, win_dy=H):
@@ -182,20 +184,22 @@ class Game:
         for _ in range(2):   # a click lost to a loaded X server is tried once more
             self.click(win_x + 12, win_y + win_dy - 10)
             self.park_mouse()
-            ok, _ = wait_until(self._sky_drawn, 30, 0.5)
+            ok, _ = wait_until(self._sky_drawn, 30)
             if ok:
                 return ok
         return False
 
     def random_region_planet_orbit(self):
         self.g.move(SHIPS_MENU_PX, 8)
-        time.sleep(0.5)
+        self.g.wait_frames(3)
         self.g.click(SHIPS_MENU_PX, 8)
-        time.sleep(1.0)
+        self.g.wait_frames(3)
         self.g.click(SHIPS_MENU_PX, RANDOM_REGION_PY)
-        time.sleep(1.0)
+        self.g.wait_frames(3)
         self.g.click(SHIPS_MENU_PX, PLANET_ORBIT_PY)
         self.park_mouse()
+        # The region is built inside one frame: two more and it is on screen.
+        self.g.wait_frames(3)
 
     def log_targets(self):
         return re.findall(r"target: (ship|object) (\d+) of (\d+)", self.g.error_log())
@@ -208,13 +212,22 @@ class Game:
         self.g.cleanup()
 
 
+def apart(game, seconds, frames=3):
+    """For comparing two pictures of the ship's motion: the real time the game
+    turns the ship in, with at least `frames` frames drawn meanwhile."""
+    end = time.time() + seconds
+    target = game.g.frames() + frames
+    while time.time() < end or game.g.frames() < target:
+        game.g.wait_frames(1)
+
+
 def still(game, name, timeout=60):
     """Wait until two pictures 1.5 s apart show the stars in place (twice running); answers the share."""
     state = {"last": None, "good": 0}
 
     def probe():
         a = game.shot(name) if state["last"] is None else state["last"]
-        time.sleep(1.5)
+        apart(game, 1.5)
         b = game.shot(name)
         n, share = stars_in_place(a, b)
         state["last"] = b
@@ -227,7 +240,7 @@ def turning(game, name, timeout=40):
     """Wait until the stars sweep across the view between two pictures; answers the share left in place."""
     def probe():
         a = game.grab()
-        time.sleep(0.7)
+        apart(game, 0.7)
         b = game.shot(name)
         n, share = stars_in_place(a, b)
         return n >= 20 and share < 0.5, (n, share)
@@ -244,7 +257,7 @@ def keypad_and_mouse(game):
         ok, v = turning(game, "keypad8_held")
         check(ok, "holding keypad 8 pitches the ship: the stars sweep by %s" % (v,))
         # The stick marker stands 100 units above the view centre at full deflection.
-        ok, _ = wait_until(lambda: (cross_near(game.grab(), CX, CY + 100), None), 30, 0.5)
+        ok, _ = wait_until(lambda: (cross_near(game.grab(), CX, CY + 100), None), 30)
         game.shot("keypad8_marker")
         check(ok, "the stick marker shows the keypad's full deflection")
     finally:
@@ -254,18 +267,18 @@ def keypad_and_mouse(game):
 
     # Mouse flying: a click at the view centre, then the mouse right of it rolls the ship.
     game.g.move(CX, H - CY)
-    time.sleep(0.5)
+    game.g.wait_frames(2)
     game.click(CX, CY)
-    ok, _ = wait_until(lambda: (mouse_box(game.grab()), None), 30, 0.5)
+    ok, _ = wait_until(lambda: (mouse_box(game.grab()), None), 30)
     game.shot("mouse_flying_box")
     check(ok, "a click at the view centre starts mouse flying: the 200 x 200 box is drawn")
     game.g.move(CX + 80, H - CY)
     ok, v = turning(game, "mouse_roll")
     check(ok, "the mouse right of the centre rolls the ship %s" % (v,))
     game.g.move(CX, H - CY)
-    time.sleep(0.5)
+    game.g.wait_frames(2)
     game.click(CX, CY)   # back to the keyboard
-    ok, _ = wait_until(lambda: (not mouse_box(game.grab()), None), 30, 0.5)
+    ok, _ = wait_until(lambda: (not mouse_box(game.grab()), None), 30)
     check(ok, "a second click at the centre ends mouse flying: the box has gone")
     game.park_mouse()
     ok, v = still(game, "mouse_released")
@@ -329,21 +342,20 @@ def combat_three_ships(game):
 def target_cycle_reaches_third_ship(game, tag):
     """In a region with nothing else to aim at, Return picks a ship; ] then steps through every ship."""
     game.random_region_planet_orbit()
-    time.sleep(3.0)
-    ok, _ = wait_until(game._sky_drawn, 60, 1.0)
+    ok, _ = wait_until(game._sky_drawn, 60)
     game.shot("planet_orbit")
     seen = []
     for attempt in range(3):
         n0 = len(game.log_targets())
         game.g.key("Return")
-        ok, log = wait_until(lambda: (len(game.log_targets()) > n0, game.log_targets()), 20, 0.3)
+        ok, log = wait_until(lambda: (len(game.log_targets()) > n0, game.log_targets()), 20, 0.05)
         if ok and log[-1][0] == "ship":
             break
         time.sleep(2.0)   # the enemy moves: another look may find a ship in front
     for _ in range(4):
         n0 = len(game.log_targets())
         game.g.key("bracketright")
-        wait_until(lambda: (len(game.log_targets()) > n0, None), 20, 0.3)
+        wait_until(lambda: (len(game.log_targets()) > n0, None), 20, 0.05)
     seen = [(k, int(i), int(n)) for k, i, n in game.log_targets()]
     ships = sorted({i for k, i, n in seen if k == "ship"})
     counts = sorted({n for k, i, n in seen if k == "ship"})
@@ -418,10 +430,10 @@ def stick_flying():
         check(ok, "pushing the stick pitches the ship %s" % (v,))
         # Clicked while the ship pitches: once the stars have swept on, the frame after the click is on screen.
         stick.g.move(CX, H - CY)
-        time.sleep(0.3)
+        stick.g.wait_frames(2)
         stick.click(CX, CY)
         at_click = stick.grab()
-        moved, _ = wait_until(lambda: (stars_in_place(at_click, stick.grab())[1] < 0.5, None), 30, 0.5)
+        moved, _ = wait_until(lambda: (stars_in_place(at_click, stick.grab())[1] < 0.5, None), 30)
         box = stick.shot("stick_no_mouse_box")
         check(moved and not mouse_box(box), "with a stick, a click at the centre does not fly by mouse %s"
               % (box_edges(box),))
