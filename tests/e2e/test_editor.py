@@ -10,13 +10,14 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
+
+import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, wait_until, WIN_FLIGHT  # noqa: E402
 from test_interface import item_y, menu_bar, shot_path  # noqa: E402
 import spa_tool  # noqa: E402
 
@@ -30,6 +31,7 @@ PREVIEW = (ED_X + 40, ED_Y + 120, ED_X + ED_W - 40, ED_Y + 590)   # inside the p
 TAB_NAMES = ["view", "thrusters", "engines", "tanks", "parts", "stab_aug", "mass", "weapons"]
 WING = 8
 ORION = 6
+QUIT = 316   # File -> Quit
 
 
 def crop(img, x1, y1, x2, y2):
@@ -38,21 +40,24 @@ def crop(img, x1, y1, x2, y2):
 
 
 def diff_pixels(a, b, tol=30):
-    pa, pb = a.load(), b.load()
-    n = 0
-    for x in range(a.size[0]):
-        for y in range(a.size[1]):
-            if max(abs(pa[x, y][k] - pb[x, y][k]) for k in range(3)) > tol:
-                n += 1
-    return n
+    pa = np.asarray(a.convert("RGB"), dtype=np.int16)
+    pb = np.asarray(b.convert("RGB"), dtype=np.int16)
+    return int((np.abs(pa - pb).max(axis=2) > tol).sum())
 
 
 def green_pixels(img):
-    n = 0
-    for r, g, b in img.getdata():
-        if g > 90 and g > r + 50 and g > b + 50:
-            n += 1
-    return n
+    p = np.asarray(img.convert("RGB"), dtype=np.int16)
+    r, g, b = p[..., 0], p[..., 1], p[..., 2]
+    return int(((g > 90) & (g > r + 50) & (g > b + 50)).sum())
+
+
+def meter_fill(img):
+    """Pixels of the G-meter's bar: drawn at a quarter's alpha, so over space a
+    dark green, well clear of red and blue (the bright test above misses it
+    and counts only the hoop outlines that happen to cross the meter)."""
+    p = np.asarray(img.convert("RGB"), dtype=np.int16)
+    r, g, b = p[..., 0], p[..., 1], p[..., 2]
+    return int(((g > 30) & (g > r + 20) & (g > b + 20)).sum())
 
 
 def differing_fields(a, b):
@@ -85,19 +90,19 @@ class Designer:
     def ed(self, x, y):
         """Click at a point of the editor window (window units, origin bottom left)."""
         self.g.click_logical(ED_X + x, ED_Y + y)
-        time.sleep(0.6)
+        self.g.wait_frames(3)
 
     def menu(self, title_index, code):
         x1, x2, _, items = self.bar[title_index]
         self.g.click_logical((x1 + x2) / 2, 759)
-        time.sleep(1.2)
+        self.g.wait_frames(3)
         k = next(i for i, (c, _) in enumerate(items) if c == code)
         self.g.click_logical(x1 + 30, item_y(k, items))
-        time.sleep(2.0)
+        if code != QUIT:   # the game ends: no frames to wait for
+            self.g.wait_frames(3)
 
     def tab(self, t):
         self.ed(62 + 88 * t, ED_H - 38)
-        time.sleep(1.0)
 
     def digit_up(self, x, y, cell, times=1):
         for _ in range(times):
@@ -105,34 +110,35 @@ class Designer:
 
     def close_editor(self):
         self.ed(16, ED_H - 10)   # the close box
-        time.sleep(1.5)
+        self.g.wait_top_window(WIN_FLIGHT, 30)
 
     def shot(self, name):
         return self.g.screenshot(save_as=shot_path(self.g, name))
 
-    def wait_file(self, path, since=0.0, timeout=30):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if os.path.exists(path) and os.path.getmtime(path) > since and os.path.getsize(path) == 143141:
-                time.sleep(0.5)
-                return
-            time.sleep(0.3)
-        self.t.fail("%s was not written" % path)
+    def wait_file(self, path, since=0, timeout=30):
+        """Wait until the game has written the whole ship file, later than `since` (ns)."""
+        def written():
+            try:
+                st = os.stat(path)
+            except OSError:
+                return False, None
+            return st.st_mtime_ns > since and st.st_size == 143141, None
+        if not wait_until(written, timeout, 0.05)[0]:
+            self.t.fail("%s was not written" % path)
 
     def save_as(self, name):
         self.menu(0, 303)
         self.g.key(*(["BackSpace"] * 40), delay_ms=20)
         self.g.type_text(name)
-        time.sleep(0.5)
+        self.g.wait_frames(2)
         self.g.key("Return")
         path = os.path.join(self.g.resources, "spaceships", name + ".spa")
         self.wait_file(path)
-        time.sleep(1.5)
+        self.g.wait_top_window(WIN_FLIGHT, 30)
         return path
 
     def save(self, path):
-        before = os.path.getmtime(path)
-        time.sleep(1.1)   # a later modification time than the last save
+        before = os.stat(path).st_mtime_ns
         self.menu(0, 302)
         self.wait_file(path, since=before)
 
@@ -145,7 +151,7 @@ class Editor(unittest.TestCase):
     def test_design_save_reopen_and_fly(self):
         with OrbrixGame() as game:
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90, frames=3)
             d = Designer(game, self)
             flight = d.shot("editor_flight_before.png")
 
@@ -160,7 +166,7 @@ class Editor(unittest.TestCase):
             # Parts: come closer with the preview keys, then add a wing and size it.
             d.tab(4)
             game.key(*(["equal"] * 12), delay_ms=80)
-            time.sleep(1.5)
+            game.wait_frames(3)
             game.move(5, 5)
             before = d.shot("editor_parts_before_wing.png")
             d.ed(90 + 120 * ((WING - 1) // 2), 75)   # "wings"
@@ -173,7 +179,7 @@ class Editor(unittest.TestCase):
             game.type_text("big wing")
             d.ed(950, ED_H - 70)               # a click on nothing ends the typing
             game.move(5, 5)
-            time.sleep(1.5)
+            game.wait_frames(3)
             after = d.shot("editor_parts_with_wing.png")
             self.assertGreater(diff_pixels(crop(before, *PREVIEW), crop(after, *PREVIEW)), 1500,
                                "the preview did not change when the wing was added and sized")
@@ -185,14 +191,14 @@ class Editor(unittest.TestCase):
             d.ed(140, first - 12 * (ORION - 5) + 6)    # "Orion drive", one below "gas core ..."
             d.digit_up(400, first, 4)                  # thrust +100,000 N
             game.move(5, 5)
-            time.sleep(1.0)
+            game.wait_frames(2)
 
             # Every tab, as the player sees it.
             tabs = []
             for t, name in enumerate(TAB_NAMES):
                 d.tab(t)
                 game.move(5, 5)
-                time.sleep(1.0)
+                game.wait_frames(2)
                 tabs.append(d.shot("editor_tab_%d_%s.png" % (t, name)))
             content = [crop(img, ED_X + 20, ED_Y + 20, ED_X + ED_W - 20, ED_Y + ED_H - 60) for img in tabs]
             for i in range(len(content)):
@@ -230,11 +236,11 @@ class Editor(unittest.TestCase):
             # Control held across a frame or two, as a player holds it: a
             # slow software-rendered frame must still see it down.
             game.key_down("ctrl")
-            time.sleep(0.5)
+            game.wait_frames(2)
             game.key("z")
-            time.sleep(0.5)
+            game.wait_frames(2)
             game.key_up("ctrl")
-            time.sleep(1.0)
+            game.wait_frames(2)
             game.move(5, 5)
             d.shot("editor_after_undo.png")
             d.close_editor()
@@ -244,7 +250,7 @@ class Editor(unittest.TestCase):
             self.assertEqual(back, rec, "Control+Z did not bring the design back to the saved one")
 
             # File -> Quit, with nothing left unsaved: no question, a clean exit.
-            d.menu(0, 316)
+            d.menu(0, QUIT)
             self.assertEqual(game.wait_exit(60), 0, game.stderr)
             kept = os.path.join(tempfile.gettempdir(), "orbrix_editor_design_%d.spa" % os.getpid())
             shutil.copy2(saved, kept)
@@ -254,7 +260,7 @@ class Editor(unittest.TestCase):
 
         with OrbrixGame(prepare=bring_design) as game:
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90, frames=3)
             d = Designer(game, self)
 
             # File -> Open ship...: the dialog lists the ship folder by name.
@@ -264,10 +270,10 @@ class Editor(unittest.TestCase):
             c = names.index("mydesign.spa") - centre   # rows below the centre
             y = LIST_Y - 10 * c if c > 0 else LIST_Y - 10 * c + 8
             d.g.click_logical(DLG_X + LIST_X + 60, DLG_Y + y)
-            time.sleep(1.0)
+            game.wait_frames(3)
             d.shot("editor_open_dialog.png")
             d.g.click_logical(DLG_X + DLG_W - 70, DLG_Y + 32)   # Open
-            time.sleep(2.5)
+            game.wait_top_window(WIN_FLIGHT, 60, frames=3)
 
             # The design in memory is the file's, byte for byte: saved again
             # under another name it gives the same file.
@@ -284,20 +290,22 @@ class Editor(unittest.TestCase):
             d.menu(1, 301)
             d.tab(4)
             game.move(5, 5)
-            time.sleep(1.0)
+            game.wait_frames(2)
             d.shot("editor_reopened_parts.png")
             d.close_editor()
             game.move(900, 400)
             still = d.shot("editor_fly_still.png")
             game.key("0")
-            time.sleep(4.0)
-            moving = d.shot("editor_fly_full_throttle.png")
             # The G-meter at the left edge fills as the engines push the ship...
             g_meter = (5, 108, 45, 618)
-            self.assertGreater(green_pixels(crop(moving, *g_meter)), green_pixels(crop(still, *g_meter)) + 100,
+            wait_until(lambda: (meter_fill(crop(game.screenshot(), *g_meter))
+                                > meter_fill(crop(still, *g_meter)) + 100, None), 30)
+            moving = d.shot("editor_fly_full_throttle.png")
+            self.assertGreater(meter_fill(crop(moving, *g_meter)), meter_fill(crop(still, *g_meter)) + 100,
                                "the new design does not accelerate under full throttle")
             # ...and the world goes by.
-            time.sleep(2.0)
+            wait_until(lambda: (diff_pixels(crop(moving, 0, 100, 1024, 740),
+                                            crop(game.screenshot(), 0, 100, 1024, 740)) > 3000, None), 30)
             later = d.shot("editor_fly_later.png")
             self.assertGreater(diff_pixels(crop(moving, 0, 100, 1024, 740), crop(later, 0, 100, 1024, 740)), 3000,
                                "the view does not change while the new design flies")
