@@ -7,7 +7,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, menu_bar  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, menu_bar, WIN_FLIGHT, WIN_ALERT, WIN_FILEDLG_OPEN, \
+    WIN_FILEDLG_SAVE  # noqa: E402
 
 
 
@@ -46,32 +47,32 @@ class Interface(unittest.TestCase):
     def test_menus_alert_window_screenshot_and_quit(self):
         with OrbrixGame() as game:
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(4)
+            game.wait_top_window(WIN_FLIGHT, 90, frames=3)
             bar = menu_bar(game)
             self.assertEqual([t[2] for t in bar], ["File", "Ships and regions", "Windows", "Views", "Screenshot",
                                                    "About"])
             game.move(900, 400)  # away from the bar: no bar is drawn in flight
-            game.wait(1)
+            game.wait_frames(3)
             before = game.screenshot(save_as=shot_path(game, "flight.png"))
 
             # The File menu opens with a click on its title.
             fx1, fx2, _, file_items = bar[0]
             game.click_logical((fx1 + fx2) / 2, 759)
-            game.wait(2)
+            game.wait_frames(3)
             opened = game.screenshot(save_as=shot_path(game, "file_menu.png"))
             self.assertTrue(differs(region(before, 0, 640, 260, 768), region(opened, 0, 640, 260, 768)),
                             "clicking File showed no menu")
             # Clicking the title again closes it.
             game.click_logical((fx1 + fx2) / 2, 759)
-            game.wait(1)
+            game.wait_frames(3)
 
             # About -> the about box: an alert window in the middle of the screen.
             ax1, ax2, _, about_items = bar[5]
             game.click_logical((ax1 + ax2) / 2, 759)
-            game.wait(1.5)
+            game.wait_frames(3)
             game.click_logical(ax1 + 30, item_y(0, about_items))
             log = game.wait_for_log("spaceship design and space combat", timeout=30)
-            game.wait(2)
+            game.wait_top_window(WIN_ALERT, 30)
             alert = game.screenshot(save_as=shot_path(game, "about_alert.png"))
             mid = (312, 274, 712, 494)  # the 400 x 220 alert window, centred
             self.assertTrue(differs(region(before, *mid), region(alert, *mid), 2000), "no alert window drawn")
@@ -79,21 +80,21 @@ class Interface(unittest.TestCase):
 
             # Enter closes it and the flight comes back.
             game.key("Return")
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT, 30)
             after = game.screenshot(save_as=shot_path(game, "after_alert.png"))
             self.assertTrue(differs(region(alert, *mid), region(after, *mid), 2000), "Enter did not close the alert")
 
             # File -> Open region... shows the file dialog over the frozen flight; Cancel closes it.
             region_index = next(k for k, (c, _) in enumerate(file_items) if c == 305)
             game.click_logical((fx1 + fx2) / 2, 759)
-            game.wait(1.5)
+            game.wait_frames(3)
             game.click_logical(fx1 + 30, item_y(region_index, file_items))
-            game.wait(3)
+            game.wait_top_window(WIN_FILEDLG_OPEN, 30)
             dialog = game.screenshot(save_as=shot_path(game, "open_region_dialog.png"))
             box = (342, 142, 683, 626)  # the 341 x 484 dialog, centred
             self.assertTrue(differs(region(after, *box), region(dialog, *box), 5000), "no file dialog drawn")
             game.click_logical(342 + 70, 142 + 32)  # Cancel
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT, 30)
             closed = game.screenshot(save_as=shot_path(game, "dialog_cancelled.png"))
             self.assertTrue(differs(region(dialog, *box), region(closed, *box), 5000), "Cancel left the dialog up")
             self.assertTrue(game.running())
@@ -101,38 +102,38 @@ class Interface(unittest.TestCase):
             # File -> Save ship as... : the save dialog takes a typed name and adds the ship extension.
             save_as = next(k for k, (c, _) in enumerate(file_items) if c == 303)
             game.click_logical((fx1 + fx2) / 2, 759)
-            game.wait(1.5)
+            game.wait_frames(3)
             game.click_logical(fx1 + 30, item_y(save_as, file_items))
-            game.wait(2)
+            game.wait_top_window(WIN_FILEDLG_SAVE, 30)
             game.key(*(["BackSpace"] * 40), delay_ms=20)
             game.type_text("wingman")
-            game.wait(1)
+            game.wait_frames(3)
             game.screenshot(save_as=shot_path(game, "save_dialog.png"))
             game.key("Return")
             saved = os.path.join(game.resources, "spaceships", "wingman.spa")
             deadline = time.time() + 30
             while time.time() < deadline and not os.path.exists(saved):
-                time.sleep(0.3)
+                time.sleep(0.05)
             self.assertTrue(os.path.exists(saved), "the save dialog did not save wingman.spa: " +
                             str(os.listdir(os.path.join(game.resources, "spaceships"))))
-            game.wait(1.5)
+            game.wait_top_window(WIN_FLIGHT, 30)
 
             # Screenshot -> Take a screenshot writes screenshot_1.bmp into the game folder.
             sx1, sx2, _, shot_items = bar[4]
             game.click_logical((sx1 + sx2) / 2, 759)
-            game.wait(1.5)
+            game.wait_frames(3)
             game.click_logical(sx1 + 30, item_y(0, shot_items))
             shot = game.path("screenshot_1.bmp")
             deadline = time.time() + 30
             while time.time() < deadline and not os.path.exists(shot):
-                time.sleep(0.3)
-            game.wait(1)
+                time.sleep(0.05)
+            game.wait_frames(3)   # the frame that wrote it has ended
             self.assertTrue(os.path.exists(shot), "no screenshot file")
             self.assertEqual(os.path.getsize(shot), 54 + 1024 * 768 * 3)
 
             # File -> Quit ends the game normally.
             game.click_logical((fx1 + fx2) / 2, 759)
-            game.wait(1.5)
+            game.wait_frames(3)
             quit_index = next(k for k, (c, _) in enumerate(file_items) if c == 316)
             game.click_logical(fx1 + 30, item_y(quit_index, file_items))
             status = game.wait_exit(60)
@@ -149,12 +150,12 @@ class Interface(unittest.TestCase):
 
         with OrbrixGame(prepare=no_language) as game:
             game.wait_for_log("max texture size :")
-            game.wait(4)
+            game.wait_top_window(WIN_ALERT, 60)
             chooser = game.screenshot(save_as=shot_path(game, "language_chooser.png"))
             self.assertNotIn("lowest free text index=", game.error_log(), "texts loaded before a language was chosen")
             # The 400 x 220 chooser sits centred at (312, 274); "French" is the radio button at (175, 160).
             game.click_logical(312 + 175, 274 + 164)
-            game.wait(1.5)
+            game.wait_frames(3)
             picked = game.screenshot(save_as=shot_path(game, "language_french.png"))
             self.assertTrue(differs(region(chooser, 312 + 160, 274 + 150, 312 + 190, 274 + 190),
                                     region(picked, 312 + 160, 274 + 150, 312 + 190, 274 + 190), 20),
@@ -162,9 +163,9 @@ class Interface(unittest.TestCase):
             game.key("Return")
             log = game.wait_for_log("lowest free text index=", timeout=90)
             self.assertIn("text/french/Orbrix.txt lowest free text index=", log)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 60)
             game.move(300, 5)  # the bar shows while the mouse is at the top
-            game.wait(1.5)
+            game.wait_frames(3)
             game.screenshot(save_as=shot_path(game, "french_bar.png"))
             self.assertEqual(game.close(), 0, game.stderr)
             with open(os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")) as f:
@@ -185,7 +186,7 @@ class Interface(unittest.TestCase):
             log = game.wait_for_log("the first seventeen", timeout=90)
             self.assertIn("file: HL_MENUS, line: ", log)
             self.assertIn("Duplicate string readin! I already have the following loaded into index 17, which is:", log)
-            game.wait(3)
+            game.wait_top_window(WIN_ALERT, 60)
             shown = game.screenshot(save_as=shot_path(game, "fatal_alert.png"))
             self.assertTrue(game.running(), "the game ended before the player could read the alert")
             mid = (312, 274, 712, 494)
