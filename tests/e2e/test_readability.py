@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, WIN_ALERT, WIN_FLIGHT  # noqa: E402
 from test_interface import item_y, menu_bar, region, shot_path  # noqa: E402
 
 YELLOW = (255, 255, 0)   # the pause banner (colour 59)
@@ -34,7 +34,7 @@ class Readability(unittest.TestCase):
             img = game.screenshot()
             if test(img):
                 break
-            time.sleep(0.5)
+            game.wait_frames(1)
         img.save(shot_path(game, name))
         return img
 
@@ -42,7 +42,7 @@ class Readability(unittest.TestCase):
         x1, x2, _, items = bar[menu_index]
         index = next(k for k, (c, _) in enumerate(items) if c == code)
         game.click_logical((x1 + x2) / 2, 759)
-        game.wait(1.5)
+        game.wait_frames(3)
         game.click_logical(x1 + 30, item_y(index, items))
 
     def test_hud_pause_views_and_language(self):
@@ -65,47 +65,49 @@ class Readability(unittest.TestCase):
             game.key("shift+2")
             flyby = self.wait_until(game, lambda im: count_colour(im, READOUT_BOX, GREEN) < 20, "flyby.png")
             self.assertLess(count_colour(flyby, READOUT_BOX, GREEN), 20, "@ did not leave the cockpit")
-            game.wait(3)
+            game.wait_frames(10)
             game.screenshot(save_as=shot_path(game, "flyby_later.png"))
             game.key("w")
-            game.wait(2)
+            game.wait_frames(4)
 
             # A torpedo at a target inside its own blast: its readouts while
             # it flies, then the player's ship blown up and watched from outside.
             game.key("Down", "Down")
-            game.wait(1)
+            game.wait_frames(3)
             game.key("space")
-            game.wait(1)
+            game.wait_frames(3)
             game.screenshot(save_as=shot_path(game, "hud_torpedo.png"))
-            game.wait(3)
+            game.wait_frames(10)
             game.screenshot(save_as=shot_path(game, "death_view.png"))
             try:
                 game.wait_for_log("Your ship destroyed!", timeout=60)
-                game.wait(1)
-                game.key("Return")
-                game.wait(3)
+                destroyed = True
             except AssertionError:
-                pass   # the target had moved out of the blast: nothing to dismiss
+                destroyed = False   # the target had moved out of the blast: nothing to dismiss
+            if destroyed:
+                game.wait_top_window(WIN_ALERT, 30)
+                game.key("Return")
+                game.wait_top_window(WIN_FLIGHT, 30)
 
             # Windows > Language... : French, applied at once.
             bar = menu_bar(game)
             self.menu_item(game, bar, 2, 608)
-            game.wait(3)
+            game.wait_top_window(WIN_ALERT, 30)
             game.screenshot(save_as=shot_path(game, "language_menu_chooser.png"))
             game.click_logical(312 + 175, 274 + 164)   # "French"
-            game.wait(1.5)
+            game.wait_frames(3)
             game.key("Return")
             log = game.wait_for_log("text/french/Orbrix.txt lowest free text index=", timeout=60)
             self.assertIn("text/french/", log)
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT, 30)
             # The French File menu and Windows menu, opened from the bar.
             game.click_logical(25, 759)
-            game.wait(2)
+            game.wait_frames(3)
             game.screenshot(save_as=shot_path(game, "french_file_menu.png"))
             game.click_logical(25, 759)
-            game.wait(1)
+            game.wait_frames(3)
             game.move(300, 5)
-            game.wait(1.5)
+            game.wait_frames(3)
             game.screenshot(save_as=shot_path(game, "french_bar.png"))
             game.move(900, 400)
 
@@ -113,15 +115,15 @@ class Readability(unittest.TestCase):
             x1, x2, _, items = bar[1]
             for code, name in ((312, "planet.png"), (311, "rock.png")):
                 game.click_logical((x1 + x2) / 2, 759)
-                game.wait(1.5)
+                game.wait_frames(3)
                 random_index = next(k for k, (c, _) in enumerate(items) if c == 1 and k > 2)
                 game.click_logical(x1 + 30, item_y(random_index, items))
-                game.wait(1.5)
+                game.wait_frames(3)
                 # The sub-menu lies over the item that opened it.
                 game.click_logical(x1 + 30, item_y(random_index, items) - 12 * (code - 307))
-                game.wait(6)
+                game.wait_frames(5)   # the region is built within one frame
                 game.key("a")
-                game.wait(6)
+                game.wait_frames(30)   # the chase camera eases in frame by frame
                 game.screenshot(save_as=shot_path(game, name))
             self.assertEqual(game.close(), 0, game.stderr)
             with open(os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")) as f:
