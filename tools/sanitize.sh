@@ -17,6 +17,7 @@ BUILD=${1:-build-sanitize}
 FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 t0=$(date +%s)
+t1=$t0
 read -r -a FAST <<<"$(bash tools/cmake_fast.sh "$BUILD")"
 cmake -S . -B "$BUILD" "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
