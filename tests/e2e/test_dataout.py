@@ -10,7 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, WIN_DATAOUT, WIN_FLIGHT  # noqa: E402
 from test_interface import menu_bar, item_y, shot_path  # noqa: E402
 
 MENU_DATA_OUTPUT = 600
@@ -29,34 +29,34 @@ def open_data_window(game):
         codes = [c for c, _ in items]
         if MENU_DATA_OUTPUT in codes:
             game.click_logical((x1 + x2) / 2, 759)
-            game.wait(1.5)
+            game.wait_frames(3)
             game.click_logical(x1 + 30, item_y(codes.index(MENU_DATA_OUTPUT), items))
-            game.wait(2)
+            game.wait_top_window(WIN_DATAOUT, 30)
             return
     raise AssertionError("no Data output item in the menus")
 
 
 def tab(game, n):
     game.click_logical(62 + 88 * n, TAB_Y)
-    game.wait(1.5)
+    game.wait_frames(3)
 
 
 def close_window(game):
     game.click_logical(14, WIN_DY - 10)
-    game.wait(2)
+    game.wait_top_window(WIN_FLIGHT, 30)
 
 
 def tick(game, column, row):
     game.click_logical(SEL_BOX_X[column], 680 - 18 * row + 4)
-    game.wait(0.4)
+    game.wait_frames(2)
 
 
 def set_text_field(game, x, y, text):
     game.click_logical(x + 10, y + 4)
-    game.wait(0.5)
+    game.wait_frames(2)
     game.key(*(["BackSpace"] * 16), delay_ms=30)
     game.type_text(text, delay_ms=60)
-    game.wait(0.5)
+    game.wait_frames(2)
 
 
 def data_log(game):
@@ -142,9 +142,9 @@ class DataOutput(unittest.TestCase):
     def run_game(self, listener, port):
         with OrbrixGame() as game:
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90, frames=3)
             game.move(900, 400)
-            game.wait(1)
+            game.wait_frames(3)
             plain = game.screenshot(save_as=shot_path(game, "dataout_flight_plain.png"))
 
             # Selection tab: the rows per output, by clicking the boxes.
@@ -170,7 +170,7 @@ class DataOutput(unittest.TestCase):
             set_text_field(game, 300, y17, "127.0.0.1")
             set_text_field(game, 430, y17, str(port))
             game.click_logical(265, y17 + 4)
-            game.wait(1.5)
+            game.wait_frames(3)
             game.screenshot(save_as=shot_path(game, "dataout_network.png"))
             close_window(game)
 
@@ -178,10 +178,10 @@ class DataOutput(unittest.TestCase):
             game.key("5")
             for k in ("i", "j", "i", "l"):
                 game.key(k)
-                game.wait(0.5)
+                game.wait_frames(3)
             self.drain(listener, 4)
             game.move(900, 400)
-            game.wait(1)
+            game.wait_frames(3)
             flying = game.screenshot(save_as=shot_path(game, "dataout_screen_numbers.png"))
 
             # The stop button of the replay controls sends a bare "STOP" to slot 17.
@@ -203,12 +203,12 @@ class DataOutput(unittest.TestCase):
             open_data_window(game)
             tab(game, 1)
             game.move(600, 400)
-            game.wait(1)
+            game.wait_frames(3)
             graph = game.screenshot(save_as=shot_path(game, "dataout_graph.png"))
             plot = (12, 768 - 704, 1012, 768 - 154)
             for rgb in SLOT_RGB:
                 self.assertGreater(count_near(graph, plot, rgb, 10), 300, "no curve in colour %s" % (rgb,))
-            game.wait(1)
+            game.wait_frames(3)
             grams = self.drain(listener, 2)
             log = data_log(game)
 
@@ -245,7 +245,7 @@ class DataOutput(unittest.TestCase):
             # and the slot, so a header comes at once and the stream resumes.
             game.start()
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(4)
+            game.wait_top_window(WIN_FLIGHT, 90, frames=3)
             grams = self.drain(listener, 3)
             header2, _ = parse_log(data_log(game))
             self.assertEqual(header2, header)
