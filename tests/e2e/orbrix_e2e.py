@@ -573,10 +573,14 @@ class OrbrixGame:
     def wait_frames(self, n=2, timeout=60):
         """Wait until n more frames are on the screen (an input sent before
         is then drawn); returns the frame count. Fails on a timeout."""
-        target = self.frames() + n
+        last = self.frames()
+        target = last + n
         deadline = time.time() + timeout
         while True:
             now = self.frames()
+            if now < last:
+                target = now + n   # a new run of the game counts from 1 again
+            last = now
             if now >= target:
                 return now
             if not self.running():
