@@ -78,6 +78,16 @@ def _stop_xvfb():
     _xvfb = None
 
 
+def _die_with_parent():
+    """In the child before exec: a script killed by ctest's timeout takes its
+    Xvfb with it instead of leaving it to hold a display number."""
+    PR_SET_PDEATHSIG = 1
+    try:
+        ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+    except (OSError, AttributeError):
+        pass
+
+
 def _launch_xvfb(number, timeout):
     """One Xvfb (number None: it picks a free one); (process, display name) once it
     accepts connections, or (None, None) when it could not start there."""
@@ -85,7 +95,7 @@ def _launch_xvfb(number, timeout):
     cmd = ["Xvfb"] + ([":%d" % number] if number is not None else []) + \
           ["-displayfd", str(w), "-screen", "0", XVFB_SCREEN, "-nolisten", "tcp"]
     proc = subprocess.Popen(cmd, pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            start_new_session=True)
+                            start_new_session=True, preexec_fn=_die_with_parent)
     os.close(w)
     # Xvfb writes its display number once it accepts connections.
     said = b""
