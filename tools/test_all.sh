@@ -5,8 +5,8 @@
 # the last line is always "N passed, N failed".
 #
 # Environment: ORBRIX_SANITIZE=0 skips the sanitizer pass; ORBRIX_TEST_JOBS
-# sets how many tests run at once (default: one more than the cores, since
-# the end-to-end scripts spend much of their time waiting on the game).
+# sets how many tests run at once (default: one per core; each end-to-end
+# game renders in software and keeps a core busy).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -43,7 +43,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true; }
 trap cleanup EXIT
 
-JOBS=${ORBRIX_TEST_JOBS:-$(( $(nproc) + 1 ))}
+JOBS=${ORBRIX_TEST_JOBS:-$(( $(nproc) < 2 ? 2 : $(nproc) ))}
 status=0
 LOG=$(mktemp /tmp/orbrix-ctest.XXXXXX)
 set +e

@@ -23,6 +23,9 @@ ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), 
 
 # Logical screen 1024 x 768, origin bottom left; at this window size it is drawn 1:1.
 W, H = 1024, 768
+# The longest step the game's world takes in one frame (s): below 12.5 frames
+# a second the world runs slower than the wall clock.
+FRAME_STEP_MAX = 0.08
 
 
 def img_y(y):
@@ -72,6 +75,16 @@ class Game:
             if cond(pic) or time.time() > deadline or not self.alive():
                 return pic
             self.frames(1)
+
+    def mark(self):
+        """Now, for game_time_passed: (wall time, frames shown)."""
+        return time.time(), self.g.frames()
+
+    def game_time_passed(self, seconds, since):
+        """Whether the game's world has surely run `seconds` since the mark: that
+        much wall time, and enough frames even at the longest step a frame takes."""
+        t0, f0 = since
+        return time.time() - t0 >= seconds and self.g.frames() - f0 >= seconds / FRAME_STEP_MAX
 
     def hold_still(self, seconds, frames):
         """For a check that nothing moves: let the game run the given real time
@@ -347,11 +360,11 @@ def fly(g):
     best_glow = 0
     torp_read = False
     last_hud = aim
-    # Pictures every frame or two for as long as the flight took with the
-    # slower screenshot tool of old (25 pictures about a second apart).
-    flight_end = time.time() + 25
+    # Pictures every frame or two for 25 s of the game's time (with the slower
+    # screenshot tool of old: 25 pictures about a second apart).
+    since = g.mark()
     i = 0
-    while time.time() < flight_end:
+    while not g.game_time_passed(25, since):
         g.frames(1)
         pic = g.look() if i % 5 else g.shot("torpedo_%02d" % i)
         i += 1
@@ -369,15 +382,15 @@ def fly(g):
     # engagement again. Either way the blast must show.
     # Frames are slow under load: wait for the alert while the cockpit is
     # gone (the ship blew up), or until the cockpit has been back a while.
-    start = time.time()
+    since = g.mark()
     while True:
         g.frames(3)
         after_torp = g.look()
-        if alert_up(after_torp) or time.time() - start > 40:
+        if alert_up(after_torp) or g.game_time_passed(40, since):
             break
         if greenish(readouts(after_torp)) > 150:
             last_hud = after_torp
-        if time.time() - start > 6 and greenish(readouts(after_torp)) > 150:
+        if g.game_time_passed(6, since) and greenish(readouts(after_torp)) > 150:
             break
     g.shot("after_torpedo")
     if alert_up(after_torp):
