@@ -48,6 +48,8 @@ TEST_F(HudDraw, PointAndCommaStandApartFromTheDigits)
         {21.5f, 3, 1, 4},         // a point after a 1
         {1234.5f, 6, 1, 8},       // 01,234.5: comma and point
         {2222.2f, 6, 1, 8},
+        {154000.0f, 3, 0, 6},     // too wide for its cells: 1.54x5
+        {9.87e12f, 3, 0, 7},      // 9.87x12
     };
     for (const auto& c : cases) {
         for (int font : {FONT_MONO6, FONT_MONO10}) {
