@@ -540,7 +540,7 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
         // The point goes between the first two digit cells, as in a plain
         // number: two pixels further on it sat on the second digit of the
         // small font, and "1.54x5" read "154x5".
-        OGL_char(c + 1.5f * p, y0, s1, t1, ds, dt, cell_point, charset);
+        OGL_char(c + 1.5f * p, y0 - 1, s1, t1, ds, dt, cell_point, charset);
         OGL_char(c + 1 * p, y0, s1, t1, ds, dt, 1 + (m / 100) % 10, charset);
         OGL_char(c + 2 * p, y0, s1, t1, ds, dt, 1 + (m / 10) % 10, charset);
         OGL_char(c + 3 * p, y0, s1, t1, ds, dt, 1 + m % 10, charset);
