@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -449,6 +450,15 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     const bool wrap = dx < 9999;
     const bool dbl = charset == 103;
 
+    // Latin letters and digits in Korean text come from the proportional
+    // font, drawn after the Hangul glyphs since they need its texture.
+    struct latin_glyph {
+        float x, y;
+        int cell;
+    };
+    static std::vector<latin_glyph> latin;
+    latin.clear();
+
     const unsigned char* p = (const unsigned char*)input;
     glBegin(GL_QUADS);
     while (*p) {
@@ -456,17 +466,26 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
         int step = 1;
         if (c != '\r' && c != '\n' && c != '\t') {
             int cell;
+            float adv = pitch > 0 ? pitch : (float)chr_dx(c);
             if (dbl) {
                 const unsigned char c2 = p[1];
                 cell = c2 ? (c - 1) * 127 + (c2 - 1) : -1;
                 if (c < 1 || c > 127 || c2 < 1 || c2 > 127) cell = -1;
+                // A double-byte glyph's first byte is 1..8, which has no
+                // advance in the proportional table: such glyphs move on by
+                // their cell width.
+                adv = ds;
+                if (cell >= KOREAN_LATIN_FIRST && cell < KOREAN_LATIN_FIRST + 95) {
+                    const int ch = ' ' + cell - KOREAN_LATIN_FIRST;
+                    latin.push_back({px, py + KOREAN_LATIN_RISE, OGL_glyph_cell(ch)});
+                    adv = (float)chr_dx(ch);
+                    cell = -1;
+                }
             } else {
                 cell = OGL_glyph_cell(c);
             }
             OGL_char(px, py, s1, t1, ds, dt, cell, charset);
-            // A double-byte glyph's first byte is 1..8, which has no advance in
-            // the proportional table: such glyphs move on by their cell width.
-            px += pitch > 0 ? pitch : (dbl ? ds : (float)chr_dx(c));
+            px += adv;
             if (dbl && p[1]) step = 2;
         }
         p += step;
@@ -483,6 +502,11 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
             }
         }
     }
+    glEnd();
+    if (latin.empty()) return;
+    OGL_strtex(FONT_PROP, color, &s1, &t1, &ds, &dt);
+    glBegin(GL_QUADS);
+    for (const latin_glyph& g : latin) OGL_char(g.x, g.y, s1, t1, ds, dt, g.cell, FONT_PROP);
     glEnd();
 }
 

@@ -106,3 +106,8 @@ void OGL_screenshot();
 // Korean glyph-number line ("12 345 7") to the two-byte encoding; returns the
 // number of bytes written (at most dim - 1), terminated.
 int MACIBM_korean_encode(const char* numbers, char* out, int dim);
+// Glyph numbers from KOREAN_LATIN_FIRST on are the printable ASCII
+// characters (space first), drawn with the proportional font and raised to
+// sit on the Hangul glyphs' baseline.
+constexpr int KOREAN_LATIN_FIRST = 900;
+constexpr float KOREAN_LATIN_RISE = 1.0f;

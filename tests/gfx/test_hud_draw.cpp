@@ -5,6 +5,8 @@
 #include "core/hl_types.h"
 #include "render/hud.h"
 
+#include <string>
+
 using namespace gfx;
 
 namespace {
@@ -114,6 +116,28 @@ TEST_F(HudDraw, AccentedLettersHaveGlyphs)
     OGL_string(44, 100, 100, "\xC9", 9999, FONT_PROP);
     const auto accented = grab(100, 96, 8, 14);
     EXPECT_GT(count_lit(accented), count_lit(plain));
+}
+
+// Korean text carries Latin words and numbers ("Orbrix", "[+]"): they are
+// drawn from the proportional font, as in the other languages, and not
+// spread out to the width of the Hangul cells.
+TEST_F(HudDraw, LatinInKoreanTextUsesTheProportionalFont)
+{
+    std::string numbers;
+    for (const char* c = "Orbrix 12"; *c; c++)
+        numbers += std::to_string(KOREAN_LATIN_FIRST + *c - ' ') + " ";
+    char glyphs[100];
+    ASSERT_EQ(MACIBM_korean_encode(numbers.c_str(), glyphs, sizeof glyphs), 18);
+    clear();
+    OGL_string(44, 100, 100, glyphs, 9999, FONT_DOUBLE);
+    const auto korean = grab(90, 94, 200, 18);
+    clear();
+    OGL_string(44, 100, 100, "Orbrix 12", 9999, FONT_PROP);
+    const auto latin = grab(90, 94, 200, 18);
+    EXPECT_GT(count_lit(latin), 20);
+    // The same letters at the same places, a pixel higher at most.
+    const auto shifted = grab(90, 93, 200, 18);
+    EXPECT_TRUE(korean == latin || korean == shifted) << "Latin letters in Korean text differ from the proportional font";
 }
 
 // Screenshots belong to the player: a new run goes on from the highest number
