@@ -404,7 +404,7 @@ float OGL_strtex(int charset, int color, float* s1_pix, float* t1_pix, float* ds
         return 10;
     case 103:
         OGL_bind(TEX_DOUBLE_FONT, 0);
-        *s1_pix = 0, *t1_pix = 0, *ds_pix = 13, *dt_pix = 13;
+        *s1_pix = 0, *t1_pix = 0, *ds_pix = KOREAN_CELL_DX, *dt_pix = 13;
         return 0;
     default:
         __MACIBM_alert(0, "String proc with bad charset!", "", "", "", ALERT_FATAL, "HL_GRAPH", __LINE__);
@@ -651,6 +651,31 @@ void OGL_screenshot()
         __MACIBM_alert(0, "I could not write the screenshot!", path,
                        "Is the game's folder writable, and is there room left on the disk?", "", ALERT_WARNING,
                        "HL_GRAPH", __LINE__);
+}
+
+static int korean_cell(const unsigned char* p)
+{
+    if (p[0] < 1 || p[0] > 127 || p[1] < 1 || p[1] > 127) return -1;
+    return (p[0] - 1) * 127 + (p[1] - 1);
+}
+
+const char* korean_last_latin(const char* glyphs, int ch)
+{
+    const char* last = nullptr;
+    for (const unsigned char* p = (const unsigned char*)glyphs; p[0] && p[1]; p += 2)
+        if (korean_cell(p) == KOREAN_LATIN_FIRST + ch - ' ') last = (const char*)p;
+    return last;
+}
+
+float korean_dx(const char* glyphs)
+{
+    float w = 0.0f;
+    for (const unsigned char* p = (const unsigned char*)glyphs; p[0] && p[1]; p += 2) {
+        const int cell = korean_cell(p);
+        w += cell >= KOREAN_LATIN_FIRST && cell < KOREAN_LATIN_FIRST + 95 ? (float)chr_dx(' ' + cell - KOREAN_LATIN_FIRST)
+                                                                          : KOREAN_CELL_DX;
+    }
+    return w;
 }
 
 int MACIBM_korean_encode(const char* numbers, char* out, int dim)

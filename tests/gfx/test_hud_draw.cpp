@@ -140,6 +140,24 @@ TEST_F(HudDraw, LatinInKoreanTextUsesTheProportionalFont)
     EXPECT_TRUE(korean == latin || korean == shifted) << "Latin letters in Korean text differ from the proportional font";
 }
 
+// A menu item's key goes to the right edge. Hangul glyph 90 is the byte pair
+// 1, '[': only a whole pair that stands for '[' starts the key.
+TEST(KoreanText, MenuKeyIsFoundPairByPairAndMeasuredByItsFonts)
+{
+    const std::string numbers = "84 90 900 " + std::to_string(KOREAN_LATIN_FIRST + '[' - ' ') + " " +
+                                std::to_string(KOREAN_LATIN_FIRST + 'c' - ' ') + " " +
+                                std::to_string(KOREAN_LATIN_FIRST + ']' - ' ');
+    char glyphs[100];
+    ASSERT_EQ(MACIBM_korean_encode(numbers.c_str(), glyphs, sizeof glyphs), 12);
+    ASSERT_EQ(glyphs[3], '[');
+    const char* key = korean_last_latin(glyphs, '[');
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key - glyphs, 6);
+    EXPECT_FLOAT_EQ(korean_dx(key), (float)str_dx("[c]"));
+    EXPECT_FLOAT_EQ(korean_dx(glyphs), 2 * KOREAN_CELL_DX + str_dx(" [c]"));
+    EXPECT_EQ(korean_last_latin(glyphs, '@'), nullptr);
+}
+
 // Screenshots belong to the player: a new run goes on from the highest number
 // already beside the game instead of writing over the last run's pictures.
 TEST_F(HudDraw, ScreenshotTakesTheNextFreeNumber)
