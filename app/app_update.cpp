@@ -33,11 +33,28 @@ void reload_flagged_ships()
 
 // The player's ship has blown up: watch from outside, then after the fatal
 // blast has run its course say so and start again.
+// Flight frames drawn since start-up: the log gives it at the fatal hit and
+// at the loss, so the frame rate of the blast can be read from the log.
+unsigned long flight_frames = 0;
+bool fatal_hit_logged = false;
+
 void handle_player_destroyed()
 {
-    if (!flt[0].is_tweaked) return;
+    if (!flt[0].is_tweaked) {
+        fatal_hit_logged = false;
+        return;
+    }
+    if (!fatal_hit_logged && xer.is_open()) {
+        xer << "Player's ship fatally hit at flight frame " << flight_frames << "\n";
+        xer.flush();
+    }
+    fatal_hit_logged = true;
     if (!ren.view_is_external) APPLICATION_handlemenu(VIEW_FLYBY);
     if (flt[0].tweak_time + blast_dur[BLAST_SHIP_FATAL] < mnw.totl_time) {
+        if (xer.is_open()) {
+            xer << "Player's ship lost at flight frame " << flight_frames << "\n";
+            xer.flush();
+        }
         __MACIBM_alert(0, "Your ship destroyed!", "It is cold in space.", "Very cold.", "", ALERT_WARNING,
                        "SPACE_MAIN", __LINE__);
         init_trajectories();
@@ -54,6 +71,10 @@ void fly()
         manage_space();
     }
     manage_scene();
+    if (flight_frames++ == 0 && xer.is_open()) {
+        xer << "First flight frame drawn\n";
+        xer.flush();
+    }
     manage_replay_controls();
     handle_player_destroyed();
 }

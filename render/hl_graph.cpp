@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -412,7 +413,7 @@ float OGL_strtex(int charset, int color, float* s1_pix, float* t1_pix, float* ds
         return 10;
     case 103:
         OGL_bind(TEX_DOUBLE_FONT, 0);
-        *s1_pix = 0, *t1_pix = 0, *ds_pix = 13, *dt_pix = 13;
+        *s1_pix = 0, *t1_pix = 0, *ds_pix = KOREAN_CELL_DX, *dt_pix = 13;
         return 0;
     default:
         __MACIBM_alert(0, "String proc with bad charset!", "", "", "", ALERT_FATAL, "HL_GRAPH", __LINE__);
@@ -458,6 +459,15 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     const bool wrap = dx < 9999;
     const bool dbl = charset == 103;
 
+    // Latin letters and digits in Korean text come from the proportional
+    // font, drawn after the Hangul glyphs since they need its texture.
+    struct latin_glyph {
+        float x, y;
+        int cell;
+    };
+    static std::vector<latin_glyph> latin;
+    latin.clear();
+
     const unsigned char* p = (const unsigned char*)input;
     glBegin(GL_QUADS);
     while (*p) {
@@ -465,17 +475,26 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
         int step = 1;
         if (c != '\r' && c != '\n' && c != '\t') {
             int cell;
+            float adv = pitch > 0 ? pitch : (float)chr_dx(c);
             if (dbl) {
                 const unsigned char c2 = p[1];
                 cell = c2 ? (c - 1) * 127 + (c2 - 1) : -1;
                 if (c < 1 || c > 127 || c2 < 1 || c2 > 127) cell = -1;
+                // A double-byte glyph's first byte is 1..8, which has no
+                // advance in the proportional table: such glyphs move on by
+                // their cell width.
+                adv = ds;
+                if (cell >= KOREAN_LATIN_FIRST && cell < KOREAN_LATIN_FIRST + 95) {
+                    const int ch = ' ' + cell - KOREAN_LATIN_FIRST;
+                    latin.push_back({px, py + KOREAN_LATIN_RISE, OGL_glyph_cell(ch)});
+                    adv = (float)chr_dx(ch);
+                    cell = -1;
+                }
             } else {
                 cell = OGL_glyph_cell(c);
             }
             OGL_char(px, py, s1, t1, ds, dt, cell, charset);
-            // A double-byte glyph's first byte is 1..8, which has no advance in
-            // the proportional table: such glyphs move on by their cell width.
-            px += pitch > 0 ? pitch : (dbl ? ds : (float)chr_dx(c));
+            px += adv;
             if (dbl && p[1]) step = 2;
         }
         p += step;
@@ -492,6 +511,11 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
             }
         }
     }
+    glEnd();
+    if (latin.empty()) return;
+    OGL_strtex(FONT_PROP, color, &s1, &t1, &ds, &dt);
+    glBegin(GL_QUADS);
+    for (const latin_glyph& g : latin) OGL_char(g.x, g.y, s1, t1, ds, dt, g.cell, FONT_PROP);
     glEnd();
 }
 
@@ -546,7 +570,10 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
             exponent++;
         }
         const int m = (int)nearest((float)v);
-        OGL_char(c + 1.5f * p + 2, y0 - 1, s1, t1, ds, dt, cell_point, charset);
+        // The point goes between the first two digit cells, as in a plain
+        // number: two pixels further on it sat on the second digit of the
+        // small font, and "1.54x5" read "154x5".
+        OGL_char(c + 1.5f * p, y0 - 1, s1, t1, ds, dt, cell_point, charset);
         OGL_char(c + 1 * p, y0, s1, t1, ds, dt, 1 + (m / 100) % 10, charset);
         OGL_char(c + 2 * p, y0, s1, t1, ds, dt, 1 + (m / 10) % 10, charset);
         OGL_char(c + 3 * p, y0, s1, t1, ds, dt, 1 + m % 10, charset);
@@ -633,6 +660,31 @@ void OGL_screenshot()
         __MACIBM_alert(0, "I could not write the screenshot!", path,
                        "Is the game's folder writable, and is there room left on the disk?", "", ALERT_WARNING,
                        "HL_GRAPH", __LINE__);
+}
+
+static int korean_cell(const unsigned char* p)
+{
+    if (p[0] < 1 || p[0] > 127 || p[1] < 1 || p[1] > 127) return -1;
+    return (p[0] - 1) * 127 + (p[1] - 1);
+}
+
+const char* korean_last_latin(const char* glyphs, int ch)
+{
+    const char* last = nullptr;
+    for (const unsigned char* p = (const unsigned char*)glyphs; p[0] && p[1]; p += 2)
+        if (korean_cell(p) == KOREAN_LATIN_FIRST + ch - ' ') last = (const char*)p;
+    return last;
+}
+
+float korean_dx(const char* glyphs)
+{
+    float w = 0.0f;
+    for (const unsigned char* p = (const unsigned char*)glyphs; p[0] && p[1]; p += 2) {
+        const int cell = korean_cell(p);
+        w += cell >= KOREAN_LATIN_FIRST && cell < KOREAN_LATIN_FIRST + 95 ? (float)chr_dx(' ' + cell - KOREAN_LATIN_FIRST)
+                                                                          : KOREAN_CELL_DX;
+    }
+    return w;
 }
 
 int MACIBM_korean_encode(const char* numbers, char* out, int dim)

@@ -106,3 +106,13 @@ void OGL_screenshot();
 // Korean glyph-number line ("12 345 7") to the two-byte encoding; returns the
 // number of bytes written (at most dim - 1), terminated.
 int MACIBM_korean_encode(const char* numbers, char* out, int dim);
+// Glyph numbers from KOREAN_LATIN_FIRST on are the printable ASCII
+// characters (space first), drawn with the proportional font and raised to
+// sit on the Hangul glyphs' baseline.
+constexpr int KOREAN_LATIN_FIRST = 900;
+constexpr float KOREAN_CELL_DX = 13.0f;   // a Hangul glyph's advance
+constexpr float KOREAN_LATIN_RISE = 1.0f;
+// The last pair of Korean glyph bytes that stands for ASCII character ch,
+// or nullptr; and the width a Korean glyph string advances by.
+const char* korean_last_latin(const char* glyphs, int ch);
+float korean_dx(const char* glyphs);

@@ -516,9 +516,14 @@ void plot_gauges()
     if (v.P_con > 0.0f || v.Q_con > 0.0f || v.R_con > 0.0f || v.vx_con > 0.0f || v.vy_con > 0.0f ||
         v.vz_con > 0.0f)
         HUD_string(COL_GREEN, x1, y + 20.0f, f.stab_aug_on ? "ARTIFICIAL STABILITY ON" : "ARTIFICIAL STABILITY OFF!");
+    // The setting the keys or the stick made, then what the engines get
+    // once the speed hold has had its say: the two differ, and a pilot who
+    // pressed 5 must not read 0.62 as the throttle.
     HUD_string(COL_GREEN, x1, y + 10.0f, "   THROTTLE:");
-    HUD_number(COL_GREEN, xn, y + 10.0f, f.FC_thro, 3, 2);
+    HUD_number(COL_GREEN, xn, y + 10.0f, f.YK_thro, 3, 2);
     if (f.in_reverse) HUD_string(COL_GREEN, x1 + 96.0f, y + 10.0f, "(REVERSE)");
+    HUD_string(COL_GREEN, x1, y, "    ENGINES:");
+    HUD_number(COL_GREEN, xn, y, f.FC_thro, 3, 2);
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ bool VIEW_draws_own_ship_in_world(int view)
     return !((view >= VIEW_FORWARD && view <= VIEW_BACK) || view == VIEW_NET);
 }
 
+// The remote cockpit is the view a follower machine would be given; this
+// game never follows another, so it is the pilot's own cockpit, ship and
+// HUD included, rather than an eye floating among the stars.
+bool VIEW_draws_own_ship_inside(int view) { return (view >= VIEW_FORWARD && view <= VIEW_BACK) || view == VIEW_NET; }
+
+bool VIEW_shows_hud(int view) { return view == VIEW_FORWARD || view == VIEW_NET; }
+
 float VIEW_look_psi_offset(int view)
 {
     static const float off[7] = {-45, 45, -90, 90, -135, 135, 180};
@@ -91,6 +98,18 @@ float VIEW_min_circle_dist()
     return std::max(1.5f * pythag(veh[0].size_x, veh[0].size_z), near_clip + veh[0].size_tot);
 }
 
+// Far enough for the whole ship to fill about two thirds of the view's
+// height: a fixed distance cut the large ships off and lost the small ones.
+float VIEW_frame_dist()
+{
+    const float half_fov = fltlim(0.5f * ren.FOV, 5.0f, 80.0f) / R2D;
+    return std::max(VIEW_min_circle_dist(), 1.5f * veh[0].size_tot / std::tan(half_fov));
+}
+
+// Sideways offset (each of x, y and z) of the fly-by and pace points from
+// the ship's path: the ship passes at about half its framing distance.
+float VIEW_flyby_offset() { return std::max(1.5f * veh[0].size_x, 0.5f * VIEW_frame_dist() / 1.7320508f); }
+
 // The fly-by and pace cameras are placed by the ship's path, not by their
 // distance to it: the fly-by starts from wherever the camera was (the pilot's
 // eye when the player has just been shot down) and the ship may fly right
@@ -122,6 +141,52 @@ int blast_puff_count(float dur) { return intround(10.0f * dur); }
 
 float blast_puff_start(int b, int n, float dur) { return n > 1 ? b * (dur - 0.5f) / (float)(n - 1) : 0.0f; }
 
+float blast_fill_plan(const std::vector<blast_puff_look>& puffs, float budget, std::vector<char>* draw,
+                      int* merged_into)
+{
+    const int n = (int)puffs.size();
+    draw->assign(n, 1);
+    *merged_into = -1;
+    float total = 0.0f;
+    for (const blast_puff_look& p : puffs) total += fltlim(p.cover, 0.0f, 1.0f);
+    if (total <= budget) return 0.0f;
+    std::vector<int> order(n);
+    for (int i = 0; i < n; i++) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return puffs[a].cover < puffs[b].cover; });
+    // The merged layer takes the largest puff's place: its fill is kept
+    // back from what the others may use.
+    const float reserve = fltlim(puffs[order[n - 1]].cover, 0.0f, 1.0f);
+    float filled = 0.0f, clear = 1.0f;
+    for (int i : order) {
+        const float cover = fltlim(puffs[i].cover, 0.0f, 1.0f);
+        if (i != order[n - 1] && filled + cover + reserve <= budget) {
+            filled += cover;
+            continue;
+        }
+        (*draw)[i] = 0;
+        clear *= 1.0f - fltlim(puffs[i].alpha, 0.0f, 1.0f);
+    }
+    *merged_into = order[n - 1];
+    return 1.0f - clear;
+}
+
+float blast_puff_cover(const float* P, const float* M, const float* c, float half, float near_z)
+{
+    const float ex = M[0] * c[0] + M[4] * c[1] + M[8] * c[2] + M[12];
+    const float ey = M[1] * c[0] + M[5] * c[1] + M[9] * c[2] + M[13];
+    const float ez = M[2] * c[0] + M[6] * c[1] + M[10] * c[2] + M[14];
+    const float depth = -ez;
+    if (!(depth > near_z)) return 0.0f;
+    // A rolled square reaches out to its half diagonal.
+    const float reach = half * 1.41421356f;
+    const float cx = (P[0] * ex + P[8] * ez) / depth, cy = (P[5] * ey + P[9] * ez) / depth;
+    const float hx = std::fabs(P[0]) * reach / depth, hy = std::fabs(P[5]) * reach / depth;
+    const float ox = std::max(0.0f, std::min(1.0f, cx + hx) - std::max(-1.0f, cx - hx));
+    const float oy = std::max(0.0f, std::min(1.0f, cy + hy) - std::max(-1.0f, cy - hy));
+    return fltlim(0.25f * ox * oy, 0.0f, 1.0f);
+}
+
 float VIEW_cntr_x_now() { return 0.5f * (mnw.x1_pix + mnw.x2_pix); }
 float VIEW_cntr_y_now() { return 0.5f * (mnw.y1_pix + mnw.y2_pix); }
 
@@ -152,8 +217,11 @@ static void view_new_type(int type)
         ren.circ_psi_rad = 0.0f;
         ren.circ_the_rad = 0.0f;
     }
+    // A new outside view frames the ship whatever its size; the zoom keys
+    // then move in and out from there.
+    if (type == VIEW_CHASE || type == VIEW_ORBIT || type == VIEW_ORBIT2) ren.circ_dist = VIEW_frame_dist();
     if (type == VIEW_FLYBY || type == VIEW_PACE) {
-        const float k = std::max(0.05f * f.V_msc, 1.5f * veh[0].size_x);
+        const float k = std::max(0.05f * f.V_msc, VIEW_flyby_offset());
         const float lead = type == VIEW_FLYBY ? 4.0f : 0.5f;
         ren.spot_x = f.x + k + lead * f.vx;
         ren.spot_y = f.y + k + lead * f.vy;
@@ -769,34 +837,119 @@ static void scene_torpedoes(int nships)
 }
 
 // 13. Explosions.
+struct blast_puff_draw {
+    float xyz[3];
+    float half, ang;
+    int type;
+};
+
+static void plot_blast_puff(const blast_puff_draw& d, float alpha)
+{
+    float s1, t1, s2, t2;
+    blast_cell(d.type, &s1, &t1, &s2, &t2);
+    float xyz[3] = {d.xyz[0], d.xyz[1], d.xyz[2]};
+    OGL_setcolorINDEX(COL_LIGHT_GREY, alpha);
+    plot_sprite(d.half, d.half, 0.0f, s1, t1, s2, t2, xyz, d.ang);
+}
+
+// What a puff looks like from inside it: the mean colour and cover of the
+// middle of its texture cell, read back once for each texture load.
+static void blast_cell_tint(int type, float rgba[4])
+{
+    static int read_for = -2;
+    static float tint[6][4];
+    if (read_for != world_tex_res_loaded) {
+        read_for = world_tex_res_loaded;
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        std::vector<unsigned char> px(w > 0 && h > 0 ? (size_t)w * h * 4 : 0);
+        if (!px.empty()) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        for (int t = 0; t < 6; t++) {
+            float s1, t1, s2, t2;
+            blast_cell(t, &s1, &t1, &s2, &t2);
+            double sum[4] = {0, 0, 0, 0}, n = 0;
+            // The middle half of the cell is what fills the view.
+            const int x0 = (int)((0.75f * s1 + 0.25f * s2) * w), x1 = (int)((0.25f * s1 + 0.75f * s2) * w);
+            const int y0 = (int)((0.75f * t1 + 0.25f * t2) * h), y1 = (int)((0.25f * t1 + 0.75f * t2) * h);
+            for (int y = y0; y < y1; y++)
+                for (int x = x0; x < x1; x++) {
+                    const unsigned char* p = &px[((size_t)y * w + x) * 4];
+                    const double a = p[3] / 255.0;
+                    for (int k = 0; k < 3; k++) sum[k] += a * p[k] / 255.0;
+                    sum[3] += a;
+                    n++;
+                }
+            for (int k = 0; k < 3; k++) tint[t][k] = sum[3] > 0 ? (float)(sum[k] / sum[3]) : 1.0f;
+            tint[t][3] = n > 0 ? (float)(sum[3] / n) : 1.0f;
+        }
+    }
+    for (int k = 0; k < 4; k++) rgba[k] = tint[intlim(type, 0, 5)][k];
+}
+
+// The merged layer. Filling the view it is drawn as a flat tint: the puff's
+// texture magnified that far is no more than its colour, and software GL
+// spends most of a screen-sized quad on reading the texture.
+static void plot_blast_layer(const blast_puff_draw& d, float cover, float alpha)
+{
+    if (cover < 0.999f) {
+        plot_blast_puff(d, alpha);
+        return;
+    }
+    float tint[4];
+    blast_cell_tint(d.type, tint);
+    const float* c = col_rgb[COL_LIGHT_GREY];
+    glDisable(GL_TEXTURE_2D);
+    OGL_setcolorRGBA(tint[0] * c[0], tint[1] * c[1], tint[2] * c[2], alpha * tint[3], 0);
+    float xyz[3] = {d.xyz[0], d.xyz[1], d.xyz[2]};
+    plot_sprite(d.half, d.half, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, xyz, d.ang);
+    glEnable(GL_TEXTURE_2D);
+}
+
 static void scene_blasts()
 {
-    // 13. Explosions: overlapping puffs that swell and fade.
+    // 13. Explosions: overlapping puffs that swell and fade, within a fill
+    // budget however many blasts surround the camera.
+    static std::vector<blast_puff_draw> puffs;
+    static std::vector<blast_puff_look> looks;
+    static std::vector<char> draw;
+    puffs.clear();
+    looks.clear();
+    float proj[16], mv[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, proj);
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     for (int i = 0; i < MAX_BLASTS; i++) {
         const blo_struct& b = blo[i];
         if (b.type < 1 || b.type > 5) continue;
         const float dur = blast_dur[b.type], rad = blast_rad[b.type];
         const int n = blast_puff_count(dur);
-        float s1c, t1c, s2c, t2c;
-        blast_cell(b.type, &s1c, &t1c, &s2c, &t2c);
         for (int k = 0; k < n; k++) {
             const float start = blast_puff_start(k, n, dur);
             const float p = (b.age - start) / 0.5f;
             if (p < 0.0f || p > 1.0f) continue;
-            const float half = std::sqrt(p) * rad * 0.70710678f;
-            const float ang = flt_seedrand(0.0f, 2.0f * 3.1415927f, i + k) * R2D;
-            float xyz[3] = {b.xyz[0], b.xyz[1], b.xyz[2]};
-            OGL_setcolorINDEX(COL_LIGHT_GREY, (1.0f - p) * 0.2f);
-            plot_sprite(half, half, 0.0f, s1c, t1c, s2c, t2c, xyz, ang);
+            blast_puff_draw d;
+            d.xyz[0] = b.xyz[0], d.xyz[1] = b.xyz[1], d.xyz[2] = b.xyz[2];
+            d.half = std::sqrt(p) * rad * 0.70710678f;
+            d.ang = flt_seedrand(0.0f, 2.0f * 3.1415927f, i + k) * R2D;
+            d.type = b.type;
+            const float cover = blast_puff_cover(proj, mv, d.xyz, d.half, near_clip);
+            if (cover <= 0.0f) continue;   // wholly before the near plane or off screen
+            puffs.push_back(d);
+            looks.push_back({cover, (1.0f - p) * 0.2f});
         }
     }
+    int merged = -1;
+    const float merged_alpha = blast_fill_plan(looks, blast_fill_budget, &draw, &merged);
+    for (size_t j = 0; j < puffs.size(); j++)
+        if (draw[j]) plot_blast_puff(puffs[j], looks[j].alpha);
+    if (merged >= 0) plot_blast_layer(puffs[merged], looks[merged].cover, merged_alpha);
 }
 
 // 14. The own ship from inside.
 static void scene_own_ship_inside(int view)
 {
     // 14. The own ship from inside, over the world with its own depth range.
-    if (view >= VIEW_FORWARD && view <= VIEW_BACK && flt[0].in_play) {
+    if (VIEW_draws_own_ship_inside(view) && flt[0].in_play) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix,
@@ -827,7 +980,7 @@ void manage_scene()
     scene_blasts();
     scene_own_ship_inside(view);
     // 15. HUD.
-    if (view == VIEW_FORWARD) plot_HUD();
+    if (VIEW_shows_hud(view)) plot_HUD();
 
     // 16. Key help over the whole window.
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);

@@ -91,9 +91,15 @@ int VIEW_turn_right(int view);
 // Helpers of the camera, exposed for the tests and the HUD.
 bool VIEW_is_external(int view);            // 909..913
 bool VIEW_draws_own_ship_in_world(int view); // false for 900..907 and 914
+bool VIEW_draws_own_ship_inside(int view);   // the cockpit pass: 900..907 and 914
+bool VIEW_shows_hud(int view);               // 900 and 914
 float VIEW_look_psi_offset(int view);       // cockpit look offset of 901..907 (deg)
 // Nearest the chase and orbit cameras come to ship 0's centre (m).
 float VIEW_min_circle_dist();
+// Distance at which the chase and orbit cameras frame ship 0 (m).
+float VIEW_frame_dist();
+// Offset on each axis of the fly-by and pace points from ship 0's path (m).
+float VIEW_flyby_offset();
 // Moves camera point cam out to min_dist from ship 0 when it lies closer.
 void VIEW_keep_clear(float* cam, float min_dist);
 // Fraction the fly-by camera closes on its spot point in one frame.
@@ -103,6 +109,28 @@ float torp_size_factor(float d2);
 // Puff count and start time of puff b of an explosion lasting dur seconds.
 int blast_puff_count(float dur);
 float blast_puff_start(int b, int n, float dur);
+// Screens' worth of blast puffs drawn in a frame. A puff the camera sits
+// in covers the whole screen, and the blasts round a dying ship stack dozens
+// of those: past this budget the largest puffs are drawn as one layer of
+// their summed opacity, so a blast costs the same however close it is.
+constexpr float blast_fill_budget = 1.5f;
+// One puff as the blast pass sees it: its share of the screen (0..1) and
+// its opacity.
+struct blast_puff_look {
+    float cover;
+    float alpha;
+};
+// Chooses the puffs drawn one by one (draw[i] set). When their screen
+// shares add up to more than `budget`, the largest puffs merge into one
+// layer drawn with the geometry of the largest of all (*merged_into, else
+// -1) at the opacity returned, and the drawn puffs with that layer stay
+// within the budget.
+float blast_fill_plan(const std::vector<blast_puff_look>& puffs, float budget, std::vector<char>* draw,
+                      int* merged_into);
+// Share of the screen (0..1) a camera-facing square of half side `half` at
+// world point xyz covers, from column-major projection and modelview
+// matrices; 0 when it lies at or before the near plane.
+float blast_puff_cover(const float* proj, const float* modelview, const float* xyz, float half, float near_z);
 
 // Camera state that lives across frames: the free orbit angles (radians)
 // following ren.circ_psi_rad / circ_the_rad, and the eased camera distance.

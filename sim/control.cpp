@@ -37,7 +37,12 @@ void control_shape_commands(int s)
     const float des_vx = f.YK_xdir * v.targ_vx;
     const float des_vy = f.YK_ydir * v.targ_vy;
     const float des_vz = f.YK_zdir * v.targ_vz;
-    const float des_vzME = -f.FC_thro * v.targ_vzME;
+    // The throttle asks for a speed along the axis its engines push: ahead
+    // for the main engines, astern for the reverse ones. Held ahead in
+    // reverse, a ship above its commanded speed had the hold close the
+    // reverse engines it needed to brake.
+    const float thro_dir = f.in_reverse ? -1.0f : 1.0f;
+    const float des_vzME = -thro_dir * f.FC_thro * v.targ_vzME;
 
     f.AS_roll = (des_P - f.Prad * R2D) * v.P_con * A;
     f.AS_ptch = (des_Q - f.Qrad * R2D) * v.Q_con * A;
@@ -50,7 +55,7 @@ void control_shape_commands(int s)
     f.AS_ydir = (des_vy - by) * v.vy_con * Dy;
     f.AS_zdir = (des_vz - bz) * v.vz_con * Dz;
 
-    f.AS_thro = -(des_vzME - bz) * v.vz_conME * A;
+    f.AS_thro = -thro_dir * (des_vzME - bz) * v.vz_conME * A;
 
     f.FC_roll = fltlim(f.YK_roll + f.AS_roll, -1, 1);
     f.FC_ptch = fltlim(f.YK_ptch + f.AS_ptch, -1, 1);

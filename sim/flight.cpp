@@ -208,7 +208,7 @@ static void step_forces_and_gravity(int s, float m, float* grav)
                     __MACIBM_alert(0, "Planetary collision! You hit too hard!",
                                    "You need to have less than 10-G's of acceleration from the landing gear for a "
                                    "surviveable touchdown.",
-                                   "Orbrix 1.0 -- spaceship design and space combat.",
+                                   "",
                                    "You can still do planetary touchdowns here, though... just touch down gently.",
                                    ALERT_WARNING, "TRAJECTORY", __LINE__);
                     init_trajectories();

@@ -1275,7 +1275,20 @@ class Glyphs:
         return self.cells[ch]
 
     def encode(self, text):
-        return " ".join(str(self.number(c)) for c in text)
+        # Latin letters, digits and signs are drawn with the game's own
+        # proportional font: numbers from LATIN_FIRST on name them by their
+        # code. They keep their cells here so that the Hangul cells keep
+        # their places in the image.
+        out = []
+        for c in text:
+            n = self.number(c)
+            out.append(str(LATIN_FIRST + ord(c) - 32 if " " <= c <= "~" else n))
+        return " ".join(out)
+
+
+# First glyph number of a Latin character (space) in Korean text; the game
+# draws it with the proportional font (render/hl_graph.cpp).
+LATIN_FIRST = 900
 
 
 def write_menus(lang, glyphs):

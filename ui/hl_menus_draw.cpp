@@ -96,10 +96,14 @@ void draw_menu_items(int m)
         const int font = mnw.is_korean[m][i] ? FONT_DOUBLE : FONT_PROP;
         char left[MNW_ITEM_LEN];
         C_to_C_n(t, left, MNW_ITEM_LEN);
-        const char* br = std::strrchr(t, '[');
+        // The key of an item goes to the right edge. Korean text is byte
+        // pairs, whose second bytes may be any character: its '[' is looked
+        // for pair by pair.
+        const char* br = font == FONT_DOUBLE ? korean_last_latin(t, '[') : std::strrchr(t, '[');
         if (br && br != t) {
             left[br - t] = 0;
-            OGL_string(COL_MENU_TEXT, x2 - 10 - (float)str_dx(br), y1 + 3, br, 9999, font);
+            const float w = font == FONT_DOUBLE ? korean_dx(br) : (float)str_dx(br);
+            OGL_string(COL_MENU_TEXT, x2 - 10 - w, y1 + 3, br, 9999, font);
         }
         OGL_string(COL_MENU_TEXT, x1 + (popup ? 3 : 18), y1 + 3, left, 9999, font);
     }

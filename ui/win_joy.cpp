@@ -11,6 +11,7 @@
 #include "ui/hl_btn.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -43,10 +44,8 @@ void calibration_tab()
     BTN_subwin(0, PANEL_LOW, -1, -1, -1, 226, "", &wx1, &wy1);
     BTN_subwin(0, PANEL_LOW, -1, wy1, -1, 160, mnw.text[403], &wx1, &wy1);
     BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, wy1, -1, -1, mnw.text[403], &wx1, &wy2);
-    if (!mnw.has_joy && !JOY_panel_active()) {
-        read_sticks();   // the first movement of a stick brings the gauges up
-        return;
-    }
+    // The gauges stand from the start, centred, so that the player sees
+    // what moving the stick will do before it has moved.
     for (int i = 0; i < 3; i++) mnw.joy_null_rat[i] *= 1.0f - fltlim(mnw.prd_UI, 0.0f, 1.0f);
     read_sticks();
     // The reading went through the response curve (the dead zone is off on
@@ -143,7 +142,11 @@ void JOY_assign_axis()
     for (int k = 0; k < JOY_BUTTON_SLOTS; k++) {
         const float x = 350.0f + 40.0f * (k / BUTTON_ROWS), y = top - 100 - 20.0f * (k % BUTTON_ROWS);
         if (mnw.n_button_pressed[k]) OGL_fillrect(COL_ASSIGNED, 0.6f, x - 9, y - 5, 38, 18);
-        BTN_is_int(x, y, &joy_button_selected, k, "|Joy");
+        // Numbered as the controller counts them, from 1: 96 boxes all
+        // called "Joy" told the player nothing.
+        char label[8];
+        std::snprintf(label, sizeof label, "|%d", k + 1);
+        BTN_is_int(x, y, &joy_button_selected, k, label);
     }
     int& use = mnw.joy_BUTN_use[joy_button_selected];
     for (int u = 0; u < JOY_BTN_COUNT; u++) BTN_is_int(480, top - 100 - 19.0f * u, &use, u, joy_button_labels[u]);

@@ -5,6 +5,7 @@
 #include "region/ship_files.h"
 #include "sim/trajectory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -161,6 +162,53 @@ TEST_P(DesignsFly, MainEnginesPushStraightAndReverseBrakes)
     for (int i = 0; i < 100; i++) manage_ship_physics(0);
     EXPECT_GT(flt[0].vz, vz_full + 2.0f) << "the reverse engines slow the ship";
     std::printf("%-14s 3 s full throttle: %.1f m/s\n", GetParam(), -vz_full);
+}
+
+// From top speed the reverse engines at full throttle must stop the hornet in
+// the time its reverse thrust and mass allow, whatever speed the hold aims at
+// (the hold had closed the reverse engines whenever the ship flew faster than
+// the throttle's forward speed).
+TEST(ReverseBraking, HornetStopsFromTopSpeedInTheTimeItsThrustPredicts)
+{
+    mnw.top_win = 0;
+    mnw.prd_FM = 0.02f;
+    mnw.fire_key_is_down = 0;
+    con.g = 3.986012e14f / (6378145.0f * 6378145.0f);
+    con.c = 2.99792e8f;
+    reg.planet_here = 0;
+    reg.num_objs = 0;
+    set.num_ships = 1;
+    load_shipped(0, "hornet.spa");
+    start_ship(0);
+    manage_ship_physics(0);   // masses and derived state for the start
+    float reverse_thrust = 0;
+    for (int e = 0; e < MAX_ENGINES; e++)
+        if (veh[0].engn_type[e] && veh[0].engn_dir[e] == 15) reverse_thrust += veh[0].engn_thrust[e];
+    ASSERT_GT(reverse_thrust, 0.0f);
+    flt[0].vx = flt[0].vy = 0;
+    flt[0].vz = -1000.0f;
+    flt[0].in_reverse = 1;
+    flt[0].YK_thro = 1.0f;
+    const float m0 = veh[0].total_mass_now;
+    const float dt = mnw.prd_FM;
+    float t = 0;
+    float most_thro = 0;
+    while (flt[0].vz < 0.0f && t < 3.0f * m0 * 1000.0f / reverse_thrust) {
+        manage_ship_physics(0);
+        most_thro = std::max(most_thro, flt[0].FC_thro);
+        t += dt;
+    }
+    const float m1 = veh[0].total_mass_now;
+    // Fuel burnt on the way makes the ship lighter: the stop lies between
+    // what the end mass and the start mass predict.
+    const float t_light = m1 * 1000.0f / reverse_thrust, t_heavy = m0 * 1000.0f / reverse_thrust;
+    EXPECT_GE(flt[0].vz, 0.0f) << "still moving after " << t << " s";
+    EXPECT_GE(t, t_light - 2 * dt);
+    EXPECT_LE(t, t_heavy + 2 * dt);
+    EXPECT_FLOAT_EQ(most_thro, 1.0f);
+    EXPECT_LT(std::fabs(flt[0].vx) + std::fabs(flt[0].vy), 1.0f);
+    std::printf("hornet: 1000 m/s to rest in %.2f s (thrust %.0f N, mass %.0f..%.0f kg: %.2f..%.2f s)\n", t,
+                reverse_thrust, m0, m1, t_light, t_heavy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, DesignsFly, ::testing::ValuesIn(designs),

@@ -5,6 +5,8 @@
 #include "core/hl_types.h"
 #include "render/hud.h"
 
+#include <string>
+
 using namespace gfx;
 
 namespace {
@@ -48,6 +50,8 @@ TEST_F(HudDraw, PointAndCommaStandApartFromTheDigits)
         {21.5f, 3, 1, 4},         // a point after a 1
         {1234.5f, 6, 1, 8},       // 01,234.5: comma and point
         {2222.2f, 6, 1, 8},
+        {154000.0f, 3, 0, 6},     // too wide for its cells: 1.54x5
+        {9.87e12f, 3, 0, 7},      // 9.87x12
     };
     for (const auto& c : cases) {
         for (int font : {FONT_MONO6, FONT_MONO10}) {
@@ -112,6 +116,46 @@ TEST_F(HudDraw, AccentedLettersHaveGlyphs)
     OGL_string(44, 100, 100, "\xC9", 9999, FONT_PROP);
     const auto accented = grab(100, 96, 8, 14);
     EXPECT_GT(count_lit(accented), count_lit(plain));
+}
+
+// Korean text carries Latin words and numbers ("Orbrix", "[+]"): they are
+// drawn from the proportional font, as in the other languages, and not
+// spread out to the width of the Hangul cells.
+TEST_F(HudDraw, LatinInKoreanTextUsesTheProportionalFont)
+{
+    std::string numbers;
+    for (const char* c = "Orbrix 12"; *c; c++)
+        numbers += std::to_string(KOREAN_LATIN_FIRST + *c - ' ') + " ";
+    char glyphs[100];
+    ASSERT_EQ(MACIBM_korean_encode(numbers.c_str(), glyphs, sizeof glyphs), 18);
+    clear();
+    OGL_string(44, 100, 100, glyphs, 9999, FONT_DOUBLE);
+    const auto korean = grab(90, 94, 200, 18);
+    clear();
+    OGL_string(44, 100, 100, "Orbrix 12", 9999, FONT_PROP);
+    const auto latin = grab(90, 94, 200, 18);
+    EXPECT_GT(count_lit(latin), 20);
+    // The same letters at the same places, a pixel higher at most.
+    const auto shifted = grab(90, 93, 200, 18);
+    EXPECT_TRUE(korean == latin || korean == shifted) << "Latin letters in Korean text differ from the proportional font";
+}
+
+// A menu item's key goes to the right edge. Hangul glyph 90 is the byte pair
+// 1, '[': only a whole pair that stands for '[' starts the key.
+TEST(KoreanText, MenuKeyIsFoundPairByPairAndMeasuredByItsFonts)
+{
+    const std::string numbers = "84 90 900 " + std::to_string(KOREAN_LATIN_FIRST + '[' - ' ') + " " +
+                                std::to_string(KOREAN_LATIN_FIRST + 'c' - ' ') + " " +
+                                std::to_string(KOREAN_LATIN_FIRST + ']' - ' ');
+    char glyphs[100];
+    ASSERT_EQ(MACIBM_korean_encode(numbers.c_str(), glyphs, sizeof glyphs), 12);
+    ASSERT_EQ(glyphs[3], '[');
+    const char* key = korean_last_latin(glyphs, '[');
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key - glyphs, 6);
+    EXPECT_FLOAT_EQ(korean_dx(key), (float)str_dx("[c]"));
+    EXPECT_FLOAT_EQ(korean_dx(glyphs), 2 * KOREAN_CELL_DX + str_dx(" [c]"));
+    EXPECT_EQ(korean_last_latin(glyphs, '@'), nullptr);
 }
 
 // Screenshots belong to the player: a new run goes on from the highest number

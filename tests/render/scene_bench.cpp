@@ -302,6 +302,57 @@ static void setup_blasts()
     orbit_now(VIEW_ORBIT2, 40.0f, 10.0f, 8.0f);
 }
 
+// Blasts held at their ages, wrapping round, so that a timed run sees the
+// same fill from its first frame to its last.
+static void blasts_keep_going()
+{
+    for (blo_struct& b : blo) {
+        if (b.type < 1 || b.type > 5) continue;
+        b.age += mnw.prd_FM;
+        const float dur = blast_dur[b.type];
+        if (b.age > dur - 0.05f) b.age -= b.type == 4 ? dur - 1.0f : dur;
+    }
+}
+
+// The player's ship fatally hit in a fight with four enemies: the fly-by
+// camera the game switches to stands in the death blast, and every laser
+// still hitting the wreck adds a blast of its own (four ships at ten hits
+// a second, a second each).
+static void setup_death_spot()
+{
+    load_ships(5, "hornet.spa", "jackal.spa");
+    region(0);
+    for (int s = 1; s < 5; s++) flt[s].is_enemy = 1;
+    flt[0].is_tweaked = 1;
+    start_explosion(4, flt[0].x, flt[0].y, flt[0].z, 0, 0, 0);
+    blo[blast_index - 1].age = 1.5f;
+    for (int k = 0; k < 40; k++) {
+        start_explosion(3, flt[0].x, flt[0].y, flt[0].z, 0, 0, 0);
+        blo[blast_index - 1].age = 0.025f * k;
+    }
+    ren.view_menu_TYPE = VIEW_FLYBY;
+}
+
+// A torpedo bursting a few metres ahead of the cockpit, the blasts it
+// starts on the ship, and a second torpedo behind it.
+static void setup_torpedo_at_cockpit()
+{
+    load_ships(2, "hornet.spa", "jackal.spa");
+    region(0);
+    ren.view_menu_TYPE = VIEW_FORWARD;
+    float d[3];
+    veh_to_wrl(0, 0, -15, &d[0], &d[1], &d[2], 0);
+    start_explosion(1, flt[0].x + d[0], flt[0].y + d[1], flt[0].z + d[2], 0, 0, 0);
+    blo[blast_index - 1].age = 0.3f;
+    veh_to_wrl(0, 0, -120, &d[0], &d[1], &d[2], 0);
+    start_explosion(1, flt[0].x + d[0], flt[0].y + d[1], flt[0].z + d[2], 0, 0, 0);
+    blo[blast_index - 1].age = 0.6f;
+    for (int k = 0; k < 4; k++) {
+        start_explosion(3, flt[0].x, flt[0].y, flt[0].z, 0, 0, 0);
+        blo[blast_index - 1].age = 0.25f * k;
+    }
+}
+
 static const scene_case cases[] = {
     {"hornet", setup_hornet, false},
     {"hornet_rear_thrust", setup_hornet_rear, true},
@@ -319,6 +370,8 @@ static const scene_case cases[] = {
     {"battle_9", setup_battle, true},
     {"fire", setup_fire, true},
     {"blasts", setup_blasts, false},
+    {"death_spot", setup_death_spot, false},
+    {"torpedo_at_cockpit", setup_torpedo_at_cockpit, false},
 };
 
 // Every case starts from the same random sequence, so a region is the same
@@ -498,12 +551,15 @@ static int run_bench(float seconds, const char* only)
     struct bench_case {
         const char* name;
         void (*setup)();
+        void (*frame_fn)();
     };
     const bench_case bc[] = {
-        {"default region (cockpit)", setup_default_cockpit},
-        {"region 308, top asteroids", setup_asteroids},
-        {"region 312, planet", setup_planet},
-        {"9 ships engaged", setup_battle},
+        {"default region (cockpit)", setup_default_cockpit, [] { frame(true); }},
+        {"region 308, top asteroids", setup_asteroids, [] { frame(true); }},
+        {"region 312, planet", setup_planet, [] { frame(true); }},
+        {"9 ships engaged", setup_battle, [] { frame(true); }},
+        {"death blast, spot camera", setup_death_spot, [] { blasts_keep_going(); frame(false); }},
+        {"torpedo blast at cockpit", setup_torpedo_at_cockpit, [] { blasts_keep_going(); frame(false); }},
     };
     gl_stats::init();
     std::printf("GL: %s | %s | pipeline statistics %s | GL call counting %s\n", (const char*)glGetString(GL_RENDERER),
@@ -543,10 +599,10 @@ static int run_bench(float seconds, const char* only)
         if (only && !std::strstr(c.name, only)) continue;
         reset_state();
         c.setup();
-        frame(true);   // the first frame loads what it needs
+        c.frame_fn();   // the first frame loads what it needs
         PLAT_swap();
         physics_time = scene_time = 0.0;
-        timed(c.name, [] { frame(true); }, empty.mean_ms);
+        timed(c.name, c.frame_fn, empty.mean_ms);
     }
     return 0;
 }

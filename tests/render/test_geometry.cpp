@@ -120,6 +120,63 @@ TEST(SceneSprites, ExplosionPuffsStartEvenlyAcrossTheBlast)
     EXPECT_FLOAT_EQ(blast_puff_start(0, 1, 0.1f), 0.0f);   // a single puff does not divide by zero
 }
 
+// A death blast seen from inside and the laser hits on the wreck: dozens of
+// screen-filling puffs must cost no more than the budget, and the layer
+// they merge into must be as opaque as they were together.
+TEST(SceneSprites, BlastFillStaysWithinTheBudgetHoweverManyPuffsFillTheScreen)
+{
+    std::vector<char> draw;
+    int merged = -2;
+    // Few and small: every puff drawn as it is.
+    std::vector<blast_puff_look> few = {{0.1f, 0.2f}, {0.3f, 0.1f}, {0.05f, 0.2f}};
+    EXPECT_FLOAT_EQ(blast_fill_plan(few, blast_fill_budget, &draw, &merged), 0.0f);
+    EXPECT_EQ(merged, -1);
+    for (char d : draw) EXPECT_TRUE(d);
+
+    // Forty puffs over the whole screen and a few small ones far off.
+    std::vector<blast_puff_look> many;
+    float clear = 1.0f;
+    for (int k = 0; k < 40; k++) {
+        many.push_back({1.0f, 0.01f * (k % 20)});
+        clear *= 1.0f - 0.01f * (k % 20);
+    }
+    many.push_back({0.001f, 0.2f});
+    many.push_back({0.02f, 0.2f});
+    const float alpha = blast_fill_plan(many, blast_fill_budget, &draw, &merged);
+    ASSERT_GE(merged, 0);
+    ASSERT_LT(merged, 40);
+    EXPECT_FALSE(draw[merged]) << "the merged puff is drawn once, as the layer";
+    float fill = many[merged].cover, opaque_clear = 1.0f;
+    for (size_t i = 0; i < many.size(); i++) {
+        if (draw[i]) fill += many[i].cover;
+        else opaque_clear *= 1.0f - many[i].alpha;
+    }
+    EXPECT_LE(fill, blast_fill_budget + 1e-5f);
+    EXPECT_TRUE(draw[40] && draw[41]) << "small puffs keep their own places";
+    EXPECT_NEAR(alpha, 1.0f - opaque_clear, 1e-5f);
+    EXPECT_NEAR(alpha, 1.0f - clear, 1e-5f) << "all the screen fillers are in the layer";
+}
+
+// How much of the screen a puff takes: all of it with the eye inside, a
+// quarter-sized share off to one side, nothing behind the near plane.
+TEST(SceneSprites, PuffCoverFollowsDistanceAndPlace)
+{
+    // 90 degrees across: x and y in NDC are x / depth and y / depth.
+    const float proj[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -2, 0};
+    const float ident[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float ahead[3] = {0, 0, -100};
+    EXPECT_FLOAT_EQ(blast_puff_cover(proj, ident, ahead, 200.0f, 10.0f), 1.0f);
+    const float far_ahead[3] = {0, 0, -1000};
+    // Half diagonal 100 x sqrt 2 / 1000 in NDC: 0.1414 of the half width.
+    EXPECT_NEAR(blast_puff_cover(proj, ident, far_ahead, 100.0f, 10.0f), 0.1414f * 0.1414f, 1e-3f);
+    const float to_side[3] = {1000, 0, -1000};   // centred on the right edge
+    EXPECT_NEAR(blast_puff_cover(proj, ident, to_side, 100.0f, 10.0f), 0.5f * 0.1414f * 0.1414f, 1e-3f);
+    const float behind[3] = {0, 0, 50};
+    EXPECT_EQ(blast_puff_cover(proj, ident, behind, 200.0f, 10.0f), 0.0f);
+    const float too_near[3] = {0, 0, -5};
+    EXPECT_EQ(blast_puff_cover(proj, ident, too_near, 200.0f, 10.0f), 0.0f);
+}
+
 // [SECTION] winding in a real window ------------------------------------------------
 //
 // The scene culls back faces with clockwise fronts. Drawing a closed solid

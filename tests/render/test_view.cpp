@@ -81,9 +81,9 @@ TEST_F(RenderWorld, OwnShipIsDrawnInTheWorldOnlyFromOutside)
 
 TEST_F(RenderWorld, ChaseCameraSitsBehindAndTurnsToTheShip)
 {
+    select(909);
     ren.circ_dist = 30.0f;
     circle_dist = 30.0f;
-    select(909);
     frames(600);
     // At rest, heading 0 (nose along -z): the camera is 30 m behind on +z,
     // looking along -z at the ship.
@@ -111,14 +111,49 @@ TEST_F(RenderWorld, OrbitCameraStaysOutsideTheShipAndBeyondTheNearPlane)
     EXPECT_NEAR(VIEW_min_circle_dist(), 1.5f * std::sqrt(125.0f), 1e-4);
     veh[0].size_tot = std::sqrt(129.0f);
 
-    ren.circ_dist = 1.0f;   // far inside the ship
     select(910);
+    ren.circ_dist = 1.0f;   // far inside the ship
     frames(10);
     const float min_dist = near_clip + veh[0].size_tot;
     EXPECT_GE(ren.circ_dist, min_dist - 1e-3);
     const float d = pythag(ren.view_xyz[0] - flt[0].x, ren.view_xyz[1] - flt[0].y, ren.view_xyz[2] - flt[0].z);
     EXPECT_NEAR(d, circle_dist, 1e-2);
     EXPECT_GE(circle_dist, min_dist - 1e-3);
+}
+
+// A cruiser and a fighter look the same size in the chase, orbit and fly-by
+// cameras; the zoom keys still move in and out from there.
+TEST_F(RenderWorld, OutsideCamerasFrameTheShipWhateverItsSize)
+{
+    ren.FOV = 70.0f;
+    float ratio[3][3] = {};
+    const float scales[3] = {0.5f, 5.0f, 50.0f};
+    const int views[3] = {909, 910, 912};
+    for (int i = 0; i < 3; i++) {
+        veh[0].size_x = 5.0f * scales[i];
+        veh[0].size_y = 2.0f * scales[i];
+        veh[0].size_z = 10.0f * scales[i];
+        veh[0].size_tot = pythag(veh[0].size_x, veh[0].size_y, veh[0].size_z);
+        for (int j = 0; j < 3; j++) {
+            select(views[j]);
+            ratio[i][j] = veh[0].size_tot / (views[j] == 912 ? pythag(ren.spot_x, ren.spot_y, ren.spot_z)
+                                                              : ren.circ_dist);
+        }
+        // The ship fills some two thirds of the height of the view.
+        const float angle = 2.0f * std::atan(ratio[i][0]) * R2D;
+        EXPECT_GT(angle, 0.4f * ren.FOV) << scales[i];
+        EXPECT_LT(angle, 0.9f * ren.FOV) << scales[i];
+        const float framed = ren.circ_dist;
+        select(910);
+        handle_pan_zoom(KC_ZOOM_OUT);
+        EXPECT_GT(ren.circ_dist, framed) << "zoom out from the framed distance";
+    }
+    for (int j = 0; j < 3; j++) {
+        // The smallest ship keeps the near plane's depth clear of it; above
+        // that the framing is proportional.
+        EXPECT_NEAR(ratio[1][j], ratio[2][j], 1e-3f * ratio[2][j]) << views[j];
+        EXPECT_LE(ratio[0][j], ratio[2][j] * 1.001f) << views[j];
+    }
 }
 
 TEST_F(RenderWorld, CameraPitchStaysWithinAQuarterTurn)
@@ -137,10 +172,11 @@ TEST_F(RenderWorld, FlyByCameraClosesOnItsSpotAhead)
     flt[0].vz = -100.0f;
     flt[0].V_msc = 100.0f;
     select(912);
-    // k = max(0.05 x 100, 1.5 x size_x 5) = 7.5 on each axis, 4 s of flight ahead.
-    EXPECT_NEAR(ren.spot_x, 7.5f, 1e-4);
-    EXPECT_NEAR(ren.spot_y, 7.5f, 1e-4);
-    EXPECT_NEAR(ren.spot_z, 7.5f - 400.0f, 1e-3);
+    // k = max(0.05 x 100, the ship's fly-by offset) on each axis, 4 s of flight ahead.
+    const float k = std::max(5.0f, VIEW_flyby_offset());
+    EXPECT_NEAR(ren.spot_x, k, 1e-4);
+    EXPECT_NEAR(ren.spot_y, k, 1e-4);
+    EXPECT_NEAR(ren.spot_z, k - 400.0f, 1e-3);
     float last = 1e9f;
     for (int i = 0; i < 300; i++) {
         WORLD_view_per_frame();

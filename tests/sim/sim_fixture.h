@@ -21,7 +21,7 @@ struct fatal_alert {
 };
 
 struct seen_alert {
-    std::string l1, l2, l4;
+    std::string l1, l2, l3, l4;
     int type;
 };
 
@@ -31,9 +31,9 @@ inline std::vector<seen_alert>& alerts_seen()
     return v;
 }
 
-inline void test_alert_display(int, const char* l1, const char* l2, const char*, const char* l4, int type)
+inline void test_alert_display(int, const char* l1, const char* l2, const char* l3, const char* l4, int type)
 {
-    alerts_seen().push_back({l1, l2, l4, type});
+    alerts_seen().push_back({l1, l2, l3, l4, type});
 }
 
 inline void test_alert_fatal(const char* l1, const char*, int) { throw fatal_alert{l1}; }

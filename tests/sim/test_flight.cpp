@@ -158,6 +158,7 @@ TEST_F(Flight, GentleTouchdownPushesOutHardOneWarnsAndRestarts)
     EXPECT_EQ(alerts_seen()[0].l1, "Planetary collision! You hit too hard!");
     EXPECT_EQ(alerts_seen()[0].type, 16);
     EXPECT_EQ(alerts_seen()[0].l4, "You can still do planetary touchdowns here, though... just touch down gently.");
+    EXPECT_EQ(alerts_seen()[0].l3, "") << "the alert carries only its own lines";
     // Restarted: back at the origin, at rest.
     EXPECT_EQ(flt[0].y, 0.0f);
     EXPECT_EQ(flt[0].vy, 0.0f);
