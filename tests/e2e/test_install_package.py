@@ -1,7 +1,8 @@
 """test_install_package.py -- the Debian package: built from this build folder, checked by lintian, installed
 with dpkg, played by an ordinary user with a fresh home (preferences in ~/.config/orbrix/, a design saved from
-the ship editor and a screenshot in ~/.local/share/orbrix/, the design flown again after a restart), nothing under
-the install prefix changed, and removed again without a file left behind.
+the ship editor and a screenshot in ~/.local/share/orbrix/, the design flown again after a restart), a home that
+takes no folder named in one alert while the game flies on, nothing under the install prefix changed, and removed
+again without a file left behind.
 
 Needs root (dpkg), an X display, cpack, lintian, desktop-file-validate and appstreamcli; exits 77 (skipped)
 without them, or when an orbrix package is installed already (it is not ours to replace).
@@ -241,6 +242,29 @@ def main():
             check("I could not load" not in log, "nothing failed to load")
             status = game.close(120)
             check(status == 0, "the game quits cleanly again (status %s)" % status)
+
+        # A home that takes no folder: one alert names the folder, the game flies on and quits cleanly.
+        locked = os.path.join(work, "locked home")
+        os.makedirs(locked)
+        os.chmod(locked, 0o555)
+        game = OrbrixGame(exe=player.exe, copy_resources=False, as_nobody=True, start=False,
+                          env={"XDG_CONFIG_HOME": "", "XDG_DATA_HOME": "", "XDG_STATE_HOME": ""})
+        with game:
+            game.env["HOME"] = locked
+            game.start(120)
+            folder = os.path.join(locked, ".config", "orbrix") + "/"
+            try:
+                log = game.wait_for_log(folder, timeout=240)
+            except AssertionError:
+                log = game.error_log()
+            check("I cannot make the folder for your own files!\n" + folder in log,
+                  "an alert names the preferences folder that cannot be made")
+            game.key("Return")
+            ok, _ = wait_until(lambda: (not window_up(game.screenshot(), (312, 274, 712, 494)), None), 30)
+            check(ok and game.running(), "the game flies on after the alert")
+            status = game.close(120)
+            check(status == 0 and game.error_log().count("I cannot make the folder") == 1,
+                  "it quits cleanly without a second alert (status %s)" % status)
 
         after = checksums([p for p in files if os.path.exists(p)])
         check(after == before, "no installed file changed while playing")
