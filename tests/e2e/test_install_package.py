@@ -252,13 +252,12 @@ def main():
         with game:
             game.env["HOME"] = locked
             game.start(120)
-            folder = os.path.join(locked, ".config", "orbrix") + "/"
+            alert = "I cannot make the folder for your own files!\n%s/.config/orbrix/\n" % locked
             try:
-                log = game.wait_for_log(folder, timeout=240)
+                log = game.wait_for_log(alert, timeout=240)
             except AssertionError:
                 log = game.error_log()
-            check("I cannot make the folder for your own files!\n" + folder in log,
-                  "an alert names the preferences folder that cannot be made")
+            check(alert in log, "an alert names the preferences folder that cannot be made")
             game.key("Return")
             ok, _ = wait_until(lambda: (not window_up(game.screenshot(), (312, 274, 712, 494)), None), 30)
             check(ok and game.running(), "the game flies on after the alert")
