@@ -5,6 +5,7 @@
 #include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
+#include "core/io_places.h"
 #include "ui/hl_alert_window.h"
 #include "ui/hl_dialog.h"
 #include "ui/hl_menus.h"
@@ -96,8 +97,11 @@ int check_spa_save()
 
 void APPLICATION_handlemenu(int item)
 {
-    if (item == MENU_ABOUT)
-        __MACIBM_alert(0, about_lines[0], about_lines[1], about_lines[2], "", ALERT_ABOUT, "SPACE_MAIN", __LINE__);
+    if (item == MENU_ABOUT) {
+        char mine[IO_PATH_LEN];
+        IO_players_files_line(mine, IO_PATH_LEN);
+        __MACIBM_alert(0, about_lines[0], about_lines[1], about_lines[2], mine, ALERT_ABOUT, "SPACE_MAIN", __LINE__);
+    }
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
         if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
             load_ship0();

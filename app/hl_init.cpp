@@ -17,6 +17,7 @@
 #include "core/hl_mnw.h"
 #include "ui/hl_screens.h"
 #include "core/hl_thread.h"
+#include "core/io_places.h"
 #include "core/io_prf.h"
 #include "core/io_utils.h"
 #include "devices/net.h"
@@ -56,6 +57,9 @@ void host_path(const char* colon_path, const char* name, char* out, int dim)
     if (std::snprintf(out, dim, "%s%s", colon_path, name ? name : "") >= dim) out[dim - 1] = 0;
     set_dir_chars(out);
 }
+
+// The places start-up looked for the resources in, when neither held them.
+char looked_for_resources[2 * IO_PATH_LEN];
 
 void set_defaults()
 {
@@ -261,8 +265,10 @@ bool install_is_whole()
         std::fclose(f);
         return true;
     }
+    char looked[2 * IO_PATH_LEN + 32];
+    std::snprintf(looked, sizeof looked, "I looked in %s.", looked_for_resources[0] ? looked_for_resources : bmp_dir);
     __MACIBM_alert(0, "I cannot open the graphics interface file!",
-                   "It seems that you have moved Corvane out of the Tessarin folder!", "NO! NO!",
+                   "It seems that you have moved Corvane out of the Tessarin folder!", looked,
                    "Create a shortcut if you want, but do not move the Corvane application itself out of the Tessarin folder that it came in!",
                    ALERT_FATAL, "INIT", __LINE__);
     return false;
@@ -305,9 +311,13 @@ void MACIBM_init()
     // resource folders under it.
     MACIBM_open_logs();
     if (!desktop_ok && xer.is_open()) xer << "Platform start-up failed: " << PLAT_last_error() << "\n";
-    PLAT_exe_folder(app_path, sizeof app_path);
-    IO_init_paths();
+    char exe_folder[IO_PATH_LEN];
+    PLAT_exe_folder(exe_folder, sizeof exe_folder);
+    const bool found = IO_init_places(exe_folder, looked_for_resources, sizeof looked_for_resources);
     std::snprintf(bmp_path, sizeof bmp_path, "%s", bmp_dir);
+    if (found && xer.is_open())
+        xer << "Resources: " << res_path << "\nPlayer's files: " << user_path << "\nPreferences: " << cfg_path << "\n";
+    MACIBM_set_about_readme(doc_path);
 
     THREAD_Init();
 
@@ -334,6 +344,10 @@ void MACIBM_init()
     g_OGL_inited = 1;
     g_done = 0;
     mnw.first_totl_cycle = 1;
+
+    // The preferences folder is needed at quit; a home that takes no folder
+    // is better said now, while the game still flies.
+    IO_make_players_folder(cfg_path);
 
     // No language stored yet: ask for one.
     if (mnw.lang < 0) {

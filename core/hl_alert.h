@@ -33,7 +33,9 @@ alert_display_fn MACIBM_get_alert_display();
 alert_fatal_fn MACIBM_get_alert_fatal();
 
 // The about box's own lines, replacing lines 1 to 3 of a type-15 alert.
-extern const char* const about_lines[3];
+extern const char* about_lines[3];
+// The third line names the folder that holds README.md (and COPYRIGHT).
+void MACIBM_set_about_readme(const char* folder);
 
 // The logs: "Error.out" (xer) and "Data.out" (dat), in the current folder,
 // or in the per-user state folder when the current folder takes no files.

@@ -16,11 +16,24 @@
 std::ofstream xer;
 std::ofstream dat;
 
-const char* const about_lines[3] = {
+namespace {
+char about_readme[500] = "See README.md beside the game for controls, ship files and regions.";
+}
+
+const char* about_lines[3] = {
     "Orbrix 1.0 -- spaceship design and space combat.",
     "Written by the Orbrix developers. Bug reports and ideas are welcome.",
-    "See README.md beside the game for controls, ship files and regions.",
+    about_readme,
 };
+
+void MACIBM_set_about_readme(const char* folder)
+{
+    std::string f = folder ? folder : "";
+    for (char& c : f)
+        if (c == ':' || c == '\\') c = '/';
+    std::snprintf(about_readme, sizeof about_readme, "See README.md in %s for controls, ship files and regions.",
+                  f.c_str());
+}
 
 namespace {
 

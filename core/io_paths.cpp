@@ -2,6 +2,7 @@
 #include "core/io_paths.h"
 
 #include "core/hl_mnw.h"
+#include "core/io_places.h"
 #include "core/io_utils.h"
 
 #include <cerrno>
@@ -55,12 +56,23 @@ void IO_resolve_path(const char* stored, char* out, int dim)
 {
     if (!out || dim <= 0) return;
     if (!stored) stored = "";
-    if (!stored[0] || IO_path_is_absolute(stored)) {
-        C_to_C_n(stored, out, dim);
+    if (!stored[0]) {
+        out[0] = 0;
         return;
     }
-    // A path that does not fit is cut; the open then fails and names it.
-    if (std::snprintf(out, (size_t)dim, "%s%s", app_path, stored) >= dim) out[dim - 1] = 0;
+    char full[IO_PATH_LEN];
+    const size_t rn = std::strlen(IO_RESOURCE_FOLDER);
+    if (IO_path_is_absolute(stored)) {
+        C_to_C_n(stored, full, IO_PATH_LEN);
+    } else if (IO_per_user() && !std::strncmp(stored, IO_RESOURCE_FOLDER, rn) && is_a_dir_char(stored[rn])) {
+        // A name in the game's folders: the player's copy, else the stock file.
+        if (std::snprintf(full, sizeof full, "%s%s", user_path, stored + rn + 1) >= (int)sizeof full)
+            full[sizeof full - 1] = 0;
+    } else if (std::snprintf(full, sizeof full, "%s%s", app_path, stored) >= (int)sizeof full) {
+        // A path that does not fit is cut; the open then fails and names it.
+        full[sizeof full - 1] = 0;
+    }
+    IO_prefer_players_copy(full, out, dim);
 }
 
 void IO_store_path(const char* path, char* out, int dim)
@@ -69,6 +81,20 @@ void IO_store_path(const char* path, char* out, int dim)
     if (!path) path = "";
     char p[IO_PATH_LEN], base[IO_PATH_LEN];
     slashed(path, p, IO_PATH_LEN);
+    // The player's and the stock files by the same name, so that either
+    // place finds them and no home folder is written into the preferences.
+    if (IO_per_user()) {
+        for (const char* root : {user_path, res_path}) {
+            slashed(root, base, IO_PATH_LEN);
+            const size_t n = std::strlen(base);
+            if (n == 0 || base[n - 1] != '/' || std::strncmp(p, base, n) != 0 || !p[n]) continue;
+            int o = std::snprintf(out, (size_t)dim, "%s:", IO_RESOURCE_FOLDER);
+            if (o >= dim) o = dim - 1;
+            for (const char* q = p + n; *q && o < dim - 1; q++) out[o++] = *q == '/' ? ':' : *q;
+            out[o] = 0;
+            return;
+        }
+    }
     slashed(app_path, base, IO_PATH_LEN);
     const size_t n = std::strlen(base);
     if (n == 0 || base[n - 1] != '/' || std::strncmp(p, base, n) != 0 || !p[n]) {

@@ -4,7 +4,9 @@
 // game folder are stored the way the game's own constants write them
 // ("Orbrix Resources:spaceships:hornet.spa") and resolved against `app_path`
 // when used, so a moved or copied game folder keeps working on its own
-// files. Paths outside the game folder stay absolute.
+// files. Paths outside the game folder stay absolute. In the installed
+// layout (core/io_places.h) the same name stands for the player's copy when
+// there is one, else the stock file.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
+#include "core/io_places.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,23 +56,6 @@ char mov_dir[IO_PATH_LEN] = "Output:movies:";
 char prf_res_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix Resolution.prf";
 char prf_gen_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix.prf";
 char prf_gen2_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix 2.prf";
-
-void IO_init_paths()
-{
-    static const char* const rel[] = {
-        "Orbrix Resources:spaceships:", "Orbrix Resources:regions:", "Orbrix Resources:sounds:",
-        "Orbrix Resources:bitmaps:",    "Orbrix Resources:menus:",   "Orbrix Resources:text:",
-        "Output:movies:",               "Orbrix Resources:Preferences:Orbrix Resolution.prf",
-        "Orbrix Resources:Preferences:Orbrix.prf", "Orbrix Resources:Preferences:Orbrix 2.prf",
-    };
-    char* const dst[] = {spa_dir, reg_dir, snd_dir, bmp_dir, mnu_dir, txt_dir, mov_dir,
-                         prf_res_path, prf_gen_path, prf_gen2_path};
-    for (int i = 0; i < 10; i++) {
-        char tmp[IO_PATH_LEN * 2];
-        C_plus_C(app_path, rel[i], tmp);
-        C_to_C_n(tmp, dst[i], IO_PATH_LEN);
-    }
-}
 
 bool is_a_dir_char(char c) { return c == '\\' || c == ':' || c == '/'; }
 
@@ -512,6 +496,15 @@ bool ouf_open(char* C_path, int ftype, int version)
     std::snprintf(ouf_temp, sizeof(ouf_temp), "%.*s.%s.tmp%d", (int)dir_len, ouf_target,
                   ouf_target + dir_len, (int)getpid());
 
+    // The player's folders are made on first need; one that cannot be made
+    // has been reported by name already.
+    char folder[IO_PATH_LEN];
+    IO_folder_of(ouf_target, folder, IO_PATH_LEN);
+    if (!IO_make_players_folder(folder)) {
+        ouf_temp[0] = 0;
+        return false;
+    }
+
     // A file the player flagged read-only stays as it is, although the
     // rename would replace it.
     struct stat old_st;
@@ -592,15 +585,15 @@ struct list_entry {
 list_entry g_scratch[IO_LIST_MAX];
 } // namespace
 
-int opensave_getitems(int file_type)
+namespace {
+
+// Adds the entries of `folder` the dialog shows for `file_type` after the
+// first n, skipping names already listed. Answers the new count.
+int list_folder(const char* folder, int file_type, int n)
 {
-    char folder[IO_PATH_LEN];
-    C_to_C_n(wrk_path, folder, IO_PATH_LEN);
-    set_dir_chars(folder);
-    g_num_items = 0;
     DIR* d = ::opendir(folder);
-    if (!d) return 0;
-    int n = 0;
+    if (!d) return n;
+    const int before = n;
     while (n < IO_LIST_MAX) {
         dirent* e = ::readdir(d);
         if (!e) break;
@@ -612,6 +605,9 @@ int opensave_getitems(int file_type)
         const bool dir = IO_is_directory(full);
         const int kind = dir ? FTYPE_FOLDER : ftype_of_name(nm);
         if (!(dir || kind == file_type || file_type == 0)) continue;
+        bool seen = false;
+        for (int i = 0; i < before && !seen; i++) seen = !std::strncmp(g_scratch[i].name, nm, IO_LIST_NAME_LEN - 1);
+        if (seen) continue;
         list_entry& le = g_scratch[n++];
         C_to_C_n(nm, le.name, IO_LIST_NAME_LEN);
         C_to_C_n(full, le.full, IO_PATH_LEN);
@@ -619,6 +615,30 @@ int opensave_getitems(int file_type)
         le.kind = kind;
     }
     ::closedir(d);
+    return n;
+}
+
+} // namespace
+
+int opensave_getitems(int file_type)
+{
+    char folder[IO_PATH_LEN];
+    C_to_C_n(wrk_path, folder, IO_PATH_LEN);
+    set_dir_chars(folder);
+    g_num_items = 0;
+    int n = list_folder(folder, file_type, 0);
+    // The player's folder lies over the stock one: the stock files of the
+    // same place are listed too, and a player's file hides the stock file of
+    // its name.
+    char stock[IO_PATH_LEN], mine[IO_PATH_LEN];
+    C_to_C_n(folder, mine, IO_PATH_LEN);
+    if (IO_players_copy(mine, IO_PATH_LEN)) {
+        // Browsing a stock folder: the player's files of that place first.
+        n = list_folder(mine, file_type, 0);
+        n = list_folder(folder, file_type, n);
+    } else if (IO_stock_folder(folder, stock, IO_PATH_LEN)) {
+        n = list_folder(stock, file_type, n);
+    }
     std::sort(g_scratch, g_scratch + n,
               [](const list_entry& a, const list_entry& b) { return std::strcmp(a.name, b.name) < 0; });
     for (int i = 0; i < n; i++) {

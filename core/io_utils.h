@@ -65,8 +65,10 @@ extern char prf_res_path[IO_PATH_LEN];
 extern char prf_gen_path[IO_PATH_LEN];
 extern char prf_gen2_path[IO_PATH_LEN];
 
-// Makes every resource folder above absolute by prefixing app_path (which
-// must end in a directory character). Called once by the framework start-up.
+// The portable layout: every resource folder above made absolute by
+// prefixing app_path (which must end in a directory character). The
+// framework start-up chooses the layout (core/io_places.h); tests set
+// app_path and call this.
 void IO_init_paths();
 
 // --- paths and kinds ----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/hl_types.h"
 #include "core/hl_alert.h"
 #include "core/io_paths.h"
+#include "core/io_places.h"
 #include "core/io_utils.h"
 #include "sim/trajectory.h"
 
@@ -83,6 +84,9 @@ int read_ship(int s)
 
     char host[IO_PATH_LEN];
     slot_file(s, host);
+    // Which file a slot flies says whether the player's copy or the stock
+    // design was found.
+    if (xer.is_open()) xer << "ship " << s << " from " << host << std::endl;
     const char* why = take_design(host);
     standin_for[s][0] = 0;
     bool ok = why == nullptr;
@@ -92,8 +96,9 @@ int read_ship(int s)
         // The reason first: reading the default design reuses its buffer.
         char why_copy[IO_PATH_LEN];
         C_to_C_n(why, why_copy, IO_PATH_LEN);
-        char fallback[IO_PATH_LEN];
-        C_plus_C(spa_dir, "default.spa", fallback);
+        char fallback[IO_PATH_LEN], named[IO_PATH_LEN];
+        C_plus_C(spa_dir, "default.spa", named);
+        IO_prefer_players_copy(named, fallback, IO_PATH_LEN);
         set_dir_chars(fallback);
         const bool have_default = std::strcmp(fallback, host) != 0 && take_design(fallback) == nullptr;
         C_to_C_n(host, standin_for[s], IO_PATH_LEN);
@@ -123,9 +128,15 @@ void lower_extension(char* path)
 
 int save_ship(int s)
 {
+    // A stock design saved again becomes the player's copy, which from now
+    // on wins over the stock file; the stock file is never written.
+    IO_players_copy(set.spa_path[s], PATH_LEN);
     lower_extension(set.spa_path[s]);
     char host[IO_PATH_LEN];
     slot_file(s, host);
+    // A name whose player's copy is not made yet found the stock file: the
+    // save makes that copy.
+    IO_players_copy(host, IO_PATH_LEN);
     struct stat st;
     if (standin_for[s][0] && !std::strcmp(standin_for[s], host) && ::stat(host, &st) == 0) {
         __MACIBM_alert(0, "I will not save over the ship file I could not load!", host,

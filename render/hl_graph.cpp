@@ -4,6 +4,7 @@
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
+#include "core/io_places.h"
 #include "core/io_utils.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
@@ -648,17 +649,18 @@ void OGL_screenshot()
     char path[600], file[600];
     do {
         shot++;
-        std::snprintf(path, sizeof path, "%sscreenshot_%d.bmp", app_path, shot);
+        std::snprintf(path, sizeof path, "%sscreenshot_%d.bmp", IO_screenshot_folder(), shot);
         std::snprintf(file, sizeof file, "%s", path);
         set_dir_chars(file);
     } while (file_exists(file) && shot < 1000000);
+    if (!IO_make_players_folder(IO_screenshot_folder())) return;
     int rows = mnw.y_res_now < 1024 ? mnw.y_res_now : 1024;
     if (rows < 1) rows = 1;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 1024, rows, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
     if (!OGL_make_bmp(path, 1024, rows))
         __MACIBM_alert(0, "I could not write the screenshot!", path,
-                       "Is the game's folder writable, and is there room left on the disk?", "", ALERT_WARNING,
+                       "Is its folder writable, and is there room left on the disk?", "", ALERT_WARNING,
                        "HL_GRAPH", __LINE__);
 }
 

@@ -12,6 +12,8 @@ PKGS=(
 if [ "${1:-}" = "--test" ]; then
   PKGS+=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils imagemagick ffmpeg python3 python3-pil python3-numpy
          clang libclang-rt-14-dev ninja-build ccache)
+  # The package test: building the .deb and checking it and its desktop files.
+  PKGS+=(dpkg-dev desktop-file-utils appstream lintian)
 fi
 
 missing=()

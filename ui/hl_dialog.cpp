@@ -9,6 +9,7 @@
 #include "core/hl_alert.h"
 #include "ui/hl_windows.h"
 #include "core/hl_mnw.h"
+#include "core/io_places.h"
 #include "core/io_utils.h"
 #include "render/hl_graph.h"
 #include "ui/hl_btn.h"
@@ -62,7 +63,7 @@ void build_folder_menu(folder_menu& fm)
 {
     fm.list[0] = 0;
     fm.count = 0;
-    std::string app = app_path, cur = wrk_path;
+    std::string app = IO_browse_root(wrk_path), cur = wrk_path;
     std::string rel = cur.compare(0, app.size(), app) == 0 ? cur.substr(app.size()) : std::string();
     add_folder(fm, "Orbrix", app);
     std::string acc = app;

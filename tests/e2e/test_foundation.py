@@ -137,6 +137,9 @@ class BadStarts(unittest.TestCase):
             self.assertGreater(status, 0, "ended by a signal or with success: %s\n%s" % (status, game.stderr))
             log = game.error_log()
             self.assertIn("I cannot open the graphics interface file!", log)
+            # Both places the game looks for its resources are named.
+            self.assertIn("I looked in %s/ and " % game.resources, log)
+            self.assertIn("share/games/orbrix/.", log)
             self.assertIn("file: INIT", log)
             self.assertFalse(os.path.exists(game.path("core")))
 
