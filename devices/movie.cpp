@@ -150,9 +150,19 @@ void warn_failure(const char* l1, const char* file, const char* what_became, int
     MOV_cause_words(err, cause, sizeof cause);
     std::snprintf(line, sizeof line, "%s: %s.", l1, cause);
     std::snprintf(code, sizeof code, "(%d)", err);
-    char l4[200];
-    std::snprintf(l4, sizeof l4, "The game goes on. Free some space or choose another movie file to record again. %s",
-                  code);
+    // What the player can do about it depends on the cause.
+    const char* remedy = "Choose another movie file in Windows > Movie recording to record again.";
+    switch (PLAT_movie_errno(err)) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: remedy = "Free some space, or choose a movie file on another disk, to record again."; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: remedy = "Choose a movie file in a folder you may write to (Windows > Movie recording)."; break;
+    default: break;
+    }
+    char l4[300];
+    std::snprintf(l4, sizeof l4, "The game goes on. %s %s", remedy, code);
     __MACIBM_alert(0, line, file, what_became, l4, ALERT_WARNING, MODULE, __LINE__);
 }
 
