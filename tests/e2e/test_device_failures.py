@@ -160,6 +160,7 @@ def full_disk():
         game.kill()
         if mounted["by_mount"]:
             subprocess.run(["umount", "-l", mounted["path"]], capture_output=True)
+        game.cleanup()
 
 
 def read_only_folder():
