@@ -290,6 +290,7 @@ void start_devices()
     bool any_peer = false;
     for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
     if (any_peer) NET_re_init();
+    NET_report_unusable();
     MACIBM_showinit("Did init net.");
 }
 

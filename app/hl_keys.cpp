@@ -4,6 +4,7 @@
 #include "app/space_main.h"
 #include "core/hl_mnw.h"
 #include "devices/joy.h"
+#include "ui/hl_windows.h"
 
 void MACIBM_handlekey(int virtual_key)
 {
@@ -12,14 +13,18 @@ void MACIBM_handlekey(int virtual_key)
 
 void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
 {
+    // An alert, a prompt or a file dialog holds the game still: its keys are
+    // its own (Enter, typing), and none of them may act on the game behind it
+    // (Control+space would start a take under an alert about the last one).
+    const bool modal = MACIBM_is_modal(mnw.top_win);
     // The keypad flies the ship; its keys would otherwise translate into
     // letters (keypad 9 is the code of 'i', a thruster pulse).
-    if (JOY_key_fly(virtual_key, 1)) return;
+    if (!modal && JOY_key_fly(virtual_key, 1)) return;
     const key_action k = MACIBM_translate_key(virtual_key, shift, ctrl, mnw.lang);
 
     // Function keys (and Insert) go to the game and do nothing else.
     if (k.type == 4) {
-        APPLICATION_handlekey(4, k.fkey);
+        if (!modal) APPLICATION_handlekey(4, k.fkey);
         return;
     }
 
@@ -28,7 +33,7 @@ void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
 
     mnw.key_pressed = k.chr;
     // The file dialog and a focused text field keep their keys to themselves.
-    if (mnw.top_win != WIN_FILEDLG_SAVE && mnw.entry_field == -1) APPLICATION_handlekey(k.type, k.value);
+    if (!modal && mnw.entry_field == -1) APPLICATION_handlekey(k.type, k.value);
 
     if (k.ends_entry) return;
     MACIBM_edit_line(g_cs_input, k);

@@ -2,6 +2,7 @@
 #include "core/io_prf.h"
 #include "core/io_prf_check.h"
 
+#include "core/hl_alert.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -24,6 +25,22 @@ static_assert(sizeof(cpl_struct) == 5321 - 5285, "planet constants block");
 // fields read so far stay, the rest keep their defaults.
 static const char* const PRF_NAME = "prefs";
 
+// Where a file being read gave out: the group of settings it was in, so that
+// the log can say which settings went back to their defaults.
+namespace {
+const char* const* cut_names = nullptr;
+int cut_count = 0;
+int cut_current = 0;
+int cut_at = -1;
+
+void note_cut()
+{
+    if (cut_at < 0 && cut_names && !inf_good()) cut_at = cut_current;
+}
+
+void group(int index) { cut_current = index; }
+} // namespace
+
 // One number in either direction. A value is taken only when its scan
 // succeeded, so a damaged file leaves the field at its default.
 template <class T> static void number_io(int apply, T* io, int opr, void (*write)(T), T (*scan)(const char*))
@@ -35,6 +52,7 @@ template <class T> static void number_io(int apply, T* io, int opr, void (*write
     if (!inf_good()) return;
     const T v = scan(PRF_NAME);
     if (apply && inf_good()) *io = v;
+    note_cut();
 }
 
 void int_io(int apply, int* io, int opr) { number_io(apply, io, opr, ouf_int, int_scan); }
@@ -58,6 +76,7 @@ void str_io(int apply, char* io, int opr, int dim)
     char tmp[IO_PATH_LEN];
     if (dim > IO_PATH_LEN || !bin_read(tmp, (size_t)dim)) {
         check_scan(PRF_NAME);
+        note_cut();
         return;
     }
     // Keep only the part up to the terminator; a field without one is cut.
@@ -129,6 +148,7 @@ static void settings_io(int opr)
     static set_struct tmp;
     if (!bin_read(&tmp, sizeof(tmp))) {
         check_scan(PRF_NAME);
+        note_cut();
         return;
     }
     settle_set(tmp);
@@ -136,33 +156,57 @@ static void settings_io(int opr)
     set = tmp;
 }
 
+enum { RES_DISPLAY, RES_LANGUAGE, RES_KEY_LIST, RES_FRAME_PERIODS, RES_GROUPS };
+static const char* const res_groups[RES_GROUPS] = {"display mode", "language", "key list", "frame periods"};
+
 static void resolution_fields(int opr)
 {
+    group(RES_DISPLAY);
     int_io(1, &mnw.x_res_req, opr);
     int_io(1, &mnw.y_res_req, opr);
     int_io(1, &mnw.col_res_req, opr);
     int_io(1, &mnw.set_res_req, opr);
+    group(RES_LANGUAGE);
     int_io(1, &mnw.lang, opr);
+    group(RES_KEY_LIST);
     int_io(1, &mnw.keylist_up, opr);
+    group(RES_FRAME_PERIODS);
     flt_io(1, &mnw.prd_FM, opr);
     flt_io(1, &mnw.prd_UI, opr);
 }
 
+enum {
+    GEN_CLOCK, GEN_SOUND, GEN_MOVIE, GEN_VIEW, GEN_DATA_OUTPUT, GEN_THROTTLE_PANEL, GEN_JOYSTICK, GEN_NETWORK,
+    GEN_WEATHER, GEN_PLANET, GEN_SETTINGS, GEN_ENEMIES, GEN_EQUIPMENT, GEN_GROUPS
+};
+static const char* const gen_groups[GEN_GROUPS] = {
+    "clock", "sound and speech", "movie size and frame rate", "view and rendering", "data output choices",
+    "throttle panel", "joystick assignments and calibration", "network slots", "weather", "planet constants",
+    "ships, region and combat setup", "enemy switches", "equipment switches",
+};
+// A file that ends exactly where the equipment switches begin is the older
+// layout, not a cut one.
+static bool older_layout = false;
+
 static void general_fields(int opr)
 {
+    group(GEN_CLOCK);
     flt_io(1, &mnw.zulu_time, opr);
     int_io(1, &mnw.locl_date_jan1, opr);
     int_io(1, &mnw.use_sys_time, opr);
     flt_io(1, &mnw.sys_offset_hours, opr);
+    group(GEN_SOUND);
     int_io(1, &mnw.sound_on, opr);
     int_io(1, &mnw.voice_on, opr);
     int_io(1, &mnw.headset_on, opr);
     int_io(1, &mnw.radio_chatter_on, opr);
     flt_io(1, &mnw.vol_rat, opr);
+    group(GEN_MOVIE);
     int_io(1, &mnw.movie_dx, opr);
     int_io(1, &mnw.movie_dy, opr);
     flt_io(1, &mnw.movie_framerate, opr);
 
+    group(GEN_VIEW);
     flt_io(1, &ren.FOV, opr);
     flt_io(1, &ren.off_lat_rat, opr);
     flt_io(1, &ren.off_vrt_rat, opr);
@@ -181,13 +225,16 @@ static void general_fields(int opr)
     int_io(1, &ren.aglevel, opr);
     int_io(1, &ren.agdist, opr);
 
+    group(GEN_DATA_OUTPUT);
     int_arr(mnw.Binet, opr);
     int_arr(mnw.Bdisk, opr);
     int_arr(mnw.Bgraf, opr);
     int_arr(mnw.Breal, opr);
     int_arr(mnw.Psumm, opr);
+    group(GEN_THROTTLE_PANEL);
     flt_arr(mnw.panel_thro_min, opr);
     flt_arr(mnw.panel_thro_max, opr);
+    group(GEN_JOYSTICK);
     for (int i = 0; i < 15; i++) int_io(1, &mnw.joy_AXIS_use[i], opr, 0, 26);
     for (int i = 0; i < 96; i++) int_io(1, &mnw.joy_BUTN_use[i], opr, 0, 15);
     int_arr(mnw.joy_rev_axis, opr);
@@ -197,12 +244,14 @@ static void general_fields(int opr)
     flt_arr(mnw.joy_power_rat, opr);
     flt_arr(mnw.damp_rat, opr);
 
+    group(GEN_NETWORK);
     int_io(1, &net.ser_com, opr);
     flt_io(1, &net.data_rate, opr);
     int_arr(net.use_ip, opr);
     for (int i = 0; i < NET_ADDRESSES; i++) str_io(1, net.str_ipad_them[i], opr, 16);
     for (int i = 0; i < NET_ADDRESSES; i++) str_io(1, net.str_port_them[i], opr, 6);
 
+    group(GEN_WEATHER);
     int_arr(atm.cld_type, opr);
     flt_arr(atm.tops_h_MSL, opr);
     flt_arr(atm.base_h_MSL, opr);
@@ -232,6 +281,7 @@ static void general_fields(int opr)
     flt_io(1, &atm.therm_vvi_fpm, opr);
     int_io(1, &atm.plot_aurora, opr);
 
+    group(GEN_PLANET);
     flt_io(1, &cpl.sl_P_pas, opr);
     flt_io(1, &cpl.sl_T_cel, opr);
     flt_io(1, &cpl.sl_r_met, opr);
@@ -242,14 +292,30 @@ static void general_fields(int opr)
     int_io(1, &cpl.metric_temp, opr);
     int_io(1, &cpl.metric_press, opr);
 
+    group(GEN_SETTINGS);
     settings_io(opr);
+    group(GEN_ENEMIES);
     for (int s = 0; s < MAX_SHIPS; s++) int_io(1, &flt[s].is_enemy, opr);
 
     // The equipment switches come after everything older files hold, so
     // such a file still reads and leaves them off.
+    group(GEN_EQUIPMENT);
+    if (opr == PRF_READ) older_layout = inf_nothing_left();
     int_io(1, &mnw.eq_motion_seat, opr);
     int_io(1, &mnw.eq_rcjoy, opr);
     int_io(1, &mnw.eq_stereo_glasses, opr);
+}
+
+// The player learns why settings came back changed: the file, where it gave
+// out, and every group of settings that kept its default from there on.
+static void report_cut(const char* path, bool ended)
+{
+    if (!xer.is_open()) return;
+    xer << "Preferences file " << path << (ended ? " is short: it ends" : " cannot be read") << " in its "
+        << cut_names[cut_at] << " settings. These settings went back to their defaults: ";
+    for (int g = cut_at; g < cut_count; g++) xer << (g > cut_at ? ", " : "") << cut_names[g];
+    xer << ".\n";
+    xer.flush();
 }
 
 bool handle_prefs(int prf, int opr, char* path)
@@ -267,11 +333,19 @@ bool handle_prefs(int prf, int opr, char* path)
     }
 
     const bool opened = inf_open(path, kind, version, 0);
+    cut_names = text ? res_groups : gen_groups;
+    cut_count = text ? (int)RES_GROUPS : (int)GEN_GROUPS;
+    cut_at = -1;
+    older_layout = false;
+    bool ended = false;
     if (opened) {
         if (text) resolution_fields(opr);
         else general_fields(opr);
+        ended = inf_ended();
     }
     inf_close();
+    if (opened && cut_at >= 0 && !(older_layout && cut_at == GEN_EQUIPMENT && !text)) report_cut(path, ended);
+    cut_names = nullptr;
     // What the file brought back is held to the ranges the game can use, so
     // a damaged or hand-edited file is neither shown nor saved back.
     if (opened) {

@@ -122,6 +122,10 @@ void set_ext(char* cs, int file_type)
 // ===========================================================================
 static std::ifstream& in() { return inf[inf_use & 1]; }
 
+// Whether the last quiet close of a failed scan came at the end of its file
+// (a short file) rather than at a value that did not read.
+static bool quiet_close_at_end = false;
+
 void inf_close()
 {
     std::ifstream& s = in();
@@ -130,6 +134,16 @@ void inf_close()
 }
 
 bool inf_good() { return in().is_open() && !in().fail(); }
+bool inf_ended() { return in().is_open() ? in().eof() : quiet_close_at_end; }
+bool inf_nothing_left()
+{
+    std::ifstream& s = in();
+    if (!s.is_open() || s.fail()) return false;
+    const bool end = s.peek() == std::char_traits<char>::eof();
+    // The look ahead must not count as a read that failed.
+    if (end) s.clear(std::ios::eofbit);
+    return end;
+}
 
 // A stream that ran into the end of its file after some content is not a
 // failure yet: the value it ended is whole. Only the next read fails.
@@ -145,6 +159,7 @@ bool inf_open(char* C_path, int ftype, int version, int alert_bad_version)
     set_dir_chars(C_path);
     inf_close();
     std::ifstream& s = in();
+    quiet_close_at_end = false;
     rev_inf_bin = 0;
     extra_char_eoln = 0;
     x_eln = '\n';
@@ -240,6 +255,7 @@ bool check_scan(const char* fname)
     std::ifstream& s = in();
     if (!s.fail() && s.is_open()) return true;
     if (!lo_case_strcmp(fname, "prefs") || !lo_case_strcmp(fname, "checklist")) {
+        quiet_close_at_end = s.eof();
         inf_close();
         s.setstate(std::ios::failbit);
         return false;

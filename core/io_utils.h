@@ -89,6 +89,10 @@ const char* ftype_folder(int file_type);
 bool inf_open(char* C_path, int ftype, int version, int alert_bad_version);
 void inf_close();
 bool inf_good();
+// Whether the input stream has met the end of its file (a short file rather
+// than a damaged value), or has nothing left before it.
+bool inf_ended();
+bool inf_nothing_left();
 
 bool eoln(char c);
 bool eowd(char c);

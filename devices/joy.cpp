@@ -1,6 +1,6 @@
 // joy.cpp -- joystick reading: raw slot packing, calibration, curve, buttons, fire control, mouse and keypad flying
 #include "devices/joy.h"
-
+#include "core/hl_alert.h"
 #include "core/hl_keys.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
@@ -24,6 +24,16 @@ const char* const joy_button_labels[JOY_BTN_COUNT] = {
 int joy_button_selected = 0;
 
 namespace {
+
+// The virtual stick's file that cannot be followed is worth one line in the
+// log each time the reason changes; the game flies on without it.
+void log_virtual_problem()
+{
+    const char* why = PLAT_joy_virtual_problem();
+    if (!why || !xer.is_open()) return;
+    xer << why << "\n";
+    xer.flush();
+}
 
 // --- [SECTION] device slots and their place in the raw slots -----------------
 
@@ -207,6 +217,7 @@ void JOY_init()
     g_reads = 0;
     g_platform_up = PLAT_joy_init();
     if (g_platform_up) PLAT_joy_virtual_from_env();
+    log_virtual_problem();
     g_sim_joy_get = JOY_get;
 }
 
@@ -267,6 +278,7 @@ void JOY_get(float* axis, int* assigned, int full_dat)
 
     if (!JOY_panel_active()) {
         if (g_platform_up) PLAT_joy_update(g_state);
+        log_virtual_problem();
         pack_devices();
     }
 

@@ -13,6 +13,7 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@ constexpr int CAPTURE_SIZE = 1024;
 
 plat_movie* movie = nullptr;
 float last_sample_time = 0.0f;
+char take_file[IO_PATH_LEN];   // the current take's file, as the system spells it
 
 void host_path(const char* colon_path, char* out, int dim)
 {
@@ -111,12 +113,77 @@ bool MOV_sample_due(float now, float last, float framerate, int* units)
     return true;
 }
 
-void MOV_alert(const char* msg, const char* file, const char* code, int err)
+void MOV_cause_words(int err, char* out, int dim)
 {
-    char num[40];
-    std::snprintf(num, sizeof num, "(%d)", err);
-    __MACIBM_alert(0, msg, file, code, num, ALERT_FATAL, MODULE, __LINE__);
+    const char* words = nullptr;
+    switch (PLAT_movie_errno(err)) {
+    case ENOSPC: words = "the disk is full"; break;
+    case EDQUOT: words = "your disk quota is used up"; break;
+    case EACCES:
+    case EPERM: words = "the folder cannot be written (no permission)"; break;
+    case EROFS: words = "the folder cannot be written (the disk is read-only)"; break;
+    case EFBIG: words = "the file has grown past the largest size this system allows"; break;
+    case ENOENT:
+    case ENOTDIR: words = "the folder does not exist"; break;
+    case EISDIR: words = "a folder has the movie file's name"; break;
+    case ENAMETOOLONG: words = "the file name is too long"; break;
+    case EIO: words = "the disk reported a read or write error"; break;
+    case 0: break;
+    default: words = std::strerror(PLAT_movie_errno(err)); break;
+    }
+    if (words) {
+        std::snprintf(out, (size_t)dim, "%s", words);
+        return;
+    }
+    char lib[120];
+    PLAT_movie_error_text(err, lib, sizeof lib);
+    std::snprintf(out, (size_t)dim, "the movie library says: %s", lib);
 }
+
+namespace {
+
+// One failure, one warning: the recording is over before the alert is
+// shown, so the frames drawn under the alert add nothing and fail nothing.
+void warn_failure(const char* l1, const char* file, const char* what_became, int err)
+{
+    char cause[300], line[400], code[40];
+    MOV_cause_words(err, cause, sizeof cause);
+    std::snprintf(line, sizeof line, "%s: %s.", l1, cause);
+    std::snprintf(code, sizeof code, "(%d)", err);
+    // What the player can do about it depends on the cause.
+    const char* remedy = "Choose another movie file in Windows > Movie recording to record again.";
+    switch (PLAT_movie_errno(err)) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: remedy = "Free some space, or choose a movie file on another disk, to record again."; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: remedy = "Choose a movie file in a folder you may write to (Windows > Movie recording)."; break;
+    default: break;
+    }
+    char l4[300];
+    std::snprintf(l4, sizeof l4, "The game goes on. %s %s", remedy, code);
+    __MACIBM_alert(0, line, file, what_became, l4, ALERT_WARNING, MODULE, __LINE__);
+}
+
+// Ends a take whose writing failed: its file is finished and kept when it
+// plays, and removed when it does not.
+void end_failed_take(const char* l1, int err)
+{
+    plat_movie* m = movie;
+    movie = nullptr;
+    mnw.movie_in_prog = 0;
+    int finish_err = 0, frames = 0;
+    const bool finished = PLAT_movie_finish(m, &finish_err);
+    const bool kept = finished && PLAT_movie_playable(take_file, &frames);
+    if (!kept) std::remove(take_file);
+    char became[120];
+    if (kept) std::snprintf(became, sizeof became, "The %d frames recorded before it are kept in the file.", frames);
+    else std::snprintf(became, sizeof became, "Nothing playable was recorded, so the file was removed.");
+    warn_failure(l1, take_file, became, err);
+}
+
+} // namespace
 
 void MOV_init()
 {
@@ -148,15 +215,15 @@ void MOV_startrecord()
                        ALERT_WARNING, MODULE, __LINE__);
         return;
     }
-    char path[IO_PATH_LEN];
-    host_path(mnw.movie_actual_path, path, sizeof path);
-    make_folder_of(path);
+    host_path(mnw.movie_actual_path, take_file, sizeof take_file);
+    make_folder_of(take_file);
     int step = 0, err = 0;
-    movie = PLAT_movie_create(path, mnw.movie_dx, mnw.movie_dy, &step, &err);
+    movie = PLAT_movie_create(take_file, mnw.movie_dx, mnw.movie_dy, &step, &err);
     if (!movie) {
-        if (step == PLAT_MOVIE_FILE) MOV_alert("Could not CreateMovieFile.", path, "(CreateMovieFile failed)", err);
-        else if (step == PLAT_MOVIE_TRACK) MOV_alert("Could not BeginMediaEdits.", path, "(BeginMediaEdits failed)", err);
-        else MOV_alert("Could not CompressSequenceBegin.", "", "(CompressSequenceBegin failed.)", err);
+        mnw.movie_in_prog = 0;
+        warn_failure(step == PLAT_MOVIE_CODEC ? "The movie could not be started: no JPEG encoder"
+                                              : "The movie could not be started",
+                     take_file, "No file was made.", err);
         return;
     }
     mnw.movie_in_prog = 1;
@@ -173,14 +240,9 @@ void MOV_addframe()
     last_sample_time = mnw.REAL_time;
     grab_scaled_frame();
     int step = 0, err = 0;
-    if (!PLAT_movie_add(movie, scratch_array, units, &step, &err)) {
-        if (step == PLAT_MOVIE_SAMPLE)
-            MOV_alert("Could not AddMediaSample.", "", "AddMediaSample failed.", err);
-        else
-            MOV_alert("Could not CompressSequenceFrame.",
-                      "Install FFmpeg's codec libraries with their JPEG encoder to record movies.",
-                      "(CompressSequenceBegin failed.)", err);
-    }
+    if (!PLAT_movie_add(movie, scratch_array, units, &step, &err))
+        end_failed_take(step == PLAT_MOVIE_SAMPLE ? "Recording stopped" : "A frame could not be compressed, recording stopped",
+                        err);
 }
 
 void MOV_stoprecord()
@@ -195,8 +257,15 @@ void MOV_stoprecord()
     movie = nullptr;
     mnw.movie_in_prog = 0;
     int err = 0;
-    if (!PLAT_movie_finish(m, &err))
-        MOV_alert("Could not AddMovieResource.", "", "(AddMovieResource failed.)", err);
+    if (PLAT_movie_finish(m, &err)) return;
+    // The index could not be written (the disk filled at the last moment):
+    // a file without it plays nowhere.
+    int frames = 0;
+    const bool kept = PLAT_movie_playable(take_file, &frames);
+    if (!kept) std::remove(take_file);
+    warn_failure("The movie could not be finished", take_file,
+                 kept ? "The frames recorded are kept in the file." : "Nothing playable was recorded, so the file was removed.",
+                 err);
 }
 
 void MOV_close()

@@ -16,8 +16,13 @@ void MOV_startrecord();
 void MOV_addframe();
 void MOV_stoprecord();
 void MOV_close();
-// Fatal alert with the lines msg, file, code and "(err)".
-void MOV_alert(const char* msg, const char* file, const char* code, int err);
+// A take that cannot be written (a full disk, a folder the player may not
+// write to, a codec that refuses) stops the recording with one warning that
+// names the file and says why; the game goes on. What was stored is kept
+// when it plays, and removed when it does not.
+//
+// The cause of a movie library error in words ("the disk is full").
+void MOV_cause_words(int err, char* out, int dim);
 
 // The file of take `take` of the chosen path: the path without a trailing
 // ".smo" (any case), then " take-N.smo".

@@ -171,6 +171,47 @@ bool NET_port_ok(int slot)
     return PLAT_net_parse_port(port_txt) != 0;
 }
 
+int NET_slot_problem(int slot)
+{
+    if (slot < 0 || slot >= NET_ADDRESSES || !net.use_ip[slot]) return NET_SLOT_OFF;
+    char txt[17];
+    slot_text(net.str_ipad_them[slot], 16, txt);
+    uint32_t a = 0;
+    if (!PLAT_net_parse_ipv4(txt, &a)) return NET_SLOT_BAD_ADDRESS;
+    if (!NET_port_ok(slot)) return NET_SLOT_BAD_PORT;
+    return NET_SLOT_SENDS;
+}
+
+int NET_report_unusable()
+{
+    // What was last said of each slot: its address and port as they stood.
+    static char told[NET_ADDRESSES][24];
+    int bad = 0;
+    for (int s = 0; s < NET_ADDRESSES; s++) {
+        const int why = NET_slot_problem(s);
+        if (why == NET_SLOT_SENDS || why == NET_SLOT_OFF) {
+            told[s][0] = 0;
+            continue;
+        }
+        bad++;
+        char addr[17], port[7], now[24];
+        slot_text(net.str_ipad_them[s], 16, addr);
+        slot_text(net.str_port_them[s], 6, port);
+        std::snprintf(now, sizeof now, "%s:%s", addr, port);
+        if (std::strcmp(now, told[s]) == 0) continue;
+        std::memcpy(told[s], now, sizeof now);
+        if (!xer.is_open()) continue;
+        if (why == NET_SLOT_BAD_ADDRESS)
+            xer << "Network: slot " << s << " is set to send, but \"" << addr
+                << "\" is not an IPv4 address (four numbers 0 to 255, such as 192.168.1.20); nothing is sent there.\n";
+        else
+            xer << "Network: slot " << s << " is set to send, but its port \"" << port
+                << "\" is not a port number from 1 to 65535; nothing is sent there.\n";
+    }
+    if (xer.is_open()) xer.flush();
+    return bad;
+}
+
 const unsigned char* NET_last_datagram(int* len)
 {
     if (len) *len = net_ring_len;

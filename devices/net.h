@@ -39,6 +39,14 @@ void NET_fill_our_address();
 // Whether a slot's port text is a usable port.
 bool NET_port_ok(int slot);
 
+// What keeps an enabled slot from sending, whatever state the socket is in.
+enum { NET_SLOT_SENDS = 0, NET_SLOT_OFF, NET_SLOT_BAD_ADDRESS, NET_SLOT_BAD_PORT };
+int NET_slot_problem(int slot);
+// One line in the error log for each enabled slot that cannot send, naming
+// its address and port; a slot already reported as it stands is not
+// reported again. Answers the number of such slots.
+int NET_report_unusable();
+
 // The byte-order change of a payload, in place.
 void util_rev_data(const char* label, void* data, int data_len);
 void rev_add_range(unsigned char* from, unsigned char* to);

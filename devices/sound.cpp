@@ -214,14 +214,27 @@ void SOUND_fill_buffer(int snd_en, const char* /*unused*/, const char* file)
         alert_wave(r, path, __LINE__);
         return;
     }
-    // The mixer wants whole sample frames.
-    const int frame = w.fmt.channels * ((w.fmt.bits_per_sample + 7) / 8);
-    const int bytes = frame > 0 ? (int)(w.data.size() / frame * frame) : 0;
     snd.buffer_inited[snd_en] = 0;
     snd.buffer_playing[snd_en] = 0;
-    if (bytes <= 0 ||
-        !PLAT_sound_load(snd_en, w.data.data(), bytes, w.fmt.channels, w.fmt.bits_per_sample, (int)w.fmt.sample_rate)) {
-        fatal("Direct Sound Buffer Creation Failed", "", "", "", __LINE__);
+    // The sound device takes mono or stereo in 8 or 16 bits, in whole frames;
+    // anything else is the file's fault, and the alert says which file.
+    char what[160] = "";
+    const int frame = w.fmt.channels * ((w.fmt.bits_per_sample + 7) / 8);
+    const int bytes = frame > 0 ? (int)(w.data.size() / frame * frame) : 0;
+    if (w.fmt.channels != 1 && w.fmt.channels != 2)
+        std::snprintf(what, sizeof what, "It has %d channels; a sound must be mono or stereo.", w.fmt.channels);
+    else if (w.fmt.bits_per_sample != 8 && w.fmt.bits_per_sample != 16)
+        std::snprintf(what, sizeof what, "It has %d bits per sample; a sound must have 8 or 16.",
+                      w.fmt.bits_per_sample);
+    else if (bytes <= 0)
+        std::snprintf(what, sizeof what, "Its data holds %d bytes, less than one sample frame of %d bytes.",
+                      (int)w.data.size(), frame);
+    if (what[0]) {
+        fatal("Direct Sound Buffer Creation Failed", path, what, "", __LINE__);
+        return;
+    }
+    if (!PLAT_sound_load(snd_en, w.data.data(), bytes, w.fmt.channels, w.fmt.bits_per_sample, (int)w.fmt.sample_rate)) {
+        fatal("Direct Sound Buffer Creation Failed", path, "The sound device refused its samples.", "", __LINE__);
         return;
     }
     snd.buffer_inited[snd_en] = 1;

@@ -142,6 +142,9 @@ void PLAT_install_signal_handlers()
     sa.sa_handler = on_sigterm;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
+    // A file that outgrows the player's size limit must fail its write (a
+    // movie then stops with a warning), not end the game with a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void PLAT_window_created(SDL_Window* w)

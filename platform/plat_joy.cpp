@@ -3,8 +3,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +40,10 @@ char g_env_file[512];
 time_t g_env_mtime = 0;
 long g_env_mtime_ns = -1;
 off_t g_env_size = -1;
+// Why the file was last passed over, and what the game was last told, so
+// that a file missing for an hour costs one line, not one a frame.
+char g_env_problem[700];
+bool g_env_problem_new = false;
 
 bool is_open_id(SDL_JoystickID id)
 {
@@ -153,24 +160,72 @@ virtual_rec* find_virtual(int id)
 
 // The environment stick follows its file; a file being rewritten may be
 // read half-way, so only whole lines of the three known kinds count.
+void note_env_problem(const char* why, int err)
+{
+    char text[sizeof g_env_problem];
+    if (!why) text[0] = 0;
+    else if (err) std::snprintf(text, sizeof text, "Virtual stick file %s %s (%s).", g_env_file, why, std::strerror(err));
+    else std::snprintf(text, sizeof text, "Virtual stick file %s %s.", g_env_file, why);
+    if (std::strcmp(text, g_env_problem) == 0) return;
+    std::snprintf(g_env_problem, sizeof g_env_problem, "%s", text);
+    g_env_problem_new = text[0] != 0;
+}
+
+// A value from the file that becomes a hat angle: held in range as a float.
+int hat_value(float v)
+{
+    if (!(v >= -1.0f)) return -1;
+    return v > 36000.0f ? 36000 : (int)v;
+}
+
+// The environment stick follows its file; a file being rewritten may be
+// read half-way, so only whole lines of the three known kinds count. Only a
+// plain file is opened, and never so that the open can wait: a pipe or a
+// device named here would hold the game up until someone wrote to it.
 void follow_env_file()
 {
     if (g_env_stick < 0) return;
     struct stat st;
-    if (stat(g_env_file, &st) != 0) return;
+    if (stat(g_env_file, &st) != 0) {
+        note_env_problem(errno == ENOENT ? "does not exist; the stick stays centred until it does" : "cannot be read",
+                         errno == ENOENT ? 0 : errno);
+        g_env_mtime_ns = -1;
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        note_env_problem("is not a regular file (a pipe, a device or a folder); it is not read", 0);
+        g_env_mtime_ns = -1;
+        return;
+    }
     if (st.st_mtime == g_env_mtime && (long)st.st_mtim.tv_nsec == g_env_mtime_ns && st.st_size == g_env_size) return;
+    const int fd = open(g_env_file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        note_env_problem("cannot be read", errno);
+        return;
+    }
+    // It may have been swapped for something else since the look above.
+    struct stat fst;
+    if (fstat(fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
+        close(fd);
+        note_env_problem("is not a regular file (a pipe, a device or a folder); it is not read", 0);
+        return;
+    }
+    FILE* f = fdopen(fd, "r");
+    if (!f) {
+        close(fd);
+        return;
+    }
     g_env_mtime = st.st_mtime;
     g_env_mtime_ns = (long)st.st_mtim.tv_nsec;
     g_env_size = st.st_size;
-    FILE* f = std::fopen(g_env_file, "r");
-    if (!f) return;
+    note_env_problem(nullptr, 0);
     char kind[16];
     int n;
     float v;
     while (std::fscanf(f, "%15s %d %f", kind, &n, &v) == 3) {
         if (std::strcmp(kind, "axis") == 0) PLAT_joy_set_virtual_axis(g_env_stick, n, v);
         if (std::strcmp(kind, "button") == 0) PLAT_joy_set_virtual_button(g_env_stick, n, v != 0.0f);
-        if (std::strcmp(kind, "hat") == 0) PLAT_joy_set_virtual_hat(g_env_stick, n, (int)v);
+        if (std::strcmp(kind, "hat") == 0) PLAT_joy_set_virtual_hat(g_env_stick, n, hat_value(v));
     }
     std::fclose(f);
 }
@@ -287,6 +342,15 @@ bool PLAT_joy_virtual_from_env()
     if (g_env_stick < 0) return false;
     std::snprintf(g_env_file, sizeof g_env_file, "%s", file);
     g_env_mtime_ns = -1;
+    g_env_problem[0] = 0;
+    g_env_problem_new = false;
     follow_env_file();
     return true;
+}
+
+const char* PLAT_joy_virtual_problem()
+{
+    if (!g_env_problem_new) return nullptr;
+    g_env_problem_new = false;
+    return g_env_problem;
 }

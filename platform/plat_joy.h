@@ -48,3 +48,6 @@ bool PLAT_joy_set_virtual_hat(int id, int hat, int hundredths);
 // file, re-read whenever it changes: lines "axis N value", "button N 0|1",
 // "hat N hundredths". Without the variable it does nothing and answers false.
 bool PLAT_joy_virtual_from_env();
+// Why that file is not being followed (missing, not a regular file,
+// unreadable), once per new reason; nullptr when there is nothing new.
+const char* PLAT_joy_virtual_problem();

@@ -5,10 +5,15 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/error.h>
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
 
 struct plat_movie {
     AVFormatContext* oc = nullptr;
@@ -20,6 +25,8 @@ struct plat_movie {
     int width = 0, height = 0;
     int64_t next_pts = 0;
     bool header_written = false;
+    bool file_begun = false;   // the file was opened by us, so a failed start removes it
+    std::string path;
 };
 
 namespace {
@@ -51,7 +58,11 @@ plat_movie* fail(plat_movie* m, int* step, int* err, int s, int e)
 {
     *step = s;
     *err = e;
+    const bool begun = m && m->file_begun;
+    const std::string path = m ? m->path : std::string();
     free_movie(m);
+    // A start that failed half-way (a full disk) leaves no headless file.
+    if (begun) std::remove(path.c_str());
     return nullptr;
 }
 
@@ -71,6 +82,7 @@ plat_movie* PLAT_movie_create(const char* path, int width, int height, int* step
     plat_movie* m = new plat_movie;
     m->width = width;
     m->height = height;
+    m->path = path;
 
     int r = avformat_alloc_output_context2(&m->oc, nullptr, "mov", path);
     if (r < 0 || !m->oc) return fail(m, step, err, PLAT_MOVIE_TRACK, r);
@@ -97,6 +109,7 @@ plat_movie* PLAT_movie_create(const char* path, int width, int height, int* step
 
     r = avio_open(&m->oc->pb, path, AVIO_FLAG_WRITE);
     if (r < 0) return fail(m, step, err, PLAT_MOVIE_FILE, r);
+    m->file_begun = true;
     // The container would otherwise pick a finer clock of its own; the
     // track keeps the 1/600 s the sample durations are counted in.
     AVDictionary* opts = nullptr;
@@ -179,4 +192,39 @@ bool PLAT_movie_finish(plat_movie* m, int* err)
     *err = r;
     free_movie(m);
     return r >= 0;
+}
+
+bool PLAT_movie_playable(const char* path, int* frames)
+{
+    quiet_library();
+    *frames = 0;
+    AVFormatContext* ic = nullptr;
+    if (avformat_open_input(&ic, path, nullptr, nullptr) < 0) return false;
+    bool ok = avformat_find_stream_info(ic, nullptr) >= 0 && ic->nb_streams == 1;
+    AVPacket* pkt = av_packet_alloc();
+    int r = 0;
+    // Every frame the index promises must be in the file whole: a take
+    // whose last writes failed may have an index but not the data.
+    while (ok && pkt && (r = av_read_frame(ic, pkt)) >= 0) {
+        if (pkt->flags & AV_PKT_FLAG_CORRUPT) ok = false;
+        else (*frames)++;
+        av_packet_unref(pkt);
+    }
+    if (ok && r != AVERROR_EOF) ok = false;
+    av_packet_free(&pkt);
+    avformat_close_input(&ic);
+    return ok && *frames > 0;
+}
+
+int PLAT_movie_errno(int err)
+{
+    // FFmpeg hands system errors on as their negated numbers; its own
+    // errors are tags far outside that range.
+    return err < 0 && err > -4096 ? -err : 0;
+}
+
+void PLAT_movie_error_text(int err, char* out, int dim)
+{
+    if (dim <= 0) return;
+    if (av_strerror(err, out, (size_t)dim) < 0) std::snprintf(out, (size_t)dim, "error %d", err);
 }

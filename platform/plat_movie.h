@@ -22,9 +22,17 @@ struct plat_movie;
 // True when the JPEG encoder and the QuickTime container are present.
 bool PLAT_movie_available();
 // Creates (replacing) the file for frames of width x height. Null on
-// failure, with *step and *err (the library's error number) set.
+// failure, with *step and *err (the library's error number) set; a file
+// begun before the failure is removed again.
 plat_movie* PLAT_movie_create(const char* path, int width, int height, int* step, int* err);
 // Compresses one frame and stores it lasting `duration` units.
 bool PLAT_movie_add(plat_movie* m, const unsigned char* rgba, int duration, int* step, int* err);
 // Writes the index, closes the file and frees the writer (also on failure).
 bool PLAT_movie_finish(plat_movie* m, int* err);
+// Whether the file reads back as a movie with at least one whole frame
+// (what a player's movie program needs); *frames gets the frames read.
+bool PLAT_movie_playable(const char* path, int* frames);
+// The system's error number behind a library error, 0 when it is not one.
+int PLAT_movie_errno(int err);
+// The library's own words for an error that is not a system one.
+void PLAT_movie_error_text(int err, char* out, int dim);

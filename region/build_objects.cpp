@@ -3,6 +3,7 @@
 
 #include "core/hl_types.h"
 #include "core/hl_util.h"
+#include "core/hl_count.h"
 #include "core/hl_alert.h"
 #include "region/field_grid.h"
 #include "sim/sim_random.h"
@@ -178,8 +179,8 @@ void build_asteroid(int scan_type, float scan_x, float scan_y, float scan_z, flo
 
     const float detail = set.rat_detail;
     obj_mesh_struct& m = obj_mesh[g];
-    m.ast_s_max = intlim((int)(interp(10, 1, 500, 10, radius, 1) * detail), 1, 9);
-    m.ast_r_max = intlim((int)(interp(10, 3, 500, 30, radius, 1) * detail), 3, 29);
+    m.ast_s_max = flt_to_int_lim(interp(10, 1, 500, 10, radius, 1) * detail, 1, 9);
+    m.ast_r_max = flt_to_int_lim(interp(10, 3, 500, 30, radius, 1) * detail, 3, 29);
 
     const float size_rand = interp(0, 0.5f, 2500, 0.25f, radius, 0);
     const float lump_rand = interp(3, 0.25f, 30, 0.05f, (float)m.ast_r_max, 0);

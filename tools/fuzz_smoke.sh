@@ -89,7 +89,33 @@ PY
       find "$RES/bitmaps" -name '*.png' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true
       cp "$ROOT"/tests/fixtures/*.png "$dir"/ 2>/dev/null || true
       ;;
-    fuzz_bmp) find "$RES/bitmaps" -iname '*.bmp' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
+    fuzz_bmp)
+      find "$RES/bitmaps" -iname '*.bmp' -size -200k -exec cp {} "$dir"/ \; 2>/dev/null || true
+      # Widths with every row padding (0 to 3 bytes), a power-of-two square, a long strip, the
+      # largest width; rows bottom-up (positive height) and top-down (negative); the longer V5
+      # header with its pixels further on; the magenta key colour the overlays drop.
+      python3 - "$dir" <<'PY'
+import struct, sys
+def bmp(w, h, top_down=False, header=40, key=False):
+    row = (w * 3 + 3) & ~3
+    pix = bytearray()
+    for y in range(h):
+        line = bytearray()
+        for x in range(w):
+            line += bytes((255, 0, 255)) if key and (x + y) % 3 == 0 else bytes(((x * 37) & 255, (y * 59) & 255, (x ^ y) & 255))
+        pix += line + bytes(row - len(line))
+    off = 14 + header
+    info = struct.pack("<IiiHHIIiiII", header, w, -h if top_down else h, 1, 24, 0, len(pix), 2835, 2835, 0, 0)
+    info += bytes(header - len(info))
+    return b"BM" + struct.pack("<IHHI", off + len(pix), 0, 0, off) + info + bytes(pix)
+shapes = [(1, 1), (2, 3), (3, 2), (5, 7), (16, 16), (33, 9), (64, 64), (256, 4), (1024, 2)]
+for w, h in shapes:
+    for td in (False, True):
+        open("%s/seed-%dx%d-%s.bmp" % (sys.argv[1], w, h, "topdown" if td else "bottomup"), "wb").write(bmp(w, h, td))
+open(sys.argv[1] + "/seed-v5-header.bmp", "wb").write(bmp(8, 8, header=124))
+open(sys.argv[1] + "/seed-keyed.bmp", "wb").write(bmp(12, 6, key=True))
+PY
+      ;;
     fuzz_menus) find "$RES/menus" "$RES/text" -name '*.txt' -exec cp --backup=numbered {} "$dir"/ \; 2>/dev/null || true ;;
   esac
   echo "$dir"

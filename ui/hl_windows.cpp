@@ -1,6 +1,8 @@
 // hl_windows.cpp -- opening and closing windows: geometry, the window record, the drawn background
 #include "ui/hl_windows.h"
 
+#include "devices/net.h"
+
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -100,7 +102,10 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     plot_init_lights = 1;
     if (g_OGL_inited) OGL_viewport(2, 0, 0, 1, 1, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, -1, 1, 1);
 
-    if (mnw.top_win == WIN_DATAOUT && new_top_win != WIN_DATAOUT && new_top_win != WIN_ALERT) DATAOUT_window_left();
+    if (mnw.top_win == WIN_DATAOUT && new_top_win != WIN_DATAOUT && new_top_win != WIN_ALERT) {
+        DATAOUT_window_left();
+        NET_report_unusable();
+    }
 
     MACIBM_window_geometry(new_top_win, mnw.win_name, (int)sizeof mnw.win_name, &mnw.win_dx, &mnw.win_dy);
     mnw.entry_field = -1;

@@ -238,10 +238,9 @@ static void net_tab(int first)
         BTN_bool(265.0f, y, &net.use_ip[s], mnw.text[TXT_SEND], 0);
         BTN_enterstring(300.0f, y, net.str_ipad_them[s], 16, NET_FIELD_BASE + 2 * s, "");
         BTN_enterstring(430.0f, y, net.str_port_them[s], 6, NET_FIELD_BASE + 2 * s + 1, "");
-        if (net.use_ip[s] && g_NET_inited && !net.got_ip[s])
-            OGL_string(COL_WARN, 480.0f, y, mnw.text[TXT_BAD_ADDRESS], 9999, FONT_PROP);
-        else if (net.use_ip[s] && !NET_port_ok(s))
-            OGL_string(COL_WARN, 480.0f, y, mnw.text[TXT_BAD_PORT], 9999, FONT_PROP);
+        const int why = NET_slot_problem(s);
+        if (why == NET_SLOT_BAD_ADDRESS) OGL_string(COL_WARN, 480.0f, y, mnw.text[TXT_BAD_ADDRESS], 9999, FONT_PROP);
+        else if (why == NET_SLOT_BAD_PORT) OGL_string(COL_WARN, 480.0f, y, mnw.text[TXT_BAD_PORT], 9999, FONT_PROP);
     }
     BTN_flt_range(760.0f, 640.0f, &net.data_rate, 2, 0, 1.0f, 50.0f, mnw.text[TXT_DATA_RATE]);
     BTN_bool(760.0f, 600.0f, &mnw.track_net, mnw.text[TXT_TRACK], 0);

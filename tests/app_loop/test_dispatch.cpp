@@ -68,6 +68,37 @@ TEST_F(Dispatch, FileDialogKeepsItsKeysFromTheGame)
     EXPECT_EQ(mnw.key_pressed, 'p');
 }
 
+// An alert about a failed take once let Control+space start the next one
+// under it: no key reaches the game while a modal window is up, and Enter
+// still answers the window.
+TEST_F(Dispatch, NoGameKeyActsUnderAnAlertPromptOrFileDialog)
+{
+    const int modal[] = {WIN_ALERT, WIN_SAVEPROMPT, WIN_FILEDLG_OPEN, WIN_FILEDLG_SAVE};
+    for (int w : modal) {
+        MACIBM_startwind(w, "test");
+        mnw.paused = 0;
+        mnw.keylist_up = 0;
+        ren.view_menu_TYPE = 0;
+        press('P');
+        press(PK_TAB);
+        press(PK_OEM_PLUS, 1);   // '+': a zoom step and view 914
+        press(PK_SPACE, 0, 1);   // Control+space: a take
+        EXPECT_EQ(mnw.paused, 0) << w;
+        EXPECT_EQ(mnw.keylist_up, 0) << w;
+        EXPECT_EQ(ren.view_menu_TYPE, 0) << w;
+        EXPECT_EQ(mnw.top_win, w);
+        return_hit = 0;
+        press(PK_RETURN);
+        EXPECT_EQ(return_hit, 1) << w;
+    }
+    // The same keys act in flight.
+    MACIBM_startwind(WIN_NONE, "test");
+    press('P');
+    press(PK_TAB);
+    EXPECT_EQ(mnw.paused, 1);
+    EXPECT_EQ(mnw.keylist_up, 1);
+}
+
 TEST_F(Dispatch, EnterClosesANonModalWindowButNotAnAlert)
 {
     MACIBM_startwind(3, "test");

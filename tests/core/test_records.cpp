@@ -2,9 +2,11 @@
 // tables drive damage and drawing alike.
 #include "core/hl_types.h"
 #include "core/hl_util.h"
+#include "core/hl_count.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -52,4 +54,11 @@ TEST(Helpers, NumericTable)
     EXPECT_EQ(signzero(-0.1f), -1.0f);
     EXPECT_TRUE(flt_box(1, 1, 1, 0, 2, 1));
     EXPECT_FALSE(fltrange(2.01f, 0, 2));
+    // Floats from files become counts: out-of-range values and NaN are held
+    // before the conversion, not after it.
+    EXPECT_EQ(flt_to_int_lim(4.7f, 1, 9), 4);
+    EXPECT_EQ(flt_to_int_lim(2.0e12f, 1, 9), 9);
+    EXPECT_EQ(flt_to_int_lim(-3.0e30f, 1, 9), 1);
+    EXPECT_EQ(flt_to_int_lim(std::nanf(""), 1, 9), 1);
+    EXPECT_EQ(flt_to_int_lim(INFINITY, -5, 5), 5);
 }

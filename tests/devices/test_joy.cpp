@@ -9,10 +9,20 @@
 #include "core/ren.h"
 #include "sim/trajectory.h"
 
+#include "core/hl_alert.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -371,4 +381,47 @@ TEST_F(Stick, AMovedStickTakesOverFromTheKeys)
     read();
     EXPECT_NEAR(axis[JOY_FN_PITCH], 0.2f, 1e-5) << "pressed again, the key flies again";
     JOY_key_fly(PK_NUMPAD0 + 2, 0);
+}
+
+// --- the ORBRIX_VIRTUAL_STICK file ----------------------------------------------------------
+
+// A pipe named as the stick file once held the game at start until someone
+// wrote to it: only a plain file is read, and whatever is wrong with the
+// file costs one line in the log per new reason, not one a frame.
+TEST(VirtualStickFile, OnlyAPlainFileIsReadAndEachProblemIsLoggedOnce)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("orbrix_vstick_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path stick = dir / "stick", log = dir / "Error.out";
+    ASSERT_EQ(::mkfifo(stick.c_str(), 0600), 0);
+    xer.open(log);
+    ::setenv("ORBRIX_VIRTUAL_STICK", stick.c_str(), 1);
+    clean_records();
+    for (int i = 0; i < JOY_RAW_SLOTS; i++) mnw.lo_raw_dat[i] = -100, mnw.hi_raw_dat[i] = 100;
+    JOY_init();   // would wait here for a writer if the pipe were opened
+    float axis[5] = {};
+    int assigned[JOY_FUNCTIONS];
+    for (int i = 0; i < 5; i++) JOY_get(axis, assigned, 1);
+
+    fs::remove(stick);
+    for (int i = 0; i < 5; i++) JOY_get(axis, assigned, 1);
+    { std::ofstream(stick) << "axis 0 -1\n"; }
+    for (int i = 0; i < 3; i++) JOY_get(axis, assigned, 1);
+    const float roll = mnw.YK_roll;   // the plain file is followed again
+    JOY_close();
+    ::unsetenv("ORBRIX_VIRTUAL_STICK");
+    xer.close();
+
+    std::ifstream in(log);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Virtual stick file " + stick.string() +
+                            " is not a regular file (a pipe, a device or a folder); it is not read.");
+    EXPECT_EQ(lines[1], "Virtual stick file " + stick.string() +
+                            " does not exist; the stick stays centred until it does.");
+    EXPECT_LT(roll, -0.5f);
+    fs::remove_all(dir);
 }

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,4 +156,80 @@ TEST(MovieWriter, OddSizesAndEveryFrameStored)
     EXPECT_EQ(m, nullptr);
     EXPECT_EQ(step, PLAT_MOVIE_FILE);
     EXPECT_NE(err, 0);
+}
+
+TEST(MovieFailures, CausesInWords)
+{
+    const struct {
+        int err;
+        const char* words;
+    } cases[] = {
+        {-ENOSPC, "the disk is full"},
+        {-EACCES, "the folder cannot be written (no permission)"},
+        {-EROFS, "the folder cannot be written (the disk is read-only)"},
+        {-EFBIG, "the file has grown past the largest size this system allows"},
+        {-ENOENT, "the folder does not exist"},
+    };
+    char out[300];
+    for (const auto& c : cases) {
+        MOV_cause_words(c.err, out, sizeof out);
+        EXPECT_STREQ(out, c.words) << c.err;
+    }
+    // The library's own errors keep its words, never a bare number.
+    MOV_cause_words(-0x10000000 - 7, out, sizeof out);
+    EXPECT_EQ(std::string(out).rfind("the movie library says: ", 0), 0u) << out;
+}
+
+// What counts as a take worth keeping: it reads back with every frame whole.
+TEST(MovieFailures, PlayableTakesOnly)
+{
+    const fs::path f = fs::temp_directory_path() / ("orbrix_play_" + std::to_string(::getpid()) + ".smo");
+    const fs::path cut = f.string() + ".cut";
+    int step = 0, err = 0, frames = -1;
+    plat_movie* m = PLAT_movie_create(f.c_str(), 160, 120, &step, &err);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(PLAT_movie_finish(m, &err));
+    EXPECT_FALSE(PLAT_movie_playable(f.c_str(), &frames)) << "a take of no frames";
+    EXPECT_EQ(frames, 0);
+
+    m = PLAT_movie_create(f.c_str(), 160, 120, &step, &err);
+    ASSERT_NE(m, nullptr);
+    std::vector<unsigned char> rgba(160 * 120 * 4);
+    for (int k = 0; k < 5; k++) {
+        for (size_t i = 0; i < rgba.size(); i++) rgba[i] = (unsigned char)(i * 13 + k * 31);
+        ASSERT_TRUE(PLAT_movie_add(m, rgba.data(), 30, &step, &err));
+    }
+    ASSERT_TRUE(PLAT_movie_finish(m, &err));
+    EXPECT_TRUE(PLAT_movie_playable(f.c_str(), &frames));
+    EXPECT_EQ(frames, 5);
+
+    // The index at the end cut off: what a full disk leaves.
+    fs::copy_file(f, cut, fs::copy_options::overwrite_existing);
+    fs::resize_file(cut, fs::file_size(f) / 2);
+    EXPECT_FALSE(PLAT_movie_playable(cut.c_str(), &frames));
+    EXPECT_FALSE(PLAT_movie_playable((f.string() + ".none").c_str(), &frames));
+    fs::remove(f);
+    fs::remove(cut);
+}
+
+// A start that fails after the file was begun (here: a folder named like the
+// file's folder is a plain file) leaves nothing behind and says why.
+TEST(MovieFailures, StartThatCannotWriteWarnsAndRecordsNothing)
+{
+    std::memset(&mnw, 0, sizeof mnw);
+    MACIBM_set_alert_display(record_alert);
+    MACIBM_set_alert_fatal(throw_fatal);
+    mnw.has_QT_movie = PLAT_movie_available() ? 1 : 0;
+    ASSERT_EQ(mnw.has_QT_movie, 1);
+    const fs::path blocker = fs::temp_directory_path() / ("orbrix_blocker_" + std::to_string(::getpid()));
+    { std::ofstream(blocker) << "x"; }
+    std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%s/clip.smo", blocker.c_str());
+    mnw.movie_dx = 160;
+    mnw.movie_dy = 120;
+    warnings = 0;
+    EXPECT_NO_THROW(MOV_toggle());
+    EXPECT_EQ(mnw.movie_in_prog, 0);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(last_l1, "The movie could not be started: the folder does not exist.");
+    fs::remove(blocker);
 }

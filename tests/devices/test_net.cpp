@@ -104,6 +104,53 @@ TEST_F(Devices, UnusableAddressOrPortNeverSends)
     EXPECT_EQ(l.receive().size(), 21u);
 }
 
+// Slots that cannot send used to stay silent: each enabled one gets one line
+// naming what is wrong, once for as long as it stays the same.
+TEST_F(Devices, UnusableSlotsAreReportedOnceEachNamingTheFault)
+{
+    const struct {
+        int slot;
+        const char* address;
+        const char* port;
+        int use;
+        int want;
+    } cases[] = {
+        {3, "abc.def.ghi.jkl", "49000", 1, NET_SLOT_BAD_ADDRESS},
+        {4, "999.999.999.999", "49000", 1, NET_SLOT_BAD_ADDRESS},
+        {5, "127.0.0.1", "99999", 1, NET_SLOT_BAD_PORT},
+        {6, "127.0.0.1", "-1", 1, NET_SLOT_BAD_PORT},
+        {8, "127.0.0.1", "0", 1, NET_SLOT_BAD_PORT},
+        {9, "127.0.0.1", "49000", 1, NET_SLOT_SENDS},
+        {11, "abc.def.ghi.jkl", "0", 0, NET_SLOT_OFF},   // not enabled: nothing to say
+    };
+    for (const auto& c : cases) {
+        std::snprintf(net.str_ipad_them[c.slot], 16, "%s", c.address);
+        std::snprintf(net.str_port_them[c.slot], 6, "%s", c.port);
+        net.use_ip[c.slot] = c.use;
+        EXPECT_EQ(NET_slot_problem(c.slot), c.want) << c.slot;
+    }
+    EXPECT_EQ(NET_report_unusable(), 5);
+    EXPECT_EQ(NET_report_unusable(), 5);   // nothing new to say
+    std::snprintf(net.str_ipad_them[3], 16, "%s", "10.0.0.300");
+    NET_report_unusable();
+    xer.flush();
+    const std::string log = file_text(dir / "Error.out");
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) n++;
+        return n;
+    };
+    EXPECT_EQ(count("Network: slot "), 6u) << log;
+    EXPECT_EQ(count("slot 3 is set to send, but \"abc.def.ghi.jkl\" is not an IPv4 address"), 1u) << log;
+    EXPECT_EQ(count("slot 3 is set to send, but \"10.0.0.300\""), 1u) << log;
+    EXPECT_EQ(count("slot 4 is set to send, but \"999.999.999.999\""), 1u) << log;
+    EXPECT_EQ(count("slot 5 is set to send, but its port \"99999\" is not a port number"), 1u) << log;
+    EXPECT_EQ(count("slot 6 is set to send, but its port \"-1\""), 1u) << log;
+    EXPECT_EQ(count("slot 8 is set to send, but its port \"0\""), 1u) << log;
+    EXPECT_EQ(count("slot 9 "), 0u);
+    EXPECT_EQ(count("slot 11 "), 0u);
+}
+
 TEST_F(Devices, DisabledSlotNeverSendsEvenWithAGoodAddress)
 {
     listener l;

@@ -261,6 +261,29 @@ TEST_F(SoundWorld, BadFilesStopTheGameWithTheirMessage)
     }
     EXPECT_THROW(check_snd_range(3), fatal_reached);
     EXPECT_EQ(alert_lines[0], "checkrange  sound  out of range hi!");
+
+    // Damage the sound device cannot take: the alert names the file and the fault.
+    const struct {
+        const char* file;
+        unsigned channels, bits, data;
+        const char* why;
+    } device_cases[] = {
+        {"six.wav", 6, 16, 24, "It has 6 channels; a sound must be mono or stereo."},
+        {"none.wav", 0, 16, 8, "It has 0 channels; a sound must be mono or stereo."},
+        {"odd_bits.wav", 1, 12, 8, "It has 12 bits per sample; a sound must have 8 or 16."},
+        {"crumb.wav", 2, 16, 3, "Its data holds 3 bytes, less than one sample frame of 4 bytes."},
+    };
+    for (const auto& c : device_cases) {
+        wave_spec w;
+        w.channels = c.channels;
+        w.bits = c.bits;
+        w.data_size = w.data_given = c.data;
+        write_file(c.file, make_wave(w));
+        EXPECT_THROW(SOUND_fill_buffer(SND_CLICK, "", c.file), fatal_reached) << c.file;
+        EXPECT_EQ(alert_lines[0], "Direct Sound Buffer Creation Failed");
+        EXPECT_NE(alert_lines[1].find(c.file), std::string::npos) << alert_lines[1];
+        EXPECT_EQ(alert_lines[2], c.why);
+    }
 }
 
 // [SECTION] loudness and pitch ----------------------------------------------------------

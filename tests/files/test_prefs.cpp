@@ -6,6 +6,8 @@
 #include "core/ren.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -367,4 +369,50 @@ TEST_F(Prefs, EquipmentSwitchesFollowTheOlderLayout)
     EXPECT_EQ(flt[1].is_enemy, 1);
     EXPECT_EQ(mnw.eq_motion_seat, 0);
     EXPECT_EQ(mnw.eq_stereo_glasses, 0);
+}
+
+// A file cut short used to reset the settings after the cut without a word:
+// the log names the file, says it is short, and lists the settings that went
+// back to their defaults. The older layout without the equipment switches
+// is no cut file.
+TEST_F(Prefs, ShortFileSaysWhichSettingsWentBackToTheirDefaults)
+{
+    fill_general();
+    ASSERT_TRUE(handle_prefs(PRF_GENERAL, PRF_WRITE, gen_path));
+    const auto good = slurp(prf_gen_path);
+    const std::string log_path = path("Error.out");
+    auto log_after_read = [&](char* which, int prf) {
+        xer.open(log_path, std::ios::out | std::ios::trunc);
+        handle_prefs(prf, PRF_READ, which);
+        xer.close();
+        std::ifstream in(log_path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    spit(prf_gen_path, good.data(), 4240);   // inside the slots' addresses
+    C_to_C(prf_gen_path, gen_path);
+    std::string log = log_after_read(gen_path, PRF_GENERAL);
+    EXPECT_EQ(log, "Preferences file " + std::string(gen_path) +
+                       " is short: it ends in its network slots settings. These settings went back to their "
+                       "defaults: network slots, weather, planet constants, ships, region and combat setup, enemy "
+                       "switches, equipment switches.\n");
+
+    spit(prf_gen_path, good.data(), good.size());
+    C_to_C(prf_gen_path, gen_path);
+    EXPECT_EQ(log_after_read(gen_path, PRF_GENERAL), "") << "a whole file";
+    spit(prf_gen_path, good.data(), good.size() - 12);
+    C_to_C(prf_gen_path, gen_path);
+    EXPECT_EQ(log_after_read(gen_path, PRF_GENERAL), "") << "the layout before the equipment switches";
+    spit(prf_gen_path, good.data(), good.size() - 5);
+    C_to_C(prf_gen_path, gen_path);
+    EXPECT_NE(log_after_read(gen_path, PRF_GENERAL).find("is short: it ends in its equipment switches settings"),
+              std::string::npos);
+
+    spit(prf_res_path, std::string("I\n740 version\n  1280  1024    32"));
+    C_to_C(prf_res_path, res_path);
+    log = log_after_read(res_path, PRF_RESOLUTION);
+    EXPECT_NE(log.find("is short: it ends in its display mode settings. These settings went back to their "
+                       "defaults: display mode, language, key list, frame periods."),
+              std::string::npos)
+        << log;
 }

@@ -142,6 +142,19 @@ TEST_F(RegionFile, FuzzedSlowFieldStopsWhenTheTableIsFull)
     EXPECT_LE(reg.num_objs, MAX_OBJS);
 }
 
+// Found by the region fuzzer: a rock of radius 2e11 m made its mesh detail a
+// float far past the int range before it was held to the mesh's bounds.
+TEST_F(RegionFile, FuzzedHugeAsteroidGetsTheFinestMeshNotAnOverflow)
+{
+    std::filesystem::copy_file(source_dir() + "/tests/fixtures/reg-huge-asteroid.reg", regf("huge.reg"));
+    set_path(set.reg_path, regf("huge.reg"));
+    load_space_region();
+    ASSERT_EQ(count(OBJ_ASTEROID), 1);
+    EXPECT_EQ(alert_log::count, 0);
+    EXPECT_EQ(obj_mesh[0].ast_s_max, 9);
+    EXPECT_EQ(obj_mesh[0].ast_r_max, 29);
+}
+
 TEST_F(RegionFile, TooSmallAnObjectIsSkippedNamingFileAndLine)
 {
     load("ASTEROID 0 0 -100 30\nHOOP 0 0 -100 0 0 0 0.5\nASTEROID 0 0 -500 30\nEND\n");

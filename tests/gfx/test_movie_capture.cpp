@@ -4,10 +4,19 @@
 #include "devices/movie.h"
 #include "tests/test_files.h"
 
+#include <sys/resource.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace {
+
+std::vector<std::vector<std::string>> movie_alerts;
+void keep_alert(int, const char* l1, const char* l2, const char* l3, const char* l4, int type)
+{
+    movie_alerts.push_back({l1, l2, l3, l4, std::to_string(type)});
+}
 
 uint32_t be32(const std::string& s, size_t at)
 {
@@ -77,4 +86,62 @@ TEST_F(MovieCapture, OnlyDueFramesAreReadBackAndStored)
     EXPECT_EQ(runs[0].first, 32u);    // every fourth frame
     EXPECT_EQ(runs[0].second, 19u);   // 1/32 s on the 1/600 s clock, rounded
     EXPECT_EQ(gfx::alerts_shown(), 0);
+}
+
+// A disk that fills during a take (here the process's file-size limit, which
+// fails writes the same way without a disk to fill): the take stops at the
+// first failed write with one warning naming the file and the cause, the
+// frames after it try nothing more, and no unplayable file is left.
+TEST_F(MovieCapture, TakeThatCannotBeWrittenStopsWithOneWarningAndLeavesNoBrokenFile)
+{
+    MOV_init();
+    ASSERT_EQ(mnw.has_QT_movie, 1);
+    std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%sfull.smo", dir.c_str());
+    mnw.movie_dx = 320;
+    mnw.movie_dy = 240;
+    mnw.movie_take = 0;
+    mnw.movie_framerate = 32.0f;
+    mnw.REAL_time = 10.0f;
+
+    movie_alerts.clear();
+    MACIBM_set_alert_display(keep_alert);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 8000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    MOV_startrecord();
+    const bool started = mnw.movie_in_prog == 1;
+    int frames = 0;
+    for (int i = 1; i <= 400; i++) {
+        clear(0.1f, 0.0f, 0.002f * (i % 400));
+        mnw.REAL_time = 10.0f + i / 32.0f;
+        MOV_addframe();
+        if (mnw.movie_in_prog) frames++;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_TRUE(started);
+    EXPECT_LT(frames, 400) << "no write ever failed";
+    EXPECT_EQ(mnw.movie_in_prog, 0);
+    ASSERT_EQ(movie_alerts.size(), 1u);
+    const std::vector<std::string>& a = movie_alerts[0];
+    EXPECT_EQ(a[0], "Recording stopped: the file has grown past the largest size this system allows.");
+    const std::string file = dir + "full take-1.smo";
+    EXPECT_EQ(a[1], file);
+    EXPECT_EQ(a[2], "Nothing playable was recorded, so the file was removed.");
+    EXPECT_EQ(a[4], std::to_string(ALERT_WARNING));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "a take with no index was left behind";
+
+    // The next take, with room again, records as usual.
+    MOV_startrecord();
+    ASSERT_EQ(mnw.movie_in_prog, 1);
+    for (int i = 1; i <= 8; i++) {
+        clear(0.0f, 0.3f, 0.0f);
+        mnw.REAL_time = 30.0f + i / 32.0f;
+        MOV_addframe();
+    }
+    MOV_stoprecord();
+    EXPECT_EQ(movie_alerts.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir + "full take-2.smo"));
 }
