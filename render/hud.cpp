@@ -256,7 +256,7 @@ namespace {
 
 // The boxes the markers bring with them; the failure list keeps out of them.
 struct marker_boxes {
-    hud_rect box[2];
+    hud_rect box[3];
     int n;
 };
 
@@ -301,6 +301,8 @@ marker_boxes plot_markers()
         const int col = trev.inside ? COL_ORANGE : COL_YELLOW;
         const hud_rect r = plot_HUD_target_box(m, col);
         out.box[out.n++] = r;
+        // The failure list keeps off the target itself too, and its ON TARGET.
+        if (tfwd.inside) out.box[out.n++] = hud_rect{tfwd.x - 70.0f, tfwd.y - 14.0f, 140.0f, 28.0f};
         if (on_target) {
             // On the side of the marker away from the box.
             const float tx = r.x > tfwd.x ? tfwd.x - 12.0f - 54.0f : tfwd.x + 12.0f;

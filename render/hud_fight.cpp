@@ -108,22 +108,34 @@ hud_rect HUD_target_box(float mx, float my, float w, float h)
 hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_avoid)
 {
     const veh_struct& v = veh[0];
-    hud_rect r;
-    r.dx = width;
-    r.dy = BOX_LINE * (float)lines;
-    r.x = v.HUD_x2 - 4.0f - width;
-    r.y = v.HUD_y1 + 5.0f + 360.0f - r.dy;   // hangs from where the list always began
-    const float left = v.HUD_x1 + GMETER_CLEAR;
-    for (int pass = 0; pass < 2; pass++) {
-        for (int k = 0; k < n_avoid; k++) {
-            const hud_rect& a = avoid[k];
-            if (a.dx <= 0.0f || !HUD_rects_overlap(r, a)) continue;
-            // Move left of the box, or right of it when the left has no room.
-            if (a.x - 6.0f - width >= left) r.x = a.x - 6.0f - width;
-            else r.x = a.x + a.dx + 6.0f;
-        }
+    const float h = BOX_LINE * (float)lines;
+    const float x_right = v.HUD_x2 - 4.0f - width;
+    const float lowest = v.HUD_y1 + 30.0f;    // above the torpedo readouts
+    const float highest = v.HUD_y1 + 440.0f;  // below the weapon list
+    const float y_home = v.HUD_y1 + 5.0f + 360.0f - h;   // hangs from where the list always began
+    auto clear = [&](const hud_rect& r) {
+        if (r.x < v.HUD_x1 + GMETER_CLEAR || r.x + r.dx > v.HUD_x2 || r.y < v.HUD_y1 || r.y + r.dy > v.HUD_y2)
+            return false;
+        for (int k = 0; k < n_avoid; k++)
+            if (avoid[k].dx > 0.0f && HUD_rects_overlap(r, avoid[k])) return false;
+        return true;
+    };
+    // At the right edge where it always was; else still at the right edge,
+    // slid below or above the box in the way; else left of it.
+    hud_rect cand[1 + 3 * 3];
+    int n = 0;
+    cand[n++] = hud_rect{x_right, fltlim(y_home, lowest, highest), width, h};
+    for (int k = 0; k < n_avoid && k < 3; k++) {
+        const hud_rect& a = avoid[k];
+        cand[n++] = hud_rect{x_right, a.y - 6.0f - h, width, h};
+        cand[n++] = hud_rect{x_right, std::fmin(a.y + a.dy + 6.0f, highest), width, h};
+        cand[n++] = hud_rect{a.x - 6.0f - width, fltlim(y_home, lowest, highest), width, h};
     }
-    return r;
+    for (int i = 0; i < n; i++)
+        if (cand[i].y >= lowest - 0.01f && clear(cand[i])) return cand[i];
+    for (int i = 0; i < n; i++)
+        if (clear(cand[i])) return cand[i];
+    return cand[0];   // nowhere clear (a list too long for the screen): where it always was
 }
 
 const char* HUD_failure_line(int i, char* buf, int dim)
