@@ -252,9 +252,9 @@ void plot_target_arrow()
     const float bx = px - 22.0f * ux, by = py - 22.0f * uy;   // base centre
     triangle(COL_YELLOW, 0.9f, px, py, bx - 10.0f * uy, by + 10.0f * ux, bx + 10.0f * uy, by - 10.0f * ux);
     const float cx = px - 44.0f * ux, cy = py - 38.0f * uy;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f m", (double)fltlim(f.targ_dist, 0.0f, 9.9e7f));
-    HUD_string(COL_YELLOW, cx - text_w(text) * 0.5f, cy - 3.0f, text);
+    char label[32];
+    std::snprintf(label, sizeof label, "%.0f m", (double)fltlim(f.targ_dist, 0.0f, 9.9e7f));
+    HUD_string(COL_YELLOW, cx - text_w(label) * 0.5f, cy - 3.0f, label);
 }
 
 // A laser hit of ours on a ship: a white cross of four strokes round the point.
