@@ -230,13 +230,18 @@ def target_markers(a):
 
 
 def box_line(a, m, left):
-    """Full-yellow pixels of the target box's bottom line beside the forward
-    marker: "  IN TORP RANGE" on the left, " IN LASER RANGE" on the right.
-    Inside the blast radius the left slot says "  DANGER CLOSE" in red."""
+    """Full-yellow pixels of the target box's bottom line: "  IN TORP RANGE" in
+    its left half, " IN LASER RANGE" in its right half. The box sits beside the
+    forward marker, on its right when it fits, else on its left. Inside the
+    blast radius the left slot says "  DANGER CLOSE" in red."""
     x, y = int(m[0]), int(m[1])
-    box = a[y + 8:y + 20, x - 144:x - 50] if left else a[y + 8:y + 20, x + 2:x + 100]
-    r, g, b = box[..., 0], box[..., 1], box[..., 2]
-    return int(((r > 200) & (g > 200) & (b < 80)).sum())
+    best = 0
+    for bx in (x + 18, x - 322):   # the box's text starts here, right or left of the marker
+        x1 = bx if left else bx + 152
+        box = a[y + 6:y + 20, max(0, x1):max(0, x1 + 100)]
+        r, g, b = box[..., 0], box[..., 1], box[..., 2]
+        best = max(best, int(((r > 200) & (g > 200) & (b < 80)).sum()))
+    return best
 
 
 def torpedo_readout(a):
