@@ -9,6 +9,7 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "render/world.h"
+#include "sim/fight.h"
 #include "sim/trajectory.h"
 #include "ui/win_spa.h"
 
@@ -51,6 +52,32 @@ void log_target()
     xer.flush();
 }
 
+// Where the enemy key found its ship, in the player's own axes (x right,
+// y up, z aft): the way the HUD's edge arrow must point.
+void log_enemy_pick()
+{
+    if (!xer.is_open()) return;
+    const flt_struct& t = flt[flt[0].targ_index];
+    float x, y, z;
+    wrl_to_veh(t.x - flt[0].x, t.y - flt[0].y, t.z - flt[0].z, &x, &y, &z, 0);
+    xer << "enemy at " << x << " " << y << " " << z << " in ship axes\n";
+    xer.flush();
+}
+
+// h: the nearest enemy, then the next farther one on each further press.
+void target_enemy_key()
+{
+    if (!target_next_enemy()) {
+        if (xer.is_open()) {
+            xer << "target: no enemy\n";
+            xer.flush();
+        }
+        return;
+    }
+    log_target();
+    log_enemy_pick();
+}
+
 // [ and ] step through region objects or ships. An empty region has nothing
 // to step to, so the target stays put rather than pointing outside the table.
 void cycle_target(int step)
@@ -58,6 +85,7 @@ void cycle_target(int step)
     const int count = flt[0].targ_type == 0 ? reg.num_objs : set.num_ships;
     if (count <= 0) return;
     flt[0].targ_index = intwrap(flt[0].targ_index + step, 0, count);
+    target_geometry_now(0);
     log_target();
 }
 
@@ -153,6 +181,7 @@ void character_key(int c)
     if (c == 's') flt[0].stab_aug_on = !flt[0].stab_aug_on;
     if (c == '.') flt[0].in_reverse = !flt[0].in_reverse;
     if (c == ' ') start_fire();
+    if (c == 'h') target_enemy_key();
     if (c == '[') cycle_target(-1);
     if (c == ']') cycle_target(+1);
     if (c == 'i') rocket_pulse(ROCKET_UP);
@@ -166,6 +195,7 @@ void character_key(int c)
     if (c >= '0' && c <= '9') flt[0].YK_thro = notch[c - '0'];
     if (c == '\r') {
         target_line_of_sight();
+        target_geometry_now(0);
         log_target();
     }
 }

@@ -8,6 +8,7 @@
 #include "render/hl_graph.h"
 #include "render/plot.h"
 #include "core/ren.h"
+#include "sim/fight.h"
 #include "sim/trajectory.h"
 #include "ui/manage_mov.h"
 #include "ui/win_settings.h"
@@ -15,6 +16,7 @@
 
 #include "ui/win_dataout.h"
 
+#include <cmath>
 
 namespace {
 
@@ -61,14 +63,38 @@ void handle_player_destroyed()
     }
 }
 
+// Each hit on the player that starts a red flash goes to the error log, with
+// where the shooter was in the ship's own axes (x right, y up, z aft), so a
+// report of "hit from nowhere" can be checked against the screen.
+void log_hits_taken()
+{
+    static int logged = 0;
+    static float last_time = -1e9f;
+    if (fight.hurts < logged) logged = 0;   // a restart cleared the count
+    if (fight.hurts == logged) return;
+    logged = fight.hurts;
+    if (fight.hurt_time - last_time < 1.0f) return;   // one line per flash
+    last_time = fight.hurt_time;
+    if (!xer.is_open()) return;
+    float x, y, z;
+    wrl_to_veh(fight.hurt_from_xyz[0] - flt[0].x, fight.hurt_from_xyz[1] - flt[0].y, fight.hurt_from_xyz[2] - flt[0].z,
+               &x, &y, &z, 0);
+    xer << "hit: " << (fight.hurt_cause == HIT_TORPEDO ? "torpedo" : "laser") << " from ship " << fight.hurt_by
+        << " at " << x << " " << y << " " << z << " in ship axes, hull " << (int)std::lround(hull_fraction(0) * 100.0f)
+        << "%\n";
+    xer.flush();
+}
+
 void fly()
 {
+    fight_track_enemies();
     if (!mnw.paused) {
         for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
             if (!flt[s].in_play) continue;
             manage_ship_physics(s);
         }
         manage_space();
+        log_hits_taken();
     }
     manage_scene();
     if (flight_frames++ == 0 && xer.is_open()) {

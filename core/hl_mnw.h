@@ -115,6 +115,10 @@ struct mnw_struct {
     // --- joystick and pilot inputs -----------------------------------------
     int has_joy;
     float YK_ptch, YK_roll, YK_hdng;
+    // Shift held with the keypad: the keys turn the ship at a quarter of the
+    // rate, for holding a hull-fixed laser on a small ship. The joystick
+    // layer writes it; the HUD shows it.
+    int fine_aim;
     int joy_AXIS_use[15];
     int joy_BUTN_use[96];
     int joy_rev_axis[15];

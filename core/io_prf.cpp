@@ -236,7 +236,7 @@ static void general_fields(int opr)
     flt_arr(mnw.panel_thro_max, opr);
     group(GEN_JOYSTICK);
     for (int i = 0; i < 15; i++) int_io(1, &mnw.joy_AXIS_use[i], opr, 0, 26);
-    for (int i = 0; i < 96; i++) int_io(1, &mnw.joy_BUTN_use[i], opr, 0, 15);
+    for (int i = 0; i < 96; i++) int_io(1, &mnw.joy_BUTN_use[i], opr, 0, 16);   // the last: target enemy
     int_arr(mnw.joy_rev_axis, opr);
     flt_arr(mnw.lo_raw_dat, opr);
     flt_arr(mnw.hi_raw_dat, opr);

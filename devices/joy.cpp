@@ -19,9 +19,22 @@ const char* const joy_button_labels[JOY_BTN_COUNT] = {
     "|-stab aug on/off",   "|-reverse",         "|-fire",           "|-target previous ",
     "|-target next",       "|-target line of sight", "|-rocket: up", "|-rocket: down",
     "|-rocket: left",      "|-rocket: right",   "|-rocket: fore",   "|-rocket: aft",
+    "|-target enemy",
+};
+
+const int joy_button_order[JOY_BTN_COUNT] = {
+    JOY_BTN_NOTHING,      JOY_BTN_PAUSE,       JOY_BTN_ZOOM_IN,      JOY_BTN_ZOOM_OUT,     JOY_BTN_STAB_AUG,
+    JOY_BTN_REVERSE,      JOY_BTN_FIRE,        JOY_BTN_TARGET_PREV,  JOY_BTN_TARGET_NEXT,  JOY_BTN_TARGET_LOS,
+    JOY_BTN_TARGET_ENEMY, JOY_BTN_ROCKET_UP,   JOY_BTN_ROCKET_DOWN,  JOY_BTN_ROCKET_LEFT,  JOY_BTN_ROCKET_RIGHT,
+    JOY_BTN_ROCKET_FORE,  JOY_BTN_ROCKET_AFT,
 };
 
 int joy_button_selected = 0;
+
+namespace {
+bool shift_held() { return PLAT_key_is_down(PK_SHIFT); }
+} // namespace
+bool (*joy_fine_aim_held)() = shift_held;
 
 namespace {
 
@@ -132,6 +145,9 @@ void key_flying(float* axis, int* assigned, const bool* stick_moved)
     if (mnw.top_win != WIN_NONE) return;
     float dt = mnw.paused ? 0.0f : fltlim(mnw.prd_FM, 0.0f, 0.1f);
     if (!std::isfinite(dt)) dt = 0.0f;
+    // Fine aiming: the deflection, and with it the turn rate, held to a quarter.
+    mnw.fine_aim = joy_fine_aim_held() ? 1 : 0;
+    const float full = mnw.fine_aim ? JOY_KEY_FINE : 1.0f;
     for (key_axis& k : g_keys) {
         const int target = (k.pos_held ? 1 : 0) - (k.neg_held ? 1 : 0);
         if (stick_moved[k.fn] && (k.neg_held || k.pos_held)) k.cancelled = true;
@@ -148,7 +164,7 @@ void key_flying(float* axis, int* assigned, const bool* stick_moved)
             continue;
         }
         if (k.value * (float)target < 0.0f) k.value = 0.0f;
-        k.value = fltlim(k.value + (float)target * dt / JOY_KEY_RAMP_S, -1.0f, 1.0f);
+        k.value = fltlim(k.value + (float)target * dt / JOY_KEY_RAMP_S, -full, full);
         axis[k.fn] = k.value;
         assigned[k.fn] = 1;
     }
@@ -365,6 +381,7 @@ void JOY_press_one(int use)
     case JOY_BTN_TARGET_PREV: joy_button_key( '['); break;
     case JOY_BTN_TARGET_NEXT: joy_button_key( ']'); break;
     case JOY_BTN_TARGET_LOS: joy_button_key( '\\'); break;
+    case JOY_BTN_TARGET_ENEMY: joy_button_key('h'); break;
     default: break;
     }
 }

@@ -45,9 +45,14 @@ enum joy_button_fn {
     JOY_BTN_ROCKET_RIGHT = 13,
     JOY_BTN_ROCKET_FORE = 14,
     JOY_BTN_ROCKET_AFT = 15,
-    JOY_BTN_COUNT = 16,
+    // Added after the rockets so that stored assignments keep their meaning;
+    // the settings screen lists it beside the other targeting functions.
+    JOY_BTN_TARGET_ENEMY = 16,
+    JOY_BTN_COUNT = 17,
 };
 extern const char* const joy_button_labels[JOY_BTN_COUNT];
+// The order the settings screen lists the button functions in.
+extern const int joy_button_order[JOY_BTN_COUNT];
 
 // Calibration limits of a slot that has not seen a value yet: the next
 // reading sets both ends.
@@ -98,6 +103,10 @@ bool JOY_panel_active();
 bool JOY_key_fly(int vkey, int down);
 // Seconds a held flying key takes to reach full deflection.
 constexpr float JOY_KEY_RAMP_S = 0.5f;
+// Deflection of a keypad key held with Shift (fine aiming).
+constexpr float JOY_KEY_FINE = 0.25f;
+// Whether fine aiming is asked for now (Shift held); a test may stand in.
+extern bool (*joy_fine_aim_held)();
 
 // The button slot picked on the settings screen (by click or by pressing it).
 extern int joy_button_selected;

@@ -4,6 +4,7 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "sim/fight.h"
 #include "sim/trajectory.h"
 
 #include <algorithm>
@@ -74,6 +75,9 @@ void init_trajectories()
     // A restart replays exactly: explosions fill the ring from its start.
     blast_index = 0;
     weapons_reset_fire_edge();
+    fight_reset();
+    // A fight starts with the enemy in the sights, not a rock.
+    target_nearest_enemy_at_start();
     mnw.miss_time = 0.0f;
     mnw.first_miss_cycle = 1;
     if (g_on_start_reset) g_on_start_reset();

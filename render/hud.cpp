@@ -21,6 +21,7 @@
 #include "render/world.h"
 #include "sim/frames.h"
 #include "sim/sim_random.h"
+#include "sim/fight.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -31,28 +32,11 @@ constexpr float hud_alpha = 0.25f;   // gauges and the engine picture
 constexpr float max_range = 10000.0f;   // radius of the neighbourhood plan (m)
 constexpr int HUD_FONT = FONT_MONO6;
 
-const char* const sys_label[MAX_SYSTEMS] = {
-    "THRUSTER  1", "THRUSTER  2", "THRUSTER  3", "THRUSTER  4", "THRUSTER  5",
-    "THRUSTER  6", "THRUSTER  7", "THRUSTER  8", "THRUSTER  9", "THRUSTER 10",
-    "ENGINE    1", "ENGINE    2", "ENGINE    3", "ENGINE    4", "ENGINE    5",
-    "ENGINE    6", "ENGINE    7", "ENGINE    8", "ENGINE    9", "ENGINE   10",
-    "LIFE SUPPORT", "INERTIAL TRACKING", "INERTIAL NAVIGATION", "AUXILIARY POWER UNIT",
-    "BATTERY SYSTEM ", "GENERATOR SYSTEM", "ATTITUDE GYROS", "ORBITAL COMPUTER",
-    "STANDBY COMPUTER", "RADIO COMMUNICATIONS", "PRIMARY ELEC SYSTEM", "SECONDARY ELEC SYSTEM",
-};
 
 // Thrusters and trios only: direction codes 14 and 15 are the main engines.
 bool is_pictured_thruster(int e)
 {
     return veh[0].engn_type[e] != ENGN_NONE && veh[0].engn_dir[e] >= 0 && veh[0].engn_dir[e] <= DIR_LAST_THRUSTER;
-}
-
-bool target_exists()
-{
-    const int i = flt[0].targ_index;
-    if (flt[0].targ_type == 0) return i >= 0 && i < MAX_OBJS && obj[i].type != OBJ_EMPTY;
-    if (flt[0].targ_type == 1) return i >= 0 && i < MAX_SHIPS && flt[i].in_play != 0;
-    return false;
 }
 
 }  // namespace
@@ -161,6 +145,8 @@ int HUD_fail_step(int pick)
     // The pick may already be down: then nothing new fails this frame.
     const int is_new = !flt[0].sys_failed[pick];
     flt[0].sys_failed[pick] = 1;
+    // Only hits take the hull down; the last one is what broke this system.
+    if (is_new) fight.fail_cause[pick] = fight.hurt_cause;
     return is_new;
 }
 
@@ -268,18 +254,13 @@ float HUD_braking_throttle(bool reverse)
 
 namespace {
 
-void braking_line(float x, float y, bool reverse, int color)
-{
-    const float thro = HUD_braking_throttle(reverse);
-    if (thro > 1.0f) {
-        HUD_string(color, x, y, reverse ? "REVERSE  ENGINE OVERSHOOT" : "FORWARDS ENGINE OVERSHOOT");
-    } else {
-        HUD_string(color, x, y, reverse ? "REVERSE  THROTTLE:" : "FORWARDS THROTTLE:");
-        HUD_number(color, x + 114.0f, y, thro, 3, 2);
-    }
-}
+// The boxes the markers bring with them; the failure list keeps out of them.
+struct marker_boxes {
+    hud_rect box[3];
+    int n;
+};
 
-void plot_markers()
+marker_boxes plot_markers()
 {
     const flt_struct& f = flt[0];
     const hud_marker pro = HUD_marker(f.fwd_beta, f.fwd_alph);
@@ -287,14 +268,22 @@ void plot_markers()
     const hud_marker tfwd = HUD_marker(f.targ_fwd_beta, f.targ_fwd_alph);
     const hud_marker trev = HUD_marker(f.targ_rev_beta, f.targ_rev_alph);
     const bool moving = f.V_msc > 1.0f;
-    const bool have_targ = target_exists();
+    const bool have_targ = target_exists(0);
+    // The beam would cut the target now: the marker says so.
+    const bool on_target = have_targ && tfwd.inside && laser_on_target(0);
+    marker_boxes out{};
 
     if (moving) {
         marker_frame(pro, COL_GREEN);
         marker_frame(retro, COL_LIGHT_RED);
     }
     if (have_targ) {
-        marker_frame(tfwd, COL_YELLOW);
+        if (on_target) {
+            OGL_framerect(COL_PULSE_RED, 1.0f, tfwd.x - 7.0f, tfwd.y - 7.0f, 14.0f, 14.0f);
+            OGL_framerect(COL_PULSE_RED, 1.0f, tfwd.x - 8.0f, tfwd.y - 8.0f, 16.0f, 16.0f);
+        } else {
+            marker_frame(tfwd, COL_YELLOW);
+        }
         marker_frame(trev, COL_ORANGE);
     }
 
@@ -304,23 +293,25 @@ void plot_markers()
         OGL_grayrect(m.x - 32.0f, m.y - 20.0f, m.x + 32.0f, m.y + 20.0f, hud_alpha);
         HUD_string(col, m.x - 30.0f, m.y - 18.0f, "v=        m/s");
         HUD_number(col, m.x - 18.0f, m.y - 18.0f, f.V_msc, 5, 0);
+        out.box[out.n++] = hud_rect{m.x - 32.0f, m.y - 20.0f, 64.0f, 40.0f};
     }
 
     if (have_targ && set.show_targ_info && (tfwd.inside || trev.inside)) {
         const hud_marker& m = trev.inside ? trev : tfwd;
         const int col = trev.inside ? COL_ORANGE : COL_YELLOW;
-        const float x = m.x, y = m.y;
-        OGL_grayrect(x - 145.0f, y - 20.0f, x + 145.0f, y + 20.0f, hud_alpha);
-        HUD_string(col, x - 144.0f, y + 2.0f, "  TORPEDO RANGE:");
-        HUD_number(col, x - 42.0f, y + 2.0f, f.best_torp_range, 5, 0);
-        HUD_string(col, x - 144.0f, y - 8.0f, "TARGET DISTANCE:");
-        HUD_number(col, x - 42.0f, y - 8.0f, f.targ_dist, 5, 0);
-        if (const char* range = HUD_torp_range_label(f.targ_dist, f.best_torp_range))
-            HUD_string(f.targ_dist < blast_rad[BLAST_TORP] ? COL_LIGHT_RED : col, x - 144.0f, y - 18.0f, range);
-        if (f.targ_dist < f.best_lase_range) HUD_string(col, x, y - 18.0f, " IN LASER RANGE");
-        braking_line(x + 12.0f, y + 2.0f, true, col);
-        braking_line(x + 12.0f, y - 8.0f, false, col);
+        const hud_rect r = plot_HUD_target_box(m, col);
+        out.box[out.n++] = r;
+        // The failure list keeps off the target itself too, and its ON TARGET.
+        if (tfwd.inside) out.box[out.n++] = hud_rect{tfwd.x - 70.0f, tfwd.y - 14.0f, 140.0f, 28.0f};
+        if (on_target) {
+            // On the side of the marker away from the box.
+            const float tx = r.x > tfwd.x ? tfwd.x - 12.0f - 54.0f : tfwd.x + 12.0f;
+            HUD_string(COL_PULSE_RED, tx, tfwd.y - 3.0f, "ON TARGET");
+        }
+    } else if (on_target) {
+        HUD_string(COL_PULSE_RED, tfwd.x + 12.0f, tfwd.y - 3.0f, "ON TARGET");
     }
+    return out;
 }
 
 }  // namespace
@@ -436,7 +427,7 @@ void plot_engine_picture()
 
 // [SECTION] gauges, lists, G-meter, flight readouts ----------------------------------
 
-void plot_gauges()
+void plot_gauges(const marker_boxes& boxes)
 {
     const float x1 = veh[0].HUD_x1 + 5.0f;
     const float x2 = veh[0].HUD_x2 - 113.0f;
@@ -482,8 +473,7 @@ void plot_gauges()
     // shift the simulation's random sequence.
     static rand_stream fail_stream{24680u};
     HUD_fail_step(fail_stream.integer(0, MAX_SYSTEMS - 1));
-    for (int i = 0; i < MAX_SYSTEMS; i++)
-        if (f.sys_failed[i]) HUD_string(COL_LIGHT_RED, x2, y + 350.0f - 10.0f * (float)i, sys_label[i]);
+    plot_HUD_failures(boxes.box, boxes.n);
 
     // G-meter
     const float G = con.g > 0.0f ? pythag(f.axyz_wrl[0], f.axyz_wrl[1], f.axyz_wrl[2]) / con.g : 0.0f;
@@ -541,10 +531,11 @@ void plot_HUD()
     OGL_framerect(COL_WHITE, 0.25f, v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
     OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
 
-    plot_markers();
+    const marker_boxes boxes = plot_markers();
     plot_plan();
     plot_engine_picture();
-    plot_gauges();
+    plot_gauges(boxes);
+    plot_HUD_fight();
 
     OGL_scissors_end();
     OGL_line(COL_PLAIN, 0.5f, v.HUD_ctr_x - 10.0f, v.HUD_ctr_y, v.HUD_ctr_x + 10.0f, v.HUD_ctr_y);

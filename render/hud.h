@@ -53,3 +53,47 @@ struct hud_torp_layout {
     float label_x, number_x, unit_x, right;
 };
 hud_torp_layout HUD_torp_layout();
+
+// --- the fight readouts (hud_fight.cpp) -----------------------------------------
+
+// A rectangle in logical units, from its lower left corner.
+struct hud_rect {
+    float x, y, dx, dy;
+};
+bool HUD_rects_overlap(const hud_rect& a, const hud_rect& b);
+
+// Where a ray from the screen centre along (dx, dy) (right, up) meets the
+// frame shrunk by `inset`; false when (dx, dy) gives no direction.
+bool HUD_edge_point(float dx, float dy, float inset, float* x, float* y);
+
+// A world point seen from ship 0: its direction on the screen (right, up),
+// zero when it lies dead ahead or astern; and its bearings as the markers take them.
+void HUD_screen_dir(const float* xyz, float* dx, float* dy);
+void HUD_world_bearing(const float* xyz, float* beta, float* alpha);
+
+// The target readout box, w x h, beside the marker at (mx, my): right of it
+// when it fits, else left; always inside the frame, right of the G-meter's
+// column, and never over the marker.
+hud_rect HUD_target_box(float mx, float my, float w, float h);
+
+// The failure list, `lines` lines of text `width` units wide: at the right
+// edge of the frame, and moved aside of any box in `avoid` it would lie under.
+hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_avoid);
+
+// The line of failed system i, with what caused it when it came from a hit.
+const char* HUD_failure_line(int i, char* buf, int dim);
+
+// Seconds each fight mark stays on the screen.
+constexpr float HUD_HIT_MARK_S = 0.4f;   // laser hit on a ship
+constexpr float HUD_HURT_FLASH_S = 1.0f; // the red edge towards whoever hit us
+constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED
+constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
+
+// Draws the fight readouts: the target's edge arrow, hit marks, the red
+// edge flash, torpedo news, NO ENEMY, the own hull bar, fine aiming and the
+// attitude-control warning. Called by plot_HUD inside its scissor.
+void plot_HUD_fight();
+// Draws the target box beside marker m in colour col; answers its rectangle.
+hud_rect plot_HUD_target_box(const hud_marker& m, int col);
+// Draws the failure list clear of the given boxes.
+void plot_HUD_failures(const hud_rect* avoid, int n_avoid);

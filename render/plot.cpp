@@ -505,6 +505,7 @@ const char* const key_help_english[KEY_HELP_LINES] = {
     "space  fire selected weapon",
     "enter  target closest line of sight",
     "[ ]    target previous/next",
+    "h      target nearest enemy (again: next)",
     "i k    thrusters up/down",
     "j l    thrusters left/right",
     "r f    thrusters fore/aft",
@@ -514,9 +515,10 @@ const char* const key_help_english[KEY_HELP_LINES] = {
     "@ c    outside: fly-by, pace",
     "= -    zoom in/out (+ _ bigger steps)",
     "ctrl . screenshot",
+    "shift  + keypad: fine aiming, quarter rate",
 };
 
-static bool key_help_gap_before(int line) { return line == 1 || line == 5 || line == 7 || line == 9 || line == 13; }
+static bool key_help_gap_before(int line) { return line == 1 || line == 5 || line == 7 || line == 10 || line == 14; }
 
 const char* key_help_line(int i)
 {
@@ -548,7 +550,9 @@ static void plot_key_help()
     OGL_fillrect(COL_PLAIN, 0.5f, b.x, b.y, b.dx, b.dy);
     OGL_fillrect(COL_SHADOW, 0.5f, b.x, b.y, b.dx, b.dy);
     float y = b.y + b.dy - 15.0f;
+    // The fine-aiming line goes with the keypad lines below.
     for (int i = 0; i < KEY_HELP_LINES; i++) {
+        if (i == KEY_HELP_FINE_AIM) continue;
         if (key_help_gap_before(i)) y -= 10.0f;
         OGL_string(i == 0 ? 73 : 51, b.x + 10.0f, y, key_help_line(i), 9999.0f, 101);
         y -= 10.0f;
@@ -568,6 +572,7 @@ static void plot_key_help()
             y -= 10.0f;
         }
     }
+    OGL_string(COL_GREEN, b.x + 10.0f, y, key_help_line(KEY_HELP_FINE_AIM), 9999.0f, 101);
 }
 
 // Pause freezes everything; without a word on screen it looks like a hang.

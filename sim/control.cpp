@@ -92,18 +92,25 @@ void control_engine_request(int s, int e, float* rx, float* ry, float* rz)
         return;
     }
 
+    const float fc[6] = {f.FC_roll, f.FC_ptch, f.FC_hdng, f.FC_xdir, f.FC_ydir, f.FC_zdir};
+    float r[3];
+    control_thruster_request(v, e, fc, r);
+    *rx = r[0];
+    *ry = r[1];
+    *rz = r[2];
+}
+
+void control_thruster_request(const veh_struct& v, int e, const float* fc, float* r)
+{
+    const float roll = fc[0], ptch = fc[1], hdng = fc[2];
     const float k = v.eng_PQR_rat;
     const float ex = v.engn_xyz[e][0], ey = v.engn_xyz[e][1], ez = v.engn_xyz[e][2];
-    float r[3];
-    r[0] = fltlim(f.FC_xdir - f.FC_hdng * k * signzero(ez) + f.FC_roll * k * signzero(ey), -1, 1);
-    r[1] = fltlim(f.FC_ydir - f.FC_ptch * k * signzero(ez) - f.FC_roll * k * signzero(ex), -1, 1);
-    r[2] = fltlim(f.FC_zdir + f.FC_ptch * k * signzero(ey) + f.FC_hdng * k * signzero(ex), -1, 1);
+    r[0] = fltlim(fc[3] - hdng * k * signzero(ez) + roll * k * signzero(ey), -1, 1);
+    r[1] = fltlim(fc[4] - ptch * k * signzero(ez) - roll * k * signzero(ex), -1, 1);
+    r[2] = fltlim(fc[5] + ptch * k * signzero(ey) + hdng * k * signzero(ex), -1, 1);
     // A thruster only pushes the ways its nozzles point.
     for (int i = 0; i < 3; i++) {
         if (r[i] > 0 && !(v.engn_diruse[e][i] > 0.5f)) r[i] = 0;
         if (r[i] < 0 && !(v.engn_diruse[e][i] < -0.5f)) r[i] = 0;
     }
-    *rx = r[0];
-    *ry = r[1];
-    *rz = r[2];
 }

@@ -30,6 +30,9 @@ void update_rocket(int s, int mode, float duration);
 void control_shape_commands(int s);
 // The request (-1..1 per body axis) for engine e from the final commands.
 void control_engine_request(int s, int e, float* rx, float* ry, float* rz);
+// The same for thruster e of design v under the commands fc (roll, pitch,
+// heading, x, y, z; each -1..1): r gets the request per body axis.
+void control_thruster_request(const veh_struct& v, int e, const float* fc, float* r);
 
 // --- weapons and damage (weapons.cpp) -----------------------------------------
 // Thruster pulse codes (flt.rocket_mode): a short push along one body axis.
@@ -60,6 +63,11 @@ void get_targ_dvxyz(int targ_type, int targ_index, float* dxyz, float* dvxyz, fl
 void fire_torp(int s, int e);
 int hit_targ(int s, int e, float* targ_xyz, float* targ_dxyz, float sin_psi, float cos_psi, float sin_the,
              float cos_the, float sin_phi, float cos_phi, float targ_size);
+// The segment a..b (world) against a target's box: the box test the laser
+// beam uses. On a cut, *t_in is where the segment enters (0 at a, 1 at b).
+bool segment_cuts_box(const float* a, const float* b, const float* targ_xyz, const float* targ_dxyz, float sin_psi,
+                      float cos_psi, float sin_the, float cos_the, float sin_phi, float cos_phi, float targ_size,
+                      float* t_in);
 void start_explosion(int type, float x, float y, float z, float vx, float vy, float vz);
 
 // The weapon steps of the flight step, in the order it runs them.

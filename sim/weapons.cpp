@@ -5,6 +5,7 @@
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "region/region_gen.h"
+#include "sim/fight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +43,14 @@ void detonate(int s, int t)
     start_explosion(BLAST_TORP, p[0], p[1], p[2], v[0], v[1], v[2]);
     const float R = blast_rad[BLAST_TORP];
     const float R2 = R * R;
+    bool caught = false;
     for (int g = 0; g < reg.num_objs && g < MAX_OBJS; g++) {
         if (obj[g].type != OBJ_ASTEROID && obj[g].type != OBJ_TARGET) continue;
         const float d = pythag(obj[g].xyz[0] - p[0], obj[g].xyz[1] - p[1], obj[g].xyz[2] - p[2]);
-        if (d < R) obj[g].type = OBJ_EMPTY;
+        if (d < R) {
+            obj[g].type = OBJ_EMPTY;
+            if (g == f.torp_targ_index[t] && f.torp_targ_type[t] == 0) caught = true;
+        }
     }
     for (int ss = 0; ss < ships_in_engagement(); ss++) {
         flt_struct& o = flt[ss];
@@ -54,9 +59,12 @@ void detonate(int s, int t)
         const float d2 = dx * dx + dy * dy + dz * dz;
         if (d2 < R2) {
             damage_ship(ss, 25.0f * (1.0f - d2 / R2));
+            fight_note_blast_on(s, ss);
+            if (ss == f.torp_targ_index[t] && f.torp_targ_type[t] == 1) caught = true;
             start_explosion(BLAST_SHIP_HIT, o.x, o.y, o.z, o.vx, o.vy, o.vz);
         }
     }
+    fight_note_torp_end(s, caught, pythag(f.torp_targ_dxyz[t][0], f.torp_targ_dxyz[t][1], f.torp_targ_dxyz[t][2]));
 }
 
 } // namespace
@@ -142,18 +150,18 @@ void fire_torp(int s, int e)
     f.torp_phi[t] = flt_rand(0.0f, 360.0f);
 }
 
-int hit_targ(int s, int e, float* targ_xyz, float* targ_dxyz, float sin_psi, float cos_psi, float sin_the,
-             float cos_the, float sin_phi, float cos_phi, float targ_size)
+bool segment_cuts_box(const float* a, const float* b, const float* targ_xyz, const float* targ_dxyz, float sin_psi,
+                      float cos_psi, float sin_the, float cos_the, float sin_phi, float cos_phi, float targ_size,
+                      float* t_in_out)
 {
-    flt_struct& f = flt[s];
     float p0[3], p1[3];
     for (int i = 0; i < 3; i++) {
-        p0[i] = f.laser_xyz_0[e][i] - targ_xyz[i];
-        p1[i] = f.laser_xyz_1[e][i] - targ_xyz[i];
+        p0[i] = a[i] - targ_xyz[i];
+        p1[i] = b[i] - targ_xyz[i];
     }
     for (int i = 0; i < 3; i++) {
-        if (p0[i] < -targ_size && p1[i] < -targ_size) return 0;
-        if (p0[i] > targ_size && p1[i] > targ_size) return 0;
+        if (p0[i] < -targ_size && p1[i] < -targ_size) return false;
+        if (p0[i] > targ_size && p1[i] > targ_size) return false;
     }
     float* pts[2] = {p0, p1};
     for (float* p : pts) {
@@ -172,7 +180,7 @@ int hit_targ(int s, int e, float* targ_xyz, float* targ_dxyz, float sin_psi, flo
         if (p0[i] == p1[i]) {
             // A beam that does not move along this axis is inside the slab
             // for its whole length or not at all.
-            if (p0[i] < -h || p0[i] > h) return 0;
+            if (p0[i] < -h || p0[i] > h) return false;
             lo = 0.0f;
             hi = 1.0f;
         } else {
@@ -184,7 +192,19 @@ int hit_targ(int s, int e, float* targ_xyz, float* targ_dxyz, float sin_psi, flo
         t_in = std::max(t_in, lo);
         t_out = std::min(t_out, hi);
     }
-    if (!(t_in < t_out && t_out > 0.0f && t_in < 1.0f)) return 0;
+    if (!(t_in < t_out && t_out > 0.0f && t_in < 1.0f)) return false;
+    if (t_in_out) *t_in_out = t_in;
+    return true;
+}
+
+int hit_targ(int s, int e, float* targ_xyz, float* targ_dxyz, float sin_psi, float cos_psi, float sin_the,
+             float cos_the, float sin_phi, float cos_phi, float targ_size)
+{
+    flt_struct& f = flt[s];
+    float t_in = 0.0f;
+    if (!segment_cuts_box(f.laser_xyz_0[e], f.laser_xyz_1[e], targ_xyz, targ_dxyz, sin_psi, cos_psi, sin_the, cos_the,
+                          sin_phi, cos_phi, targ_size, &t_in))
+        return 0;
     for (int i = 0; i < 3; i++)
         f.laser_xyz_1[e][i] = f.laser_xyz_0[e][i] + (f.laser_xyz_1[e][i] - f.laser_xyz_0[e][i]) * t_in;
     return 1;
@@ -308,6 +328,7 @@ void weapons_lasers(int s)
                 continue;
             const float d = pythag(o.x - f.x, o.y - f.y, o.z - f.z);
             damage_ship(ss, 0.1f * get_laser_damage(s, e, d));
+            fight_note_laser_hit(s, ss, f.laser_xyz_1[e]);
             start_explosion(BLAST_SHIP_HIT, f.laser_xyz_1[e][0], f.laser_xyz_1[e][1], f.laser_xyz_1[e][2], o.vx, o.vy,
                             o.vz);
         }
@@ -361,6 +382,10 @@ void weapons_torpedoes(int s)
 
         f.torp_dist[t] = dmag;
         f.torp_dur[t] -= dt;
-        if (f.torp_dur[t] < 0.0f) f.torp_mode[t] = TORP_SPENT;
+        if (f.torp_dur[t] < 0.0f && f.torp_mode[t] != TORP_SPENT) {
+            // Burnt out without a blast: a miss by however far it was.
+            f.torp_mode[t] = TORP_SPENT;
+            fight_note_torp_end(s, false, dmag);
+        }
     }
 }

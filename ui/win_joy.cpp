@@ -149,7 +149,10 @@ void JOY_assign_axis()
         BTN_is_int(x, y, &joy_button_selected, k, label);
     }
     int& use = mnw.joy_BUTN_use[joy_button_selected];
-    for (int u = 0; u < JOY_BTN_COUNT; u++) BTN_is_int(480, top - 100 - 19.0f * u, &use, u, joy_button_labels[u]);
+    for (int k = 0; k < JOY_BTN_COUNT; k++) {
+        const int u = joy_button_order[k];
+        BTN_is_int(480, top - 100 - 19.0f * k, &use, u, joy_button_labels[u]);
+    }
 }
 
 void manage_joy()

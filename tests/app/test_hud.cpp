@@ -3,6 +3,7 @@
 
 #include "render/hud.h"
 #include "render/plot.h"
+#include "sim/fight.h"
 
 #include <cmath>
 #include <cstring>
@@ -264,6 +265,132 @@ TEST_F(HudLayout, KeyListStaysClearOfTheTargetReadoutAndTheGauges)
     EXPECT_LE(b.x + b.dx, 512.0f - 100.0f);
     // every line fits
     for (int i = 0; i < KEY_HELP_LINES; i++) EXPECT_LE(6.0f * (float)std::strlen(key_help_line(i)) + 20.0f, b.dx);
+}
+
+}  // namespace
+
+namespace {
+
+class HudFight : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        HUD_set_frame();
+        fight_reset();
+    }
+    static bool inside_frame(const hud_rect& r)
+    {
+        const veh_struct& v = veh[0];
+        return r.x >= v.HUD_x1 && r.y >= v.HUD_y1 && r.x + r.dx <= v.HUD_x2 && r.y + r.dy <= v.HUD_y2;
+    }
+    void wide_screen()
+    {
+        mnw.x1_pix = -128.0f, mnw.x2_pix = 1152.0f, mnw.y1_pix = 0.0f, mnw.y2_pix = 1024.0f;
+        HUD_set_frame();
+    }
+};
+
+// The target box sits beside its marker, never over it, and never leaves the
+// frame or runs over the G-meter, wherever the marker is.
+TEST_F(HudFight, TargetBoxBesideTheMarkerAndInsideTheFrame)
+{
+    for (int wide = 0; wide < 2; wide++) {
+        if (wide) wide_screen();
+        const veh_struct& v = veh[0];
+        const float xs[] = {v.HUD_x1 + 21.0f, v.HUD_x1 + 200.0f, v.HUD_ctr_x, v.HUD_x2 - 200.0f, v.HUD_x2 - 21.0f};
+        const float ys[] = {v.HUD_y1 + 21.0f, v.HUD_ctr_y, v.HUD_y2 - 21.0f};
+        for (float mx : xs)
+            for (float my : ys) {
+                const hud_rect r = HUD_target_box(mx, my, 312.0f, 54.0f);
+                const hud_rect marker{mx - 6.0f, my - 6.0f, 12.0f, 12.0f};
+                EXPECT_TRUE(inside_frame(r)) << mx << "," << my;
+                EXPECT_FALSE(HUD_rects_overlap(r, marker)) << mx << "," << my;
+                EXPECT_GE(r.x, v.HUD_x1 + 50.0f) << "over the G-meter at " << mx << "," << my;
+            }
+    }
+}
+
+TEST_F(HudFight, EdgePointLiesOnTheFrameAlongTheDirection)
+{
+    const veh_struct& v = veh[0];
+    const struct {
+        float dx, dy, x, y;
+    } cases[] = {
+        {1, 0, v.HUD_x2 - 10, 384},
+        {-1, 0, v.HUD_x1 + 10, 384},
+        {0, 1, 512, v.HUD_y2 - 10},
+        {0, -3, 512, v.HUD_y1 + 10},
+        {1, 1, 512 + 364, 384 + 364},   // the top edge comes first
+    };
+    for (const auto& c : cases) {
+        float x, y;
+        ASSERT_TRUE(HUD_edge_point(c.dx, c.dy, 10.0f, &x, &y));
+        EXPECT_NEAR(x, c.x, 0.01f) << c.dx << "," << c.dy;
+        EXPECT_NEAR(y, c.y, 0.01f) << c.dx << "," << c.dy;
+    }
+    float x, y;
+    EXPECT_FALSE(HUD_edge_point(0, 0, 10.0f, &x, &y));
+}
+
+TEST_F(HudFight, ScreenDirectionOfAWorldPointFollowsTheShipsAttitude)
+{
+    flt[0].x = flt[0].y = flt[0].z = 0.0f;
+    flt[0].cos_psi = flt[0].cos_the = flt[0].cos_phi = 1.0f;
+    flt[0].sin_psi = flt[0].sin_the = flt[0].sin_phi = 0.0f;
+    const float right[3] = {1000, 0, -1000}, up[3] = {0, 500, -1000}, ahead[3] = {0, 0, -1000};
+    float dx, dy;
+    HUD_screen_dir(right, &dx, &dy);
+    EXPECT_GT(dx, 0.0f);
+    EXPECT_NEAR(dy, 0.0f, 1e-3f);
+    HUD_screen_dir(up, &dx, &dy);
+    EXPECT_GT(dy, 0.0f);
+    HUD_screen_dir(ahead, &dx, &dy);
+    EXPECT_EQ(dx, 0.0f);
+    EXPECT_EQ(dy, 0.0f);
+    // Turned round (heading 180): what lies east is now on the left.
+    flt[0].sin_psi = 0.0f, flt[0].cos_psi = -1.0f;
+    HUD_screen_dir(right, &dx, &dy);
+    EXPECT_LT(dx, 0.0f);
+}
+
+TEST_F(HudFight, FailureListStaysOnScreenAndOutFromUnderTheBoxes)
+{
+    for (int wide = 0; wide < 2; wide++) {
+        if (wide) wide_screen();
+        const veh_struct& v = veh[0];
+        const float width = 6.0f * 35.0f;   // "SECONDARY ELEC SYSTEM (TORPEDO HIT)"
+        const hud_rect plain = HUD_failure_list(32, width, nullptr, 0);
+        EXPECT_TRUE(inside_frame(plain));
+        // A speed box right on the list, then the target box beside it as well.
+        const hud_rect speed{plain.x + 20.0f, plain.y + 100.0f, 64.0f, 40.0f};
+        const hud_rect target{speed.x - 330.0f, speed.y, 312.0f, 54.0f};
+        const hud_rect boxes[2] = {speed, target};
+        for (int n = 1; n <= 2; n++) {
+            const hud_rect r = HUD_failure_list(32, width, boxes, n);
+            EXPECT_TRUE(inside_frame(r)) << n;
+            for (int k = 0; k < n; k++) EXPECT_FALSE(HUD_rects_overlap(r, boxes[k])) << n << " " << k;
+        }
+        EXPECT_GE(plain.x, v.HUD_x2 - 4.0f - width - 0.01f);
+    }
+}
+
+TEST_F(HudFight, FailuresNameTheHitThatCausedThem)
+{
+    veh[0].integrity = 100.0f;
+    flt[0].integrity = 50.0f;
+    fight.hurt_cause = HIT_TORPEDO;
+    ASSERT_EQ(HUD_fail_step(21), 1);
+    fight.hurt_cause = HIT_LASER;
+    ASSERT_EQ(HUD_fail_step(3), 1);
+    char buf[80];
+    EXPECT_STREQ(HUD_failure_line(21, buf, sizeof buf), "INERTIAL TRACKING (TORPEDO HIT)");
+    EXPECT_STREQ(HUD_failure_line(3, buf, sizeof buf), "THRUSTER  4 (LASER HIT)");
+    // A system already down keeps its first cause.
+    ASSERT_EQ(HUD_fail_step(21), 0);
+    EXPECT_STREQ(HUD_failure_line(21, buf, sizeof buf), "INERTIAL TRACKING (TORPEDO HIT)");
+    fight.fail_cause[5] = HIT_NONE;
+    EXPECT_STREQ(HUD_failure_line(5, buf, sizeof buf), "THRUSTER  6");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app_fixture.h"
 
 #include "app/space_main.h"
+#include "devices/joy.h"
 
 #include <cmath>
 
@@ -360,6 +361,34 @@ TEST_F(Keys, TargDelangWrapsAndMeasuresBothAngles)
     get_targ_delang(std::sin(30 * d) * std::cos(40 * d), std::sin(40 * d), -std::cos(30 * d) * std::cos(40 * d), 0, 0,
                     &best);
     EXPECT_NEAR(best, 50.0f, 0.01f);
+}
+
+}  // namespace
+
+namespace {
+
+// h and a joystick button with its function both reach the enemy pick; in
+// an asteroid field the rocks around never take the target from it.
+TEST_F(Keys, EnemyKeyAndItsButtonTargetTheEnemyNotTheRocks)
+{
+    reg.num_objs = 1;
+    place_obj(0, OBJ_ASTEROID, 0, 0, -100);   // right on the nose
+    set.num_ships = 3;
+    for (int s = 1; s < 3; s++) {
+        flt[s].in_play = 1;
+        flt[s].is_enemy = 1;
+    }
+    flt[1].z = -4000.0f, flt[2].z = 3000.0f;   // the nearer one behind
+    flt[0].targ_type = 0, flt[0].targ_index = 0;
+    key('h');
+    EXPECT_EQ(flt[0].targ_type, 1);
+    EXPECT_EQ(flt[0].targ_index, 2);
+    joy_key_handler = APPLICATION_handlekey;   // as start-up wires it
+    JOY_press_one(JOY_BTN_TARGET_ENEMY);
+    EXPECT_EQ(flt[0].targ_index, 1) << "the button steps on like the key";
+    // Upper case is not the key.
+    key('H');
+    EXPECT_EQ(flt[0].targ_index, 1);
 }
 
 }  // namespace

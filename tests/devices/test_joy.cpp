@@ -347,6 +347,34 @@ TEST_F(Stick, KeypadRampsHoldsAndCentres)
     }
 }
 
+// Shift with the keypad: the deflection stops at a quarter, and dropping
+// Shift mid-turn lets it grow on; letting go of Shift while at full
+// deflection brings it straight down to the quarter.
+TEST_F(Stick, ShiftHoldsTheKeypadToAQuarterForFineAiming)
+{
+    static bool shift = true;
+    bool (*const was)() = joy_fine_aim_held;
+    joy_fine_aim_held = [] { return shift; };
+    shift = true;
+    JOY_key_fly(PK_NUMPAD0 + 9, 1);
+    const float want[] = {0.2f, 0.25f, 0.25f};
+    for (float w : want) {
+        read();
+        EXPECT_NEAR(axis[JOY_FN_YAW], w, 1e-5);
+    }
+    EXPECT_EQ(mnw.fine_aim, 1);
+    shift = false;
+    for (int i = 0; i < 5; i++) read();
+    EXPECT_NEAR(axis[JOY_FN_YAW], 1.0f, 1e-5);
+    EXPECT_EQ(mnw.fine_aim, 0);
+    shift = true;
+    read();
+    EXPECT_NEAR(axis[JOY_FN_YAW], 0.25f, 1e-5);
+    JOY_key_fly(PK_NUMPAD0 + 9, 0);
+    read();
+    joy_fine_aim_held = was;
+}
+
 TEST_F(Stick, KeypadKeysAreTakenOnlyWhereNoFieldWantsThem)
 {
     EXPECT_FALSE(JOY_key_fly('I', 1));

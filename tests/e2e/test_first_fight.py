@@ -50,12 +50,13 @@ def light_px(a):
 
 
 class Game:
-    def __init__(self):
+    def __init__(self, hoop_only=True, art=None):
         def one_hoop(folder):
             with open(os.path.join(folder, "Orbrix Resources", "regions", "default.reg"), "w") as f:
                 f.write("I\n1 version  -- one hoop: nothing to target but the other ship\n"
                         "HOOP 0 0 -400 0 0 0 100\nEND\n")
-        self.g = OrbrixGame(prepare=one_hoop)
+        self.art = art or ART
+        self.g = OrbrixGame(prepare=one_hoop if hoop_only else None)
         self.g.wait_for_log("lowest free text index=", timeout=120)
         self.bar = menu_bar(self.g)
         self.shots = 0
@@ -64,7 +65,7 @@ class Game:
         im = self.g.screenshot()
         if name:
             self.shots += 1
-            im.save(os.path.join(ART, "%02d_%s.png" % (self.shots, name)))
+            im.save(os.path.join(self.art, "%02d_%s.png" % (self.shots, name)))
         return np.asarray(im).astype(np.int16)
 
     def click(self, lx, ly, settle=0.8):
@@ -102,19 +103,22 @@ class Game:
             self.g.cleanup()
 
 
-def choose_enemy(game, flight):
+def choose_enemy(game, flight, scatter_steps=4):
+    """The README's combat set-up; scatter_steps clicks raise the scatter
+    distance by 1 000 m each (0 leaves it at the 1 000 m a fresh install has)."""
     combat_box = lambda a: region(a, COMBAT_X, COMBAT_Y, COMBAT_X + 520, COMBAT_Y + COMBAT_DY)
     game.menu(COMBAT_SETUP)
     combat, _ = game.wait_for("the combat set-up window opens",
                               lambda a: diff_px(combat_box(flight), combat_box(a)) > 20000, name="combat_setup")
     # A longer scatter (5 000 m) gives time to turn onto the fighter before it
     # is in range: it then comes head on, and head on it hardly moves on the HUD.
-    scatter = lambda a: region(a, COMBAT_X + 150, COMBAT_Y + 215, COMBAT_X + 220, COMBAT_Y + 235)
-    for _ in range(4):
-        game.click(COMBAT_X + SCATTER_THOUSANDS_X, COMBAT_Y + SCATTER_UP_Y)
-    game.park_mouse()
-    combat, _ = game.wait_for("the scatter distance goes up to 5 000 m",
-                              lambda a: diff_px(scatter(combat), scatter(a)) > 6, name="scatter_5000")
+    if scatter_steps:
+        scatter = lambda a: region(a, COMBAT_X + 150, COMBAT_Y + 215, COMBAT_X + 220, COMBAT_Y + 235)
+        for _ in range(scatter_steps):
+            game.click(COMBAT_X + SCATTER_THOUSANDS_X, COMBAT_Y + SCATTER_UP_Y)
+        game.park_mouse()
+        combat, _ = game.wait_for("the scatter distance goes up to 5 000 m",
+                                  lambda a: diff_px(scatter(combat), scatter(a)) > 6, name="scatter_5000")
     name_box = lambda a: region(a, COMBAT_X + 150, COMBAT_Y + SHIP_ROW_Y - 8, COMBAT_X + 420, COMBAT_Y + SHIP_ROW_Y + 12)
 
     # The folder icon of the other ship's row opens the open dialog on the ship folder.
@@ -226,13 +230,18 @@ def target_markers(a):
 
 
 def box_line(a, m, left):
-    """Full-yellow pixels of the target box's bottom line beside the forward
-    marker: "  IN TORP RANGE" on the left, " IN LASER RANGE" on the right.
-    Inside the blast radius the left slot says "  DANGER CLOSE" in red."""
+    """Full-yellow pixels of the target box's bottom line: "  IN TORP RANGE" in
+    its left half, " IN LASER RANGE" in its right half. The box sits beside the
+    forward marker, on its right when it fits, else on its left. Inside the
+    blast radius the left slot says "  DANGER CLOSE" in red."""
     x, y = int(m[0]), int(m[1])
-    box = a[y + 8:y + 20, x - 144:x - 50] if left else a[y + 8:y + 20, x + 2:x + 100]
-    r, g, b = box[..., 0], box[..., 1], box[..., 2]
-    return int(((r > 200) & (g > 200) & (b < 80)).sum())
+    best = 0
+    for bx in (x + 18, x - 322):   # the box's text starts here, right or left of the marker
+        x1 = bx if left else bx + 152
+        box = a[y + 6:y + 20, max(0, x1):max(0, x1 + 100)]
+        r, g, b = box[..., 0], box[..., 1], box[..., 2]
+        best = max(best, int(((r > 200) & (g > 200) & (b < 80)).sum()))
+    return best
 
 
 def torpedo_readout(a):

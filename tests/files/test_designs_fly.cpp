@@ -218,3 +218,57 @@ INSTANTIATE_TEST_SUITE_P(Shipped, DesignsFly, ::testing::ValuesIn(designs),
                          });
 
 } // namespace
+
+namespace {
+
+struct turn_result {
+    float rate_dps;    // yaw rate with the key held
+    float coast_deg;   // further turn after the key is let go
+};
+
+// Holds a yaw key on the hornet as the keypad does (ramping to `full` over
+// half a second per unit of deflection) for a second, lets go, and measures.
+turn_result hold_yaw_key(float full)
+{
+    start_ship(0);
+    const float dt = mnw.prd_FM;
+    float t = 0.0f;
+    for (; t < 1.0f; t += dt) {
+        flt[0].YK_hdng = std::fmin(t / 0.5f, full);
+        manage_ship_physics(0);
+    }
+    turn_result r;
+    r.rate_dps = std::fabs(flt[0].Rrad) * 57.29578f;
+    flt[0].YK_hdng = 0.0f;
+    const float psi0 = flt[0].psi;
+    float turned = 0.0f, last = psi0;
+    for (int i = 0; i < (int)(4.0f / dt); i++) {
+        manage_ship_physics(0);
+        float d = flt[0].psi - last;
+        if (d > 180.0f) d -= 360.0f;
+        if (d < -180.0f) d += 360.0f;
+        turned += d;
+        last = flt[0].psi;
+    }
+    r.coast_deg = std::fabs(turned);
+    return r;
+}
+
+}  // namespace
+
+// Fine aiming (Shift with the keypad) holds the key's deflection to a quarter:
+// the hornet then turns at about a quarter of the rate and stops within a
+// few degrees, where a full key coasts on for many.
+class FineAim : public DesignsFly {};
+
+TEST_F(FineAim, HornetTurnsAtAQuarterRateAndStopsWithinAFewDegrees)
+{
+    load_shipped(0, "hornet.spa");
+    const turn_result coarse = hold_yaw_key(1.0f);
+    const turn_result fine = hold_yaw_key(0.25f);
+    std::printf("hornet yaw: full key %.1f deg/s, coasts %.1f deg; fine %.1f deg/s, coasts %.1f deg\n",
+                coarse.rate_dps, coarse.coast_deg, fine.rate_dps, fine.coast_deg);
+    EXPECT_NEAR(fine.rate_dps / coarse.rate_dps, 0.25f, 0.06f);
+    EXPECT_LT(fine.coast_deg, 5.0f);
+    EXPECT_LT(fine.coast_deg, coarse.coast_deg * 0.3f);
+}

@@ -179,7 +179,7 @@ TEST_F(Prefs, JoystickAssignmentsAreHeldToTheirRanges)
     EXPECT_EQ(mnw.joy_AXIS_use[3], 26);
     EXPECT_EQ(mnw.joy_AXIS_use[4], 0);
     EXPECT_EQ(mnw.joy_AXIS_use[5], 5);
-    EXPECT_EQ(mnw.joy_BUTN_use[95], 15);
+    EXPECT_EQ(mnw.joy_BUTN_use[95], 16);   // the last function: target enemy
 }
 
 // A damaged file must never leave a string without its end or a count that

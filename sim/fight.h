@@ -1,0 +1,93 @@
+// fight.h -- what a pilot needs to read a fight: the enemy pick, the laser's
+// on-target test, whether attitude control still works, and the hits the HUD shows
+//
+// The weapons record their hits here as they happen; the HUD only reads them.
+// Times are the real clock (mnw.REAL_time): a marker lasts as long on screen
+// whatever the frame rate or the number of ships stepped.
+#pragma once
+
+#include "core/hl_types.h"
+
+// What took a ship's hull down: the cause named beside a failed system.
+enum {
+    HIT_NONE = 0,
+    HIT_LASER = 1,
+    HIT_TORPEDO = 2,
+};
+
+struct fight_struct {
+    // The player's laser last cut this ship at that point (world).
+    float laser_hit_time;
+    int laser_hit_ship;
+    float laser_hit_xyz[3];
+
+    // The player's last torpedo to end: whether its blast caught its target,
+    // and how far from the target it ended.
+    float torp_end_time;
+    int torp_hit;
+    float torp_end_dist;
+    int torp_ends;   // counts every end, so a reader sees each new one
+
+    // The player's ship was last hurt by this cause, from that point (world:
+    // the shooter as it was at the hit), by ship `hurt_by`.
+    float hurt_time;
+    int hurt_cause;
+    int hurt_by;
+    float hurt_from_xyz[3];
+    int hurts;
+
+    // Why each of the player's systems failed (HIT_*), set as it fails.
+    int fail_cause[MAX_SYSTEMS];
+
+    // The enemy key found no enemy at this time.
+    float no_enemy_time;
+
+    // Whether a live enemy was in play at the last look (fight_track_enemies).
+    int had_enemy;
+};
+extern fight_struct fight;
+
+// Forgets every hit; the start reset calls it.
+void fight_reset();
+
+// True for a ship of this engagement that hunts the player and is still whole.
+bool is_live_enemy(int s);
+// The enemy to target next from ship 0: the nearest live enemy, or, while an
+// enemy is already the target, the next farther one (wrapping to the nearest).
+// -1 when there is none.
+int next_enemy_target();
+// Makes next_enemy_target() ship 0's target; false (target unchanged, and
+// fight.no_enemy_time stamped) when there is no enemy.
+bool target_next_enemy();
+// At the start of an engagement: the nearest enemy becomes the target if any.
+void target_nearest_enemy_at_start();
+// Once a frame: when an enemy comes into play where there was none (the
+// engagement's start, a ship made an enemy in the combat set-up), it becomes
+// the target, unless the player already has an enemy in the sights.
+void fight_track_enemies();
+// Ship s's target geometry for a target just chosen, at once, so that the
+// HUD shows it even while the game is paused; the bearing rates stay as they were.
+void target_geometry_now(int s);
+
+// Ship s's current target is a thing that is still there (a filled object
+// slot, a ship in play).
+bool target_exists(int s);
+// A fitted laser of ship s would cut its target right now: the same beam
+// from the muzzle along the bore for the laser's range and the same box test
+// the beam uses. Only targets a laser can hurt count, and a ship only while
+// it is close enough for the beam to do it harm.
+bool laser_on_target(int s);
+
+// Some rotation of ship s can no longer be stopped: on an axis and sense
+// where the design has thrusters to turn the ship, every one has failed.
+bool attitude_control_failed(int s);
+
+// Ship s's hull: integrity against its full value, 0..1.
+float hull_fraction(int s);
+// At or below this fraction a hull is shown as about to go.
+constexpr float HULL_LOW = 0.25f;
+
+// Notes from the weapons as hits happen.
+void fight_note_laser_hit(int shooter, int victim, const float* at);
+void fight_note_blast_on(int launcher, int victim);
+void fight_note_torp_end(int launcher, bool hit, float dist);
