@@ -71,3 +71,6 @@ int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_i
 float fltnear(float v, float step);
 int intnear(int v, int step);
 int intmax2(int a, int b);
+// The row (0 the centre, 1 the next one down, -1 the one up) of a name list
+// at y whose drawn name lies under the mouse height my.
+int BTN_name_list_row(float y, float my);

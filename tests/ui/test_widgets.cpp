@@ -303,13 +303,18 @@ TEST_F(WidgetTest, NameListMovesTheClickedRowToTheCentre)
     static char names[50][40], ids[50][40];
     for (int i = 0; i < 50; i++) std::snprintf(names[i], 40, "ship %d", i), std::snprintf(ids[i], 40, "%d", i);
     BTN_set_name_tables(names, ids, 50);
+    // Row c's name is drawn from 400 - 10 c - 3 and is 8 units tall: a click
+    // on its lowest or its highest line of pixels takes that name.
+    for (int c = -10; c <= 10; c++) {
+        const float base = 400.0f - 10.0f * c - 3.0f;
+        for (float my : {base + 0.5f, base + 7.5f}) {
+            int centre = 20;
+            click_at(150, my);
+            EXPECT_EQ(BTN_big_name_list(993, 100, 400, &centre, 0, 49), 1);
+            EXPECT_EQ(centre, 20 + c) << "row " << c << " at y " << my;
+        }
+    }
     int centre = 20;
-    click_at(150, 400 - 30 - 3); // three rows below the centre
-    EXPECT_EQ(BTN_big_name_list(993, 100, 400, &centre, 0, 49), 1);
-    EXPECT_EQ(centre, 23);
-    click_at(150, 400 + 50);
-    BTN_big_name_list(993, 100, 400, &centre, 0, 49);
-    EXPECT_EQ(centre, 19);
     EXPECT_THROW(BTN_big_name_list(12, 100, 400, &centre, 0, 49), fatal_alert);
     EXPECT_EQ(last_alert()[0], "Bad BTN_big_name_list type!");
 }
