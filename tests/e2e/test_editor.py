@@ -257,12 +257,13 @@ class Editor(unittest.TestCase):
             game.wait(3)
             d = Designer(game, self)
 
-            # File -> Open ship...: the dialog lists the ship folder by name.
+            # File -> Open ship...: the dialog lists the ship folder by name,
+            # the ship flown (hornet) at the centre.
             d.menu(0, 300)
             names = sorted(n for n in os.listdir(os.path.join(game.resources, "spaceships")) if not n.startswith("."))
-            centre = len(names) // 2
+            centre = names.index("hornet.spa")
             c = names.index("mydesign.spa") - centre   # rows below the centre
-            y = LIST_Y - 10 * c if c > 0 else LIST_Y - 10 * c + 8
+            y = LIST_Y - 10 * c
             d.g.click_logical(DLG_X + LIST_X + 60, DLG_Y + y)
             time.sleep(1.0)
             d.shot("editor_open_dialog.png")
