@@ -13,8 +13,9 @@ void MACIBM_handlekey(int virtual_key)
 void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
 {
     // The keypad flies the ship; its keys would otherwise translate into
-    // letters (keypad 9 is the code of 'i', a thruster pulse).
-    if (JOY_key_fly(virtual_key, 1)) return;
+    // letters (keypad 9 is the code of 'i', a thruster pulse). Not from
+    // behind the ship editor, which owns the keyboard while it is in front.
+    if (mnw.top_win != WIN_EDITOR && JOY_key_fly(virtual_key, 1)) return;
     const key_action k = MACIBM_translate_key(virtual_key, shift, ctrl, mnw.lang);
 
     // Function keys (and Insert) go to the game and do nothing else.
