@@ -6,6 +6,7 @@
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
 #include "core/ren.h"
+#include "ui/hl_btn.h"
 #include "ui/hl_windows.h"
 
 #include "core/hl_util.h"
@@ -187,6 +188,36 @@ TEST_F(Dispatch, WindowEventsUpdateTheInputState)
     IBM_handlewin(e);
     EXPECT_EQ(mnw.key_hit, 0);
     EXPECT_EQ(mnw.paused, 0);
+}
+
+TEST_F(Dispatch, TapWithinOnePassReachesASlider)
+{
+    // Window 3 sits at (252, 247); its slider from x 100 to 200 at y 100.
+    MACIBM_startwind(3, "test");
+    auto button = [](int kind, int x, int y) {
+        plat_event e{};
+        e.kind = kind;
+        e.button = 1;
+        e.x = x;
+        e.y = y;
+        IBM_handlewin(e);
+    };
+    for (bool release_first : {false, true}) {
+        mnw.mouse_clicked = mnw.mouse_lifted = 0;
+        if (release_first) button(PE_MOUSE_UP, 10, 10);   // the end of an earlier press
+        button(PE_MOUSE_DOWN, 252 + 175, 768 - 247 - 100);
+        if (!release_first) button(PE_MOUSE_UP, 252 + 175, 768 - 247 - 100);
+        MACIBM_mouse_timing();
+        float level = 0.0f;
+        EXPECT_EQ(BTN_slide_scale(100, 100, 100, 45, 0, 1, &level, 1, "", ""), 1) << release_first;
+        EXPECT_NEAR(level, 0.75f, 1e-3) << release_first;
+        // The tap's release ends the hold at the next pass; a held press goes on.
+        mnw.mouse_clicked = mnw.mouse_lifted = 0;
+        MACIBM_mouse_timing();
+        EXPECT_EQ(mnw.now_dragging, release_first ? 1 : 0) << release_first;
+        button(PE_MOUSE_UP, 0, 0);
+        MACIBM_mouse_timing();
+    }
 }
 
 TEST_F(Dispatch, ClosingTheWindowEndsEvenAModalLoop)
