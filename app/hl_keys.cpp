@@ -4,14 +4,37 @@
 #include "app/space_main.h"
 #include "core/hl_mnw.h"
 #include "devices/joy.h"
+#include "ui/hl_btn.h"
 
 void MACIBM_handlekey(int virtual_key)
 {
     MACIBM_handlekey_mods(virtual_key, PLAT_key_is_down(PK_SHIFT) ? 1 : 0, PLAT_key_is_down(PK_CONTROL) ? 1 : 0);
 }
 
+namespace {
+
+// A number field taking typing keeps every key: digits (the keypad's too),
+// the sign and the point, erasing, Enter and Escape; the rest is dropped.
+void number_field_key(int virtual_key, int shift, int ctrl)
+{
+    if (virtual_key == PK_RETURN) BTN_number_key(NUMKEY_CONFIRM, 0);
+    else if (virtual_key == PK_ESCAPE) BTN_number_key(NUMKEY_CANCEL, 0);
+    else if (virtual_key == PK_BACK || virtual_key == PK_DELETE) BTN_number_key(NUMKEY_ERASE, 0);
+    else if (virtual_key >= PK_NUMPAD0 && virtual_key <= PK_NUMPAD0 + 9)
+        BTN_number_key(NUMKEY_CHAR, '0' + (virtual_key - PK_NUMPAD0));
+    else if (virtual_key == PK_DECIMAL) BTN_number_key(NUMKEY_CHAR, '.');
+    else if (virtual_key == PK_SUBTRACT) BTN_number_key(NUMKEY_CHAR, '-');
+    else if (!ctrl) BTN_number_key(NUMKEY_CHAR, MACIBM_translate_key(virtual_key, shift, 0, mnw.lang).chr);
+}
+
+} // namespace
+
 void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
 {
+    if (BTN_number_entry_active()) {
+        number_field_key(virtual_key, shift, ctrl);
+        return;
+    }
     // The keypad flies the ship; its keys would otherwise translate into
     // letters (keypad 9 is the code of 'i', a thruster pulse). Not from
     // behind the ship editor, which owns the keyboard while it is in front.

@@ -61,6 +61,40 @@ TEST_F(Dispatch, EntryEndingKeyLeavesTheFieldAndReachesTheGame)
     EXPECT_STREQ(g_cs_input, "12");
 }
 
+TEST_F(Dispatch, NumberFieldTakesTypedKeysAndEnterKeepsTheEditorOpen)
+{
+    MACIBM_startwind(WIN_EDITOR, "test");
+    flt[0].YK_thro = 0.0f;
+    float v = 40.0f;
+    auto field = [&] { return BTN_flt_range(200, 600, &v, 5, 1, -9999.9f, 9999.9f, ""); };
+    mnw.mx = 212, mnw.my = 604, mnw.mouse_clicked = 1;
+    field();
+    mnw.mouse_clicked = 0;
+    ASSERT_TRUE(BTN_number_entry_active());
+    // Main-row and keypad digits, the sign, the point; letters are dropped.
+    const int keys[] = {PK_OEM_MINUS, '1', PK_NUMPAD0 + 2, 'P', PK_OEM_PERIOD, PK_NUMPAD0 + 5};
+    for (int k : keys) press(k);
+    field();
+    EXPECT_FLOAT_EQ(v, -12.5f);
+    EXPECT_EQ(mnw.paused, 0);
+    EXPECT_FLOAT_EQ(flt[0].YK_thro, 0.0f);
+    press(PK_RETURN);
+    EXPECT_FALSE(BTN_number_entry_active());
+    EXPECT_EQ(mnw.top_win, WIN_EDITOR);   // Enter ended the typing, not the window
+    field();
+    EXPECT_FLOAT_EQ(v, -12.5f);
+
+    // Escape puts the old value back.
+    mnw.mouse_clicked = 1;
+    field();
+    mnw.mouse_clicked = 0;
+    press('9');
+    press(PK_ESCAPE);
+    field();
+    EXPECT_FLOAT_EQ(v, -12.5f);
+    EXPECT_FALSE(BTN_number_entry_active());
+}
+
 TEST_F(Dispatch, FileDialogKeepsItsKeysFromTheGame)
 {
     MACIBM_startwind(999, "test");
