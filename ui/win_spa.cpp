@@ -167,7 +167,7 @@ void tab_weapons(veh_struct& v)
 {
     for (int w = 0; w < MAX_WEAPONS; w++) {
         const float y = row_y(w);
-        BTN_textlist(80.0f, y, &v.wpn_type[w], WEAPON_LIST, "");
+        if (BTN_textlist(80.0f, y, &v.wpn_type[w], WEAPON_LIST, "")) weapon_type_chosen(v, w);
         if (v.wpn_type[w] == WPN_NONE) continue;
         location_fields(200.0f, y, v.wpn_xyz[w]);
         BTN_flt(510.0f, y, &v.wpn_the[w], 3, 0, 1, "pitch, heading, roll|");
@@ -243,8 +243,9 @@ void manage_spa()
     }
 
     // Again after the fields, so a tank resized this frame flies with its
-    // new capacity from this frame on.
-    compute_mass(v, editor_g());
+    // new capacity from this frame on; the warnings follow this frame's edit.
+    const mass_figures after = compute_mass(v, editor_g());
+    if (edit_tab != TAB_MASS) warning_lines(v, after, edit_tab);   // the Mass tab has its own place
     update_ship_specs(0);
     undo_settle();
 }
