@@ -446,6 +446,7 @@ const char* const key_help_english[KEY_HELP_LINES] = {
     "@ c    outside: fly-by, pace",
     "= -    zoom in/out (+ _ bigger steps)",
     "ctrl . screenshot",
+    "ctrl z editor: undo (shift: redo)",
 };
 
 static bool key_help_gap_before(int line) { return line == 1 || line == 5 || line == 7 || line == 9 || line == 13; }

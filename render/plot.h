@@ -114,7 +114,7 @@ extern float circle_dist;
 
 // The key list (Tab): its lines come from the text file, indices
 // KEY_HELP_TEXT_FIRST onwards, with English words where a text is missing.
-constexpr int KEY_HELP_LINES = 18;
+constexpr int KEY_HELP_LINES = 19;
 constexpr int KEY_HELP_TEXT_FIRST = 760;
 // The keypad flying lines that follow them (texts 740 to 742).
 constexpr int KEYPAD_HELP_TEXT_FIRST = 740;

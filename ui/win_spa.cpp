@@ -41,6 +41,7 @@ const char* const LOC_LABEL = "loc: long, vert, lat";
 const char* const METRES = "|(m)";
 
 constexpr int SLOTS_PER_TAB = 10;
+constexpr float UNDO_HINT_RIGHT = 24.0f, UNDO_HINT_DOWN = 59.0f;   // from the window's top right corner
 
 }  // namespace
 
@@ -181,6 +182,14 @@ void tab_weapons(veh_struct& v)
     }
 }
 
+// The history keys, at the right end of the tab row where every tab shows them.
+void undo_hint()
+{
+    const char* hint = mnw.text[TXT_UNDO_KEYS][0] ? mnw.text[TXT_UNDO_KEYS] : "Ctrl+Z undo, Ctrl+Shift+Z redo";
+    OGL_string(COL_TAB_OFF, mnw.win_dx - UNDO_HINT_RIGHT - (float)str_dx(hint), mnw.win_dy - UNDO_HINT_DOWN, hint,
+               9999, FONT_PROP);
+}
+
 void tab_row()
 {
     static const char* const labels[TAB_COUNT] = {"View", "Thrusters", "Engines", "Tanks",
@@ -221,6 +230,7 @@ void manage_spa()
 
     BTN_fillwin(1, 1);
     tab_row();
+    undo_hint();
     edit_tab = edit_tab < 0 || edit_tab >= TAB_COUNT ? TAB_VIEW : edit_tab;
 
     // Tank capacities and the maximum mass follow the tanks on every tab
