@@ -39,7 +39,10 @@ void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
     // letters (keypad 9 is the code of 'i', a thruster pulse). Not from
     // behind the ship editor, which owns the keyboard while it is in front.
     if (mnw.top_win != WIN_EDITOR && JOY_key_fly(virtual_key, 1)) return;
-    const key_action k = MACIBM_translate_key(virtual_key, shift, ctrl, mnw.lang);
+    key_action k = MACIBM_translate_key(virtual_key, shift, ctrl, mnw.lang);
+    // The save dialog's name is the only thing typed there: the characters
+    // that end typing elsewhere ("-", "_", "+", "=") belong in file names.
+    if (mnw.top_win == WIN_FILEDLG_SAVE && k.type == 0) k.ends_entry = 0;
 
     // Function keys (and Insert) go to the game and do nothing else.
     if (k.type == 4) {

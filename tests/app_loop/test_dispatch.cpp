@@ -103,6 +103,18 @@ TEST_F(Dispatch, FileDialogKeepsItsKeysFromTheGame)
     EXPECT_EQ(mnw.key_pressed, 'p');
 }
 
+TEST_F(Dispatch, SaveDialogTakesDashesAndUnderscoresInTheName)
+{
+    MACIBM_startwind(WIN_FILEDLG_SAVE, "test");
+    mnw.entry_field = 1;
+    std::strcpy(g_cs_input, "my");
+    press(PK_OEM_MINUS, 1);
+    press(PK_OEM_MINUS);
+    press('S');
+    EXPECT_STREQ(g_cs_input, "my_-s");
+    EXPECT_EQ(mnw.entry_field, 1);
+}
+
 TEST_F(Dispatch, EnterClosesANonModalWindowButNotAnAlert)
 {
     MACIBM_startwind(3, "test");
