@@ -156,8 +156,10 @@ void control_key(int c)
 
 void character_key(int c)
 {
-    if (mnw.top_win == WIN_EDITOR && set.entry_field == -1) {
-        editor_camera_key(c);
+    // The ship editor owns the keyboard while it is in front: nothing typed
+    // there throttles, pauses or steers the flight behind it.
+    if (mnw.top_win == WIN_EDITOR) {
+        if (set.entry_field == -1) editor_camera_key(c);
         return;
     }
 

@@ -30,6 +30,31 @@ int save_ship0()
     return load_save_ship(FILE_SAVE, 0);
 }
 
+// Save as: the dialog, then the save; 0 when the player cancelled.
+int save_ship0_as()
+{
+    if (!dialog_opensave(FILE_SAVE, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) return 0;
+    return save_ship0();
+}
+
+// "Save ship": a design standing in for a ship file that could not be read
+// goes under a new name, never over the file the player may still repair.
+int save_ship0_here()
+{
+    return ship_stands_in(0) ? save_ship0_as() : save_ship0();
+}
+
+// The menu's own name for a command, in the player's language ("Save ship
+// as..."); the Korean menus are glyph numbers, which a button cannot show.
+const char* menu_item_text(int code, const char* fallback)
+{
+    for (int m = 0; m < MNW_MENUS; m++)
+        for (int i = 0; i < MNW_ITEMS; i++)
+            if (mnw.item_code[m][i] == code && mnw.item_name[m][i][0] && !mnw.is_korean[m][i])
+                return mnw.item_name[m][i];
+    return fallback;
+}
+
 void load_ship0()
 {
     load_save_ship(FILE_OPEN, 0);
@@ -89,8 +114,10 @@ bool valid_slot(int s, int e)
 int check_spa_save()
 {
     if (!set.is_dirty) return 1;
-    const int answer = MACIBM_nuke_alert(set.spa_file[0], 1);
-    if (answer == 1) return save_ship0() ? 1 : 0;
+    const bool new_name_only = ship_stands_in(0);
+    const int answer = MACIBM_nuke_alert(
+        set.spa_file[0], 1, new_name_only ? menu_item_text(MENU_SAVE_SHIP_AS, "Save ship as...") : nullptr);
+    if (answer == 1) return save_ship0_here() ? 1 : 0;
     if (answer == 2) return 1;
     return 0;
 }
@@ -112,10 +139,8 @@ void APPLICATION_handlemenu(int item)
             restart_engagement();
         }
     }
-    if (item == MENU_SAVE_SHIP) save_ship0();
-    if (item == MENU_SAVE_SHIP_AS) {
-        if (file_dialog(FILE_SAVE, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) save_ship0();
-    }
+    if (item == MENU_SAVE_SHIP) save_ship0_here();
+    if (item == MENU_SAVE_SHIP_AS) save_ship0_as();
     if (item == MENU_OPEN_REGION) {
         if (file_dialog(FILE_OPEN, FILE_KIND_REGION, set.reg_file, set.reg_path)) {
             load_space_region();

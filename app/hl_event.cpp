@@ -173,6 +173,9 @@ void IBM_handlewin(const plat_event& e)
         mnw.my = (mnw.y_res_now - e.y) / mnw.xy_scale - mnw.win_y;
         if (e.kind == PE_MOUSE_DOWN && (e.button == 1 || e.button == 3)) {
             mnw.mouse_clicked = 1;
+            // mouse_lifted says the button is up after this pass's events: a
+            // release before this press belonged to the press before.
+            mnw.mouse_lifted = 0;
             MACIBM_handleclick(0);
         }
         if (e.kind == PE_MOUSE_UP && (e.button == 1 || e.button == 3)) mnw.mouse_lifted = 1;

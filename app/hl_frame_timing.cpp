@@ -17,6 +17,7 @@ float puff_last[PUFFS];
 
 float last_FM = 0.0f, last_UI = 0.0f;
 float prev_mx = 0.0f, prev_my = 0.0f;
+bool lift_owed = false;   // a tap's release, applied one pass late
 float frame5_time = 0.0f;
 
 double init_last_call = -1.0;
@@ -83,8 +84,15 @@ void MACIBM_mouse_timing()
     if (mnw.mouse_clicked) {
         mnw.now_dragging = 1;
         mnw.m_move_time = mnw.m_down_time = t;
+        // A press released within the same pass (a quick tap of a touchpad):
+        // the button counts as held for this pass, so that the widgets that
+        // act while it is held (sliders, the scroll bar) see the click too,
+        // and is let go at the next pass.
+        lift_owed = mnw.mouse_lifted != 0;
+    } else if (mnw.mouse_lifted || lift_owed) {
+        mnw.now_dragging = mnw.delay_dragging = 0;
+        lift_owed = false;
     }
-    if (mnw.mouse_lifted) mnw.now_dragging = mnw.delay_dragging = 0;
     if (std::fabs(mnw.mx - prev_mx) > 0.5f || std::fabs(mnw.my - prev_my) > 0.5f) mnw.m_move_time = t;
     prev_mx = mnw.mx;
     prev_my = mnw.my;

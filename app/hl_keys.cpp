@@ -4,6 +4,7 @@
 #include "app/space_main.h"
 #include "core/hl_mnw.h"
 #include "devices/joy.h"
+#include "ui/hl_btn.h"
 #include "ui/hl_windows.h"
 
 void MACIBM_handlekey(int virtual_key)
@@ -11,16 +12,42 @@ void MACIBM_handlekey(int virtual_key)
     MACIBM_handlekey_mods(virtual_key, PLAT_key_is_down(PK_SHIFT) ? 1 : 0, PLAT_key_is_down(PK_CONTROL) ? 1 : 0);
 }
 
+namespace {
+
+// A number field taking typing keeps every key: digits (the keypad's too),
+// the sign and the point, erasing, Enter and Escape; the rest is dropped.
+void number_field_key(int virtual_key, int shift, int ctrl)
+{
+    if (virtual_key == PK_RETURN) BTN_number_key(NUMKEY_CONFIRM, 0);
+    else if (virtual_key == PK_ESCAPE) BTN_number_key(NUMKEY_CANCEL, 0);
+    else if (virtual_key == PK_BACK || virtual_key == PK_DELETE) BTN_number_key(NUMKEY_ERASE, 0);
+    else if (virtual_key >= PK_NUMPAD0 && virtual_key <= PK_NUMPAD0 + 9)
+        BTN_number_key(NUMKEY_CHAR, '0' + (virtual_key - PK_NUMPAD0));
+    else if (virtual_key == PK_DECIMAL) BTN_number_key(NUMKEY_CHAR, '.');
+    else if (virtual_key == PK_SUBTRACT) BTN_number_key(NUMKEY_CHAR, '-');
+    else if (!ctrl) BTN_number_key(NUMKEY_CHAR, MACIBM_translate_key(virtual_key, shift, 0, mnw.lang).chr);
+}
+
+} // namespace
+
 void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
 {
+    if (BTN_number_entry_active()) {
+        number_field_key(virtual_key, shift, ctrl);
+        return;
+    }
     // An alert, a prompt or a file dialog holds the game still: its keys are
     // its own (Enter, typing), and none of them may act on the game behind it
     // (Control+space would start a take under an alert about the last one).
     const bool modal = MACIBM_is_modal(mnw.top_win);
     // The keypad flies the ship; its keys would otherwise translate into
-    // letters (keypad 9 is the code of 'i', a thruster pulse).
-    if (!modal && JOY_key_fly(virtual_key, 1)) return;
-    const key_action k = MACIBM_translate_key(virtual_key, shift, ctrl, mnw.lang);
+    // letters (keypad 9 is the code of 'i', a thruster pulse). Not from
+    // behind the ship editor, which owns the keyboard while it is in front.
+    if (!modal && mnw.top_win != WIN_EDITOR && JOY_key_fly(virtual_key, 1)) return;
+    key_action k = MACIBM_translate_key(virtual_key, shift, ctrl, mnw.lang);
+    // The save dialog's name is the only thing typed there: the characters
+    // that end typing elsewhere ("-", "_", "+", "=") belong in file names.
+    if (mnw.top_win == WIN_FILEDLG_SAVE && k.type == 0) k.ends_entry = 0;
 
     // Function keys (and Insert) go to the game and do nothing else.
     if (k.type == 4) {

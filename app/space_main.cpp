@@ -49,6 +49,7 @@ void APPLICATION_init()
     set.edit_xyz[1] = 0.0f;
     set.edit_xyz[2] = 100.0f;
     set.edit_psi = set.edit_phi = 0.0f;
+    set.entry_field = -1;   // no editor entry selected: the editor's camera keys work
     ren.FOV = 90.0f;
 
     // 4. Default region and ships. The folders are the absolute ones of the

@@ -12,6 +12,11 @@ constexpr int SPA_FILE_BYTES = 143141;
 // not be written (the old file is then untouched) or open_save is neither.
 int load_save_ship(int open_save, int s);
 
+// True while slot s flies the default design in place of its ship file,
+// which could not be read: that file is never written over (save under
+// another name).
+bool ship_stands_in(int s);
+
 // Clears the region and rebuilds it from set.reg_path.
 void load_space_region();
 

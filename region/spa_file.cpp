@@ -156,6 +156,14 @@ int save_ship(int s)
 
 } // namespace
 
+bool ship_stands_in(int s)
+{
+    if (s < 0 || s >= MAX_SHIPS || !standin_for[s][0]) return false;
+    char host[IO_PATH_LEN];
+    slot_file(s, host);
+    return !std::strcmp(standin_for[s], host);
+}
+
 int load_save_ship(int open_save, int s)
 {
     if (s < 0 || s >= MAX_SHIPS) return 0;

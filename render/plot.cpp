@@ -515,6 +515,7 @@ const char* const key_help_english[KEY_HELP_LINES] = {
     "@ c    outside: fly-by, pace",
     "= -    zoom in/out (+ _ bigger steps)",
     "ctrl . screenshot",
+    "ctrl z editor: undo (shift: redo)",
     "shift  + keypad: fine aiming, quarter rate",
 };
 

@@ -107,7 +107,7 @@ void MACIBM_install_alert_window()
     MACIBM_set_alert_fatal(MACIBM_alert_fatal_end);
 }
 
-int MACIBM_nuke_alert(const char* C_name, int can_cancel)
+int MACIBM_nuke_alert(const char* C_name, int can_cancel, const char* save_label)
 {
     MACIBM_startwind(WIN_SAVEPROMPT, "from nuke alert");
     for (;;) {
@@ -118,7 +118,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel)
         BTN_fillwin(1, 18);
         OGL_string(COL_LABEL, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
         int answer = 0;
-        if (BTN_action(80, 60, 0, 1, text_or(607, "Save"))) answer = 1;
+        if (BTN_action(80, 60, 0, 1, save_label ? save_label : text_or(607, "Save"))) answer = 1;
         else if (BTN_action(80, 25, 0, 1, text_or(608, "Don't save"))) answer = 2;
         else if (can_cancel && BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 3;
         if (!answer && close_box_clicked()) answer = 3;

@@ -12,7 +12,9 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
 void MACIBM_alert_fatal_end(const char* l1, const char* file, int line);
 
 // The save prompt for C_name: 1 save, 2 don't save, 3 cancel or closed.
-int MACIBM_nuke_alert(const char* C_name, int can_cancel);
+// save_label, when given, names the first button instead of "Save" (a design
+// that may only be saved under a new name offers "Save ship as...").
+int MACIBM_nuke_alert(const char* C_name, int can_cancel, const char* save_label = nullptr);
 // Asks before a save writes over the file C_name: 1 replace, 0 keep it. The
 // window on top before the question is on top again afterwards.
 int MACIBM_replace_prompt(const char* C_name);

@@ -10,6 +10,7 @@
 #include "render/hl_graph.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 int slider_grabbed = 0;
@@ -129,6 +130,94 @@ int BTN_is_int(float x, float y, int* var, int target, const char* label0)
 
 // --- numbers ----------------------------------------------------------------------
 
+namespace {
+
+// The number field taking typed digits, while mnw.entry_field is
+// BTN_NUMBER_ENTRY. The field writes the typed value into its variable every
+// frame, so whatever ends the typing (Enter, a click elsewhere, a tab or a
+// window change) keeps it; only Escape puts the value from before back.
+struct number_entry {
+    int code = 0;             // 1024 y + x of the field, as the pop-up lists
+    char line[BTN_NUMBER_TEXT_LEN] = {};
+    float before = 0;         // the value when typing began
+    bool cancelled = false;
+    bool sign = false, point = false;
+    int digits = 0, decimals = 0;
+};
+number_entry typing;
+
+int field_code(float x, float y) { return (int)(1024.0f * y + x); }
+
+bool typing_into(int code) { return mnw.entry_field == BTN_NUMBER_ENTRY && typing.code == code; }
+
+void start_typing(int code, float value, int dig, int dec, float lo)
+{
+    typing.code = code;
+    typing.line[0] = 0;
+    typing.before = value;
+    typing.cancelled = false;
+    typing.sign = lo < 0;
+    typing.point = dec > 0;
+    typing.digits = dig;
+    typing.decimals = dec;
+    mnw.entry_field = BTN_NUMBER_ENTRY;
+}
+
+void digits_in(const char* t, int* whole, int* frac)
+{
+    *whole = *frac = 0;
+    bool after_point = false;
+    for (; *t; t++) {
+        if (*t == '.') after_point = true;
+        else if (*t >= '0' && *t <= '9') (after_point ? *frac : *whole)++;
+    }
+}
+
+} // namespace
+
+bool BTN_number_entry_active() { return mnw.entry_field == BTN_NUMBER_ENTRY; }
+
+bool BTN_number_text_value(const char* text, float* value)
+{
+    bool any_digit = false;
+    for (const char* p = text; *p; p++) any_digit |= *p >= '0' && *p <= '9';
+    if (!any_digit) return false;
+    *value = std::strtof(text, nullptr);
+    return true;
+}
+
+void BTN_number_key(int key, int chr)
+{
+    if (!BTN_number_entry_active()) return;
+    char* t = typing.line;
+    const size_t len = std::strlen(t);
+    switch (key) {
+    case NUMKEY_CONFIRM: mnw.entry_field = -1; return;
+    case NUMKEY_CANCEL: typing.cancelled = true; return;
+    case NUMKEY_ERASE:
+        if (len > 0) t[len - 1] = 0;
+        return;
+    default: break;
+    }
+    int whole = 0, frac = 0;
+    digits_in(t, &whole, &frac);
+    const bool has_point = std::strchr(t, '.') != nullptr;
+    bool take = false;
+    if (chr >= '0' && chr <= '9') {
+        // No more digits than the field shows on either side of the point.
+        take = has_point ? frac < typing.decimals : whole < typing.digits - typing.decimals;
+    } else if (chr == '-') {
+        take = typing.sign && len == 0;
+    } else if (chr == '.' || chr == ',') {
+        chr = '.';
+        take = typing.point && !has_point;
+    }
+    if (take && len + 1 < sizeof typing.line) {
+        t[len] = (char)chr;
+        t[len + 1] = 0;
+    }
+}
+
 float BTN_max_for_digits(int dig, int dec)
 {
     if (dig < 1) dig = 1;
@@ -146,9 +235,26 @@ int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, floa
     labels L(label0);
     int acted = 0;
     const float x2 = x + 10.0f * dig;
+    const int code = field_code(x, y);
+    // The digits themselves, between the rows of arrows: a click there
+    // starts typing, a click on an arrow steps its digit.
+    const bool on_digits = flt_box(mnw.mx, mnw.my, x, y + NUMBER_DIGITS_LO, x2, y + NUMBER_DIGITS_HI);
+    if (typing_into(code)) {
+        float v = typing.before;
+        if (typing.cancelled) mnw.entry_field = -1;
+        else if (BTN_number_text_value(typing.line, &v)) v = fltlim(v, lo, hi);
+        if (v != *var) {
+            *var = v;
+            acted = 1;
+        }
+        // A click anywhere else ends the typing, keeping what was typed.
+        if (mnw.mouse_clicked && !(clickable() && on_digits)) mnw.entry_field = -1;
+    }
     if (clickable() && flt_box(mnw.mx, mnw.my, x, y - 18, x2, y + 24)) {
         if (flt_box(mnw.mx, mnw.my, x, y - 2, x2, y + 8)) show_help(L.help);
-        if (mnw.mouse_clicked) {
+        if (mnw.mouse_clicked && on_digits) {
+            if (!typing_into(code) && dig > 0) start_typing(code, *var, dig, dec, lo);
+        } else if (mnw.mouse_clicked) {
             // One click, one cell: an edge belongs to the cell it starts, the
             // field's right edge to the last cell.
             const int k = intlim((int)std::floor((mnw.mx - x) / 10.0f), 0, dig - 1);
@@ -168,7 +274,14 @@ int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, floa
     }
     BTN_util_draw_label(x - 12, y, 0, L.l1);
     BTN_util_draw_label(x2 + 12, y, 2, L.l2);
-    OGL_number(COL_FIELD_TEXT, x + 4, y, *var, dig, dec, FONT_MONO10);
+    if (typing_into(code)) {
+        // The typed line, left-aligned, with the text fields' pulsing caret.
+        OGL_string(COL_FIELD_TEXT, x + 4, y, typing.line, 9999, FONT_MONO10);
+        const float cx = x + 5 + 10.0f * (float)std::strlen(typing.line);
+        OGL_line(COL_FIELD_TEXT, 0.5f + 0.4f * std::sin(10.0f * mnw.REAL_time), cx, y - 1, cx, y + 9);
+    } else {
+        OGL_number(COL_FIELD_TEXT, x + 4, y, *var, dig, dec, FONT_MONO10);
+    }
     return acted;
 }
 

@@ -51,11 +51,33 @@ int BTN_int_range(float x, float y, int* var, int dig, int lo, int hi, const cha
 // Largest value dig digits with dec decimals can show (dig 1..10).
 float BTN_max_for_digits(int dig, int dec);
 
+// Typing into a number field. A click on a field's digits (between its rows
+// of arrows) starts it: mnw.entry_field becomes BTN_NUMBER_ENTRY and the keys
+// go to BTN_number_key instead of the game. The value follows the typed line
+// (held to the field's range) as it is typed; Enter or a click elsewhere
+// ends the typing, Escape ends it and puts the old value back.
+constexpr int BTN_NUMBER_ENTRY = 1 << 20;
+constexpr int BTN_NUMBER_TEXT_LEN = 24;
+// The digit band of a field at y: the middle of the digits, clear of the
+// arrows above and below them.
+constexpr float NUMBER_DIGITS_LO = 1.0f, NUMBER_DIGITS_HI = 7.0f;
+enum { NUMKEY_CHAR = 0, NUMKEY_ERASE = 1, NUMKEY_CONFIRM = 2, NUMKEY_CANCEL = 3 };
+bool BTN_number_entry_active();
+// key: a NUMKEY_ code; chr the character for NUMKEY_CHAR. Digits, and "-"
+// first or "." once where the field has a sign or decimals; the rest is
+// dropped.
+void BTN_number_key(int key, int chr);
+// The value of a typed line; false when it holds no digit yet ("", "-", ".").
+bool BTN_number_text_value(const char* text, float* value);
+
 // --- lists and text -----------------------------------------------------------
 int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* label0);
 // win_type 995/998/999: the dialog's scanned file table; 993/994: name and
 // identifier tables set with BTN_set_name_tables.
 int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2);
+// The row (0 the centre, 1 the next one down, -1 the one up) of a name list
+// at y whose drawn name lies under the mouse height my.
+int BTN_name_list_row(float y, float my);
 void BTN_set_name_tables(const char (*names)[40], const char (*ids)[40], int count);
 int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0);
 // The longest end of s that fits in width units of the proportional font.

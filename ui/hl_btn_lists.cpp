@@ -26,6 +26,10 @@ void show_help(const char* help)
 }
 
 constexpr int MAX_LIST_ITEMS = 100;
+// Name list rows: 10 units apart, each band reaching 6 units above the row's
+// centre line.
+constexpr float NAME_ROW_DY = 10.0f;
+constexpr float NAME_ROW_TOP = 6.0f;
 
 } // namespace
 
@@ -115,6 +119,15 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
     return 0;
 }
 
+int BTN_name_list_row(float y, float my)
+{
+    // Row c's name is drawn from y - 10 c - 3 up to about y - 10 c + 5; its
+    // hit band is the 10 units around that, so a click anywhere on the
+    // letters takes the name under it (truncation toward zero would make the
+    // centre band twice as tall and shift every other band by half a row).
+    return (int)std::floor((y + NAME_ROW_TOP - my) / NAME_ROW_DY);
+}
+
 int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2)
 {
     BTN_frame2(16, x, y - 110, 280, 220, "");
@@ -129,7 +142,7 @@ int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind
     int acted = 0;
     if (ind2 > ind1) acted |= BTN_vert_slider(x + 296, y - 110, y + 110, ind1, ind2, center_index);
     if (mnw.menu_up == -1 && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x, y - 110, x + 280, y + 110)) {
-        *center_index -= (int)((mnw.my - y - 5) / 10.0f); // truncated toward zero
+        *center_index += BTN_name_list_row(y, mnw.my);
         acted = 1;
     }
     *center_index = intlim(*center_index, ind1, ind2);
@@ -137,7 +150,7 @@ int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind
     for (int c = -10; c <= 10; c++) {
         const int idx = *center_index + c;
         if (idx < ind1 || idx > ind2) continue;
-        const float ry = y - 10.0f * c - 3;
+        const float ry = y - NAME_ROW_DY * c - 3;
         if (files) {
             if (idx < 0 || idx >= IO_LIST_MAX) continue;
             const float h = ART_ICON_D * 0.5f;

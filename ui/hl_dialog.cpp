@@ -9,6 +9,7 @@
 #include "core/hl_alert.h"
 #include "ui/hl_windows.h"
 #include "core/hl_mnw.h"
+#include "core/io_paths.h"
 #include "core/io_places.h"
 #include "core/io_utils.h"
 #include "render/hl_graph.h"
@@ -112,6 +113,31 @@ void enter_folder(dialog_state& d, const char* folder)
     d.n = read_folder(d.file_type, d.fm);
     d.sel = d.n / 2;
     d.folder_sel = d.fm.current;
+}
+
+// The entry of the folder's scan that is the caller's current file, or -1.
+// Paths are compared in full (a file of that name in another folder is not
+// it); a caller without a path is matched by name.
+int current_entry(int n, const char* file, const char* path)
+{
+    char want[IO_PATH_LEN], resolved[IO_PATH_LEN], have[IO_PATH_LEN];
+    const bool by_path = path && path[0];
+    if (by_path) {
+        IO_resolve_path(path, resolved, IO_PATH_LEN);
+        IO_host_path(resolved, want, IO_PATH_LEN);
+    } else if (!file || !file[0]) {
+        return -1;
+    }
+    for (int i = 0; i < n; i++) {
+        if (g_file_type[i] == FTYPE_FOLDER) continue;
+        if (!by_path) {
+            if (!std::strcmp(g_file[i], file)) return i;
+            continue;
+        }
+        IO_host_path(g_path[i], have, IO_PATH_LEN);
+        if (!std::strcmp(have, want)) return i;
+    }
+    return -1;
 }
 
 // The pop-up of enclosing folders and sub-folders at the top.
@@ -223,6 +249,10 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
     // The save dialog's code is the one where typed keys never reach the game.
     d.code = d.saving ? WIN_FILEDLG_SAVE : WIN_FILEDLG_OPEN;
     enter_folder(d, wrk_path);
+    // Opening at once must give back the file the player has, not whatever
+    // sits in the middle of the folder.
+    const int current = current_entry(d.n, file, path);
+    if (current >= 0) d.sel = current;
     C_to_C_n(file ? file : "", d.typed, IO_LIST_NAME_LEN);
 
     const int prev_top = mnw.top_win;

@@ -41,6 +41,7 @@ const char* const LOC_LABEL = "loc: long, vert, lat";
 const char* const METRES = "|(m)";
 
 constexpr int SLOTS_PER_TAB = 10;
+constexpr float UNDO_HINT_RIGHT = 24.0f, UNDO_HINT_DOWN = 59.0f;   // from the window's top right corner
 
 }  // namespace
 
@@ -167,7 +168,7 @@ void tab_weapons(veh_struct& v)
 {
     for (int w = 0; w < MAX_WEAPONS; w++) {
         const float y = row_y(w);
-        BTN_textlist(80.0f, y, &v.wpn_type[w], WEAPON_LIST, "");
+        if (BTN_textlist(80.0f, y, &v.wpn_type[w], WEAPON_LIST, "")) weapon_type_chosen(v, w);
         if (v.wpn_type[w] == WPN_NONE) continue;
         location_fields(200.0f, y, v.wpn_xyz[w]);
         BTN_flt(510.0f, y, &v.wpn_the[w], 3, 0, 1, "pitch, heading, roll|");
@@ -179,6 +180,14 @@ void tab_weapons(veh_struct& v)
             BTN_int_range(900.0f, y, &v.torp_num, 2, 0, MAX_TORPS, "number torpedos");
         }
     }
+}
+
+// The history keys, at the right end of the tab row where every tab shows them.
+void undo_hint()
+{
+    const char* hint = mnw.text[TXT_UNDO_KEYS][0] ? mnw.text[TXT_UNDO_KEYS] : "Ctrl+Z undo, Ctrl+Shift+Z redo";
+    OGL_string(COL_TAB_OFF, mnw.win_dx - UNDO_HINT_RIGHT - (float)str_dx(hint), mnw.win_dy - UNDO_HINT_DOWN, hint,
+               9999, FONT_PROP);
 }
 
 void tab_row()
@@ -221,6 +230,7 @@ void manage_spa()
 
     BTN_fillwin(1, 1);
     tab_row();
+    undo_hint();
     edit_tab = edit_tab < 0 || edit_tab >= TAB_COUNT ? TAB_VIEW : edit_tab;
 
     // Tank capacities and the maximum mass follow the tanks on every tab
@@ -243,8 +253,9 @@ void manage_spa()
     }
 
     // Again after the fields, so a tank resized this frame flies with its
-    // new capacity from this frame on.
-    compute_mass(v, editor_g());
+    // new capacity from this frame on; the warnings follow this frame's edit.
+    const mass_figures after = compute_mass(v, editor_g());
+    if (edit_tab != TAB_MASS) warning_lines(v, after, edit_tab);   // the Mass tab has its own place
     update_ship_specs(0);
     undo_settle();
 }

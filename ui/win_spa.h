@@ -51,6 +51,14 @@ extern const engine_kind engine_kinds[ENGINE_TYPES];
 // tank's density follows the table and the description shows that type.
 void engine_type_chosen(veh_struct& v, int slot);
 void fuel_type_chosen(veh_struct& v, int tank);
+// A weapon type was chosen in a weapon row: a new laser reaches as far as
+// the hornet's and a new torpedo tube is as long as the hornet's (a range or
+// length of 0 would fire nothing); the ship gets the hornet's torpedo load if
+// it carries none.
+constexpr float NEW_LASER_RANGE = 900.0f;        // m
+constexpr float NEW_TORPEDO_TUBE_LENGTH = 5.0f;  // m
+constexpr int NEW_TORPEDO_LOAD = 16;
+void weapon_type_chosen(veh_struct& v, int slot);
 // Direction limits of the Thrusters (engines 0..9) and Engines (10..19) tabs.
 void clamp_engine_dirs(veh_struct& v, int first_slot);
 // 1 when the largest used thrust or the maximum mass reaches UNITS_SWITCH.
@@ -77,6 +85,17 @@ mass_figures compute_mass(veh_struct& v, float g);
 // True when the main engines' thrust line misses the centre of gravity by
 // more than 1 % of the ship's length: such a ship tumbles under thrust.
 bool thrust_line_warns(const veh_struct& v, const mass_figures& m);
+
+// Faults of a design that the editor points out on the tabs where they are
+// made (the thrust line on the Engines and Mass tabs, the weapons on theirs).
+enum design_warning_kind { WARN_THRUST_LINE, WARN_LASER_NO_RANGE, WARN_NO_TORPEDOES };
+struct design_warning {
+    int kind;
+    float figure;   // the thrust line's miss in m; the laser's slot number 1..10
+};
+constexpr int MAX_DESIGN_WARNINGS = 12;
+// The warnings that belong on `tab`, in order; answers how many (at most max).
+int design_warnings(const veh_struct& v, const mass_figures& m, int tab, design_warning* out, int max);
 // Burn duration in its largest fitting unit: 0 s, 1 min, 2 h, 3 days,
 // 4 months, 5 years; *shown is the value in that unit.
 int burn_unit(float seconds, float* shown);
@@ -126,4 +145,7 @@ enum {
     TXT_NO_MAIN_ENGINES = 1053,
     TXT_THRUST_LINE_1 = 1054,
     TXT_THRUST_LINE_2 = 1055,
+    TXT_LASER_NO_RANGE = 1056,
+    TXT_NO_TORPEDOES = 1057,
+    TXT_UNDO_KEYS = 1058,
 };

@@ -4,6 +4,8 @@
 // records.
 #include "ui/win_spa.h"
 
+#include "sim/trajectory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -49,6 +51,16 @@ void fuel_type_chosen(veh_struct& v, int tank)
     const int t = v.fuel_type[tank];
     engn_en = known_type(t) ? t : 0;
     if (known_type(t)) v.fuel_density[tank] = engine_kinds[t].density;
+}
+
+void weapon_type_chosen(veh_struct& v, int slot)
+{
+    if (slot < 0 || slot >= MAX_WEAPONS) return;
+    if (v.wpn_type[slot] == WPN_LASER && !(v.laser_range[slot] > 0.0f)) v.laser_range[slot] = NEW_LASER_RANGE;
+    if (v.wpn_type[slot] == WPN_TORP) {
+        if (!(v.torp_accel_len[slot] > 0.0f)) v.torp_accel_len[slot] = NEW_TORPEDO_TUBE_LENGTH;
+        if (v.torp_num <= 0) v.torp_num = NEW_TORPEDO_LOAD;
+    }
 }
 
 void clamp_engine_dirs(veh_struct& v, int first_slot)
@@ -125,6 +137,25 @@ bool thrust_line_warns(const veh_struct& v, const mass_figures& m)
     if (!m.has_main_engines || !(m.main_thrust > 0.0f)) return false;
     const float length = 2.0f * v.size_z;
     return m.thrust_line_miss > 0.01f * length;
+}
+
+int design_warnings(const veh_struct& v, const mass_figures& m, int tab, design_warning* out, int max)
+{
+    int n = 0;
+    auto add = [&](int kind, float figure) {
+        if (n < max) out[n++] = design_warning{kind, figure};
+    };
+    if ((tab == TAB_ENGINES || tab == TAB_MASS) && thrust_line_warns(v, m))
+        add(WARN_THRUST_LINE, m.thrust_line_miss);
+    if (tab == TAB_WEAPONS) {
+        bool tubes = false;
+        for (int w = 0; w < MAX_WEAPONS; w++) {
+            if (v.wpn_type[w] == WPN_LASER && !(v.laser_range[w] > 0.0f)) add(WARN_LASER_NO_RANGE, (float)(w + 1));
+            tubes |= v.wpn_type[w] == WPN_TORP;
+        }
+        if (tubes && v.torp_num <= 0) add(WARN_NO_TORPEDOES, 0.0f);
+    }
+    return n;
 }
 
 int burn_unit(float seconds, float* shown)

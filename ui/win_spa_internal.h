@@ -21,6 +21,14 @@ int scaled_field(float x, float y, float* var, int dig, int dec, float lo, float
 // The standard gravity the flight model burns fuel with.
 float editor_g();
 
+// A figure's text by index when it holds exactly one "%.Nf", else fallback.
+const char* figure_format(int index, const char* fallback);
+// The design warnings that belong on `tab`, along the window's bottom edge
+// (below the description panel, clear of every tab's fields).
+constexpr float WARNING_LINE_X = 46.0f, WARNING_LINE_Y = 18.0f, WARNING_LINE_DY = 12.0f;
+constexpr int WARNING_LINES = 2;
+void warning_lines(const veh_struct& v, const mass_figures& m, int tab);
+
 void tab_parts(veh_struct& v);
 void tab_mass(veh_struct& v, const mass_figures& m);
 

@@ -16,6 +16,8 @@ namespace {
 
 const char* text_or(int index, const char* fallback) { return mnw.text[index][0] ? mnw.text[index] : fallback; }
 
+}  // namespace
+
 // A figure's text from the language file feeds snprintf: it is used only when
 // it holds exactly one "%.Nf" and nothing else a format would act on.
 const char* figure_format(int index, const char* fallback)
@@ -33,6 +35,42 @@ const char* figure_format(int index, const char* fallback)
     }
     return conversions == 1 ? f : fallback;
 }
+
+void warning_lines(const veh_struct& v, const mass_figures& m, int tab)
+{
+    design_warning w[MAX_DESIGN_WARNINGS];
+    const int n = design_warnings(v, m, tab, w, MAX_DESIGN_WARNINGS);
+    char line[800];
+    // Upwards from the bottom edge, the first fault on top.
+    const int shown = n < WARNING_LINES ? n : WARNING_LINES;
+    for (int i = 0; i < shown; i++) {
+        switch (w[i].kind) {
+        case WARN_THRUST_LINE: {
+            char first[260];
+            std::snprintf(first, sizeof first,
+                          figure_format(TXT_THRUST_LINE_1,
+                                        "Warning: the main engines push %.1f m off the centre of gravity."),
+                          w[i].figure);
+            std::snprintf(line, sizeof line, "%s %s", first,
+                          text_or(TXT_THRUST_LINE_2, "This ship will tumble under thrust."));
+            break;
+        }
+        case WARN_LASER_NO_RANGE:
+            std::snprintf(line, sizeof line,
+                          figure_format(TXT_LASER_NO_RANGE, "Warning: laser %.0f has a range of 0 m: it hits nothing."),
+                          w[i].figure);
+            break;
+        default:
+            std::snprintf(line, sizeof line, "%s",
+                          text_or(TXT_NO_TORPEDOES, "Warning: the torpedo tubes have no torpedoes to fire."));
+            break;
+        }
+        OGL_string(COL_WARNING, WARNING_LINE_X, WARNING_LINE_Y + WARNING_LINE_DY * (float)(shown - 1 - i), line,
+                   9999, FONT_PROP);
+    }
+}
+
+namespace {
 
 const char* const burn_labels[6] = {
     "burn duration|(seconds), changed only by changing fuel and engines",

@@ -242,13 +242,23 @@ TEST_F(Keys, EditorCameraCapturesTheKeys)
     EXPECT_FLOAT_EQ(flt[0].YK_thro, 0.0f);
 }
 
-TEST_F(Keys, EditorWithAnEntrySelectedPassesKeysOn)
+TEST_F(Keys, EditorOwnsTheKeysWhateverItsEntryState)
 {
-    mnw.top_win = WIN_EDITOR;
-    set.entry_field = 3;
-    key('p');
-    EXPECT_EQ(mnw.paused, 1);
-    EXPECT_FLOAT_EQ(set.edit_psi, 0.0f);
+    // 0 is what a cleared settings record holds before any tab was visited.
+    for (int entry : {0, 3, -1}) {
+        mnw.top_win = WIN_EDITOR;
+        set.entry_field = entry;
+        flt[0].stab_aug_on = 1;
+        for (int c : {'5', 'p', ' ', '\\', 't', 'i', 's'}) key(c);
+        EXPECT_FLOAT_EQ(flt[0].YK_thro, 0.0f) << entry;
+        EXPECT_EQ(mnw.paused, 0) << entry;
+        EXPECT_EQ(flt[0].stab_aug_on, 1) << entry;
+        EXPECT_EQ(ren.view_menu_TYPE, -1) << entry;
+        EXPECT_EQ(mnw.fire_key_is_down, 0) << entry;
+        EXPECT_EQ(set.show_targ_info, 0) << entry;
+    }
+    // With no entry selected the same keys move the editor's camera instead.
+    EXPECT_FLOAT_EQ(set.edit_phi, 1.0f);
 }
 
 TEST_F(Keys, JoystickButtonsActLikeTyping)

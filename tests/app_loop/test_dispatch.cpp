@@ -6,6 +6,7 @@
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
 #include "core/ren.h"
+#include "ui/hl_btn.h"
 #include "ui/hl_windows.h"
 
 #include "core/hl_util.h"
@@ -60,6 +61,40 @@ TEST_F(Dispatch, EntryEndingKeyLeavesTheFieldAndReachesTheGame)
     EXPECT_STREQ(g_cs_input, "12");
 }
 
+TEST_F(Dispatch, NumberFieldTakesTypedKeysAndEnterKeepsTheEditorOpen)
+{
+    MACIBM_startwind(WIN_EDITOR, "test");
+    flt[0].YK_thro = 0.0f;
+    float v = 40.0f;
+    auto field = [&] { return BTN_flt_range(200, 600, &v, 5, 1, -9999.9f, 9999.9f, ""); };
+    mnw.mx = 212, mnw.my = 604, mnw.mouse_clicked = 1;
+    field();
+    mnw.mouse_clicked = 0;
+    ASSERT_TRUE(BTN_number_entry_active());
+    // Main-row and keypad digits, the sign, the point; letters are dropped.
+    const int keys[] = {PK_OEM_MINUS, '1', PK_NUMPAD0 + 2, 'P', PK_OEM_PERIOD, PK_NUMPAD0 + 5};
+    for (int k : keys) press(k);
+    field();
+    EXPECT_FLOAT_EQ(v, -12.5f);
+    EXPECT_EQ(mnw.paused, 0);
+    EXPECT_FLOAT_EQ(flt[0].YK_thro, 0.0f);
+    press(PK_RETURN);
+    EXPECT_FALSE(BTN_number_entry_active());
+    EXPECT_EQ(mnw.top_win, WIN_EDITOR);   // Enter ended the typing, not the window
+    field();
+    EXPECT_FLOAT_EQ(v, -12.5f);
+
+    // Escape puts the old value back.
+    mnw.mouse_clicked = 1;
+    field();
+    mnw.mouse_clicked = 0;
+    press('9');
+    press(PK_ESCAPE);
+    field();
+    EXPECT_FLOAT_EQ(v, -12.5f);
+    EXPECT_FALSE(BTN_number_entry_active());
+}
+
 TEST_F(Dispatch, FileDialogKeepsItsKeysFromTheGame)
 {
     MACIBM_startwind(999, "test");
@@ -97,6 +132,18 @@ TEST_F(Dispatch, NoGameKeyActsUnderAnAlertPromptOrFileDialog)
     press(PK_TAB);
     EXPECT_EQ(mnw.paused, 1);
     EXPECT_EQ(mnw.keylist_up, 1);
+}
+
+TEST_F(Dispatch, SaveDialogTakesDashesAndUnderscoresInTheName)
+{
+    MACIBM_startwind(WIN_FILEDLG_SAVE, "test");
+    mnw.entry_field = 1;
+    std::strcpy(g_cs_input, "my");
+    press(PK_OEM_MINUS, 1);
+    press(PK_OEM_MINUS);
+    press('S');
+    EXPECT_STREQ(g_cs_input, "my_-s");
+    EXPECT_EQ(mnw.entry_field, 1);
 }
 
 TEST_F(Dispatch, EnterClosesANonModalWindowButNotAnAlert)
@@ -218,6 +265,36 @@ TEST_F(Dispatch, WindowEventsUpdateTheInputState)
     IBM_handlewin(e);
     EXPECT_EQ(mnw.key_hit, 0);
     EXPECT_EQ(mnw.paused, 0);
+}
+
+TEST_F(Dispatch, TapWithinOnePassReachesASlider)
+{
+    // Window 3 sits at (252, 247); its slider from x 100 to 200 at y 100.
+    MACIBM_startwind(3, "test");
+    auto button = [](int kind, int x, int y) {
+        plat_event e{};
+        e.kind = kind;
+        e.button = 1;
+        e.x = x;
+        e.y = y;
+        IBM_handlewin(e);
+    };
+    for (bool release_first : {false, true}) {
+        mnw.mouse_clicked = mnw.mouse_lifted = 0;
+        if (release_first) button(PE_MOUSE_UP, 10, 10);   // the end of an earlier press
+        button(PE_MOUSE_DOWN, 252 + 175, 768 - 247 - 100);
+        if (!release_first) button(PE_MOUSE_UP, 252 + 175, 768 - 247 - 100);
+        MACIBM_mouse_timing();
+        float level = 0.0f;
+        EXPECT_EQ(BTN_slide_scale(100, 100, 100, 45, 0, 1, &level, 1, "", ""), 1) << release_first;
+        EXPECT_NEAR(level, 0.75f, 1e-3) << release_first;
+        // The tap's release ends the hold at the next pass; a held press goes on.
+        mnw.mouse_clicked = mnw.mouse_lifted = 0;
+        MACIBM_mouse_timing();
+        EXPECT_EQ(mnw.now_dragging, release_first ? 1 : 0) << release_first;
+        button(PE_MOUSE_UP, 0, 0);
+        MACIBM_mouse_timing();
+    }
 }
 
 TEST_F(Dispatch, ClosingTheWindowEndsEvenAModalLoop)

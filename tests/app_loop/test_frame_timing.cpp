@@ -161,6 +161,20 @@ TEST_F(MouseTiming, HoldingStartsDelayedDragAndLiftingEndsIt)
     EXPECT_EQ(mnw.delay_dragging, 0);
 }
 
+TEST_F(MouseTiming, TapPressedAndReleasedInOnePassIsHeldForThatPass)
+{
+    pass(5.0f, 1, 1);
+    EXPECT_EQ(mnw.now_dragging, 1);   // sliders and scroll bars see the tap
+    pass(5.02f, 0, 0);
+    EXPECT_EQ(mnw.now_dragging, 0);   // and it is let go at the next pass
+    pass(5.04f, 0, 0);
+    EXPECT_EQ(mnw.now_dragging, 0);
+    // A press that stays down is not let go by itself.
+    pass(6.0f, 1, 0);
+    pass(6.02f, 0, 0);
+    EXPECT_EQ(mnw.now_dragging, 1);
+}
+
 TEST_F(MouseTiming, OnlyMovementOverHalfAUnitCounts)
 {
     mnw.mx = 100.0f;

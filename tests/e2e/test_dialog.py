@@ -1,5 +1,7 @@
-"""test_dialog.py -- the open dialog lists a folder's files, and a ship and a region opened by clicking
-their names are the ones the game then flies with; saving over an existing ship asks first."""
+"""test_dialog.py -- the open dialog lists a folder's files with the current one selected, a click on
+any part of a name selects that name, and a ship and a region opened by clicking their names are the ones
+the game then flies with; saving over an existing ship asks first; a damaged ship is saved only under a
+new name."""
 
 import os
 import sys
@@ -39,6 +41,35 @@ def design_lines(path):
     return {line for line in spa_tool.to_text(rec).split("\n") if line and not line.startswith("#")}
 
 
+def is_row_colour(p):
+    return all(abs(p[i] - ROW_COLOUR[i]) < 40 for i in range(3))
+
+
+def text_rows(img, c):
+    """Window pixel rows holding the letters of row c's name, lowest last (the centre row's frame lines,
+    which run the whole width of the list, are not letters)."""
+    base = LIST_Y - 10 * c - 3   # the letters stand on base and reach 8 units up
+    rows = []
+    for py in range(768 - base - 8, 768 - base + 1):
+        n = sum(1 for px in range(LIST_X + 20, LIST_X + 270) if is_row_colour(img.getpixel((px, py))))
+        if 2 <= n < 200:
+            rows.append(py)
+    return rows
+
+
+def name_mask(img, c):
+    """The shape of row c's name: its letter pixels above the lowest two rows (where the centre row's
+    frame may cross), relative to the row."""
+    base = LIST_Y - 10 * c - 3
+    return frozenset((px, k) for k in range(2, 8) for px in range(LIST_X + 20, LIST_X + 270)
+                     if is_row_colour(img.getpixel((px, 768 - base - 1 - k))))
+
+
+def rows_with_names(img, sign):
+    """How many rows above (sign -1) or below (sign 1) the centre show a name."""
+    return sum(1 for k in range(1, 11) if len(name_mask(img, sign * k)) > 15)
+
+
 def row_pixels(img, c):
     """Pixels of list-row colour in row c (0 = centre, positive = lower) of the name list."""
     y_text = LIST_Y - 10 * c - 3
@@ -75,13 +106,62 @@ class Dialog(unittest.TestCase):
         game.wait(1)
         game.key("Return")
 
-    def pick(self, game, names, wanted):
-        """Click the wanted name (its row moves to the centre), then Open."""
-        centre = len(names) // 2
-        c = names.index(wanted) - centre
-        game.click_logical(LIST_X + 80, LIST_Y - 10 * c + 5)
+    def pick(self, game, names, current, wanted):
+        """Click the wanted name (its row moves to the centre; the current file is there first), then Open."""
+        c = names.index(wanted) - names.index(current)
+        game.click_logical(LIST_X + 80, LIST_Y - 10 * c + 2)
         game.wait(1.5)
         game.click_logical(*OPEN_BUTTON)
+
+    def test_a_click_anywhere_on_a_name_selects_it(self):
+        with OrbrixGame() as game:
+            game.wait_for_log("lowest free text index=", timeout=90)
+            game.wait(3)
+            bar = menu_bar(game)
+            game.move(900, 100)
+            ships = listing(os.path.join(game.resources, "spaceships"), ".spa")
+            self.assertLessEqual(len(ships), 11, "every name must be in view at once")
+            current = ships.index("hornet.spa")
+            self.assertNotEqual(current, len(ships) // 2, "the middle entry would pass for the current one")
+
+            # File -> Open ship opens on the ship flown, not on the middle entry.
+            self.open_menu_item(game, bar, 300)
+            shown = self.wait_rows(game, "dialog_current_ship.png")
+            self.assertEqual(rows_with_names(shown, -1), current, "the ship flown is not the one selected")
+            self.assertEqual(rows_with_names(shown, 1), len(ships) - 1 - current)
+
+            # Every name's shape, and the rows its letters cover, from the opening view.
+            masks = {i: name_mask(shown, i - current) for i in range(len(ships))}
+            letters = {i: text_rows(shown, i - current) for i in range(len(ships))}
+            self.assertEqual(len(set(masks.values())), len(ships), "two names drawn alike")
+
+            def centre_shows(i, timeout=20):
+                deadline = time.time() + timeout
+                while time.time() < deadline:
+                    if name_mask(game.screenshot(), 0) == masks[i]:
+                        return True
+                    time.sleep(0.3)
+                return False
+
+            # Each name clicked on its lowest and on its highest row of letters, from far and near rows.
+            centre = current
+            lower_pass = [0, 7, 1, 6, 2, 5, 3, 4]
+            upper_pass = [7, 0, 6, 1, 5, 2, 4, 3]
+            for half, order in (("lower", lower_pass), ("upper", upper_pass)):
+                for i in [k for k in order if k < len(ships)]:
+                    if i == centre:
+                        continue
+                    # The list has moved by (current - centre) rows since the opening view.
+                    rows = [r + 10 * (current - centre) for r in letters[i]]
+                    py = max(rows) if half == "lower" else min(rows)
+                    game.click(LIST_X + 60, py)
+                    self.assertTrue(centre_shows(i), "a click on the %s half of %s did not select it"
+                                    % (half, ships[i]))
+                    centre = i
+                    game.move(900, 100)
+            game.screenshot(save_as=shot_path(game, "dialog_after_clicks.png"))
+            game.click_logical(DIALOG_X + 70, DIALOG_Y + 32)   # Cancel
+            self.assertEqual(game.close(), 0, game.stderr)
 
     def test_open_ship_and_region_by_name(self):
         with OrbrixGame() as game:
@@ -92,21 +172,26 @@ class Dialog(unittest.TestCase):
 
             ships = listing(os.path.join(game.resources, "spaceships"), ".spa")
             self.assertIn("orion.spa", ships)
-            self.assertNotEqual(ships.index("orion.spa"), len(ships) // 2, "orion would already be selected")
             self.open_menu_item(game, bar, 300)
             shown = self.wait_rows(game, "dialog_ships.png")
             # The rows next to the centre hold names, not an empty box.
             self.assertGreater(row_pixels(shown, -1), 15, "the dialog lists no ship above the selection")
             self.assertGreater(row_pixels(shown, 1), 15, "the dialog lists no ship below the selection")
-            self.pick(game, ships, "orion.spa")
+            self.pick(game, ships, "hornet.spa", "orion.spa")
             game.wait(3)
+            # Opened again, the dialog shows the ship now flown.
+            self.open_menu_item(game, bar, 300)
+            shown = self.wait_rows(game, "dialog_ships_again.png")
+            self.assertEqual(rows_with_names(shown, -1), ships.index("orion.spa"))
+            game.click_logical(DIALOG_X + 70, DIALOG_Y + 32)   # Cancel
+            game.wait(2)
 
             regions = listing(os.path.join(game.resources, "regions"), ".reg")
             self.assertIn("comet_run.reg", regions)
             self.open_menu_item(game, bar, 305)
             shown = self.wait_rows(game, "dialog_regions.png")
             self.assertGreater(row_pixels(shown, -1), 15, "the dialog lists no region above the selection")
-            self.pick(game, regions, "comet_run.reg")
+            self.pick(game, regions, "default.reg", "comet_run.reg")
             game.wait(3)
 
             # The design in memory is orion's: saved under a new name, every
@@ -148,6 +233,62 @@ class Dialog(unittest.TestCase):
             with open(os.path.join(game.resources, "Preferences", "Orbrix.prf"), "rb") as f:
                 prefs = f.read()
             self.assertIn(b"comet_run.reg\0", prefs, "the region picked in the dialog was not loaded")
+
+
+def bright_columns(img, x1, x2, y1, y2):
+    """How many window columns between logical x1..x2 hold light (label) pixels in logical rows y1..y2."""
+    return sum(1 for x in range(x1, x2)
+               if any(min(img.getpixel((x, 768 - y))) > 150 for y in range(y1, y2)))
+
+
+class DamagedShip(unittest.TestCase):
+    def test_quitting_saves_a_stand_in_design_only_under_a_new_name(self):
+        def truncate_hornet(folder):
+            with open(os.path.join(folder, "Orbrix Resources", "spaceships", "hornet.spa"), "r+b") as fh:
+                fh.truncate(70000)
+
+        with OrbrixGame(prepare=truncate_hornet) as game:
+            game.wait_for_log("I could not load the ship file!", timeout=120)
+            game.wait(3)
+            game.key("Return")   # the warning; the default design flies
+            game.wait(2)
+            bar = menu_bar(game)
+            ships = os.path.join(game.resources, "spaceships")
+
+            # A click in the editor makes the design one with changes to save.
+            x1, x2, _, items = bar[1]
+            game.click_logical((x1 + x2) / 2, 759)
+            game.wait(1.5)
+            game.click_logical(x1 + 30, item_y(next(k for k, (c, _) in enumerate(items) if c == 301), items))
+            game.wait(3)
+            game.click_logical(12 + 62, 9 + 750 - 38)    # the View tab
+            game.wait(1)
+            game.click_logical(12 + 16, 9 + 750 - 10)    # the close box
+            game.wait(2)
+
+            # File -> Quit asks, and offers only "Save ship as...": its label lights
+            # some 46 columns, "Save" under 20.
+            Dialog.open_menu_item(self, game, bar, 316)
+            deadline = time.time() + 40
+            width = 0
+            while time.time() < deadline and width < 35:
+                prompt = game.screenshot()
+                width = bright_columns(prompt, PROMPT_X + 10, PROMPT_X + 160, PROMPT_Y + 54, PROMPT_Y + 66)
+                time.sleep(0.5)
+            prompt.save(shot_path(game, "damaged_quit_prompt.png"))
+            self.assertGreaterEqual(width, 35, "the save prompt offers Save, which would write over the damaged file")
+
+            game.click_logical(PROMPT_X + 80, PROMPT_Y + 60)
+            self.assertGreater(row_pixels(Dialog.wait_rows(self, game, "damaged_save_as.png"), 1), 15,
+                               "no save dialog came up")
+            game.key(*(["BackSpace"] * 40), delay_ms=20)
+            game.type_text("rescued")
+            game.key("Return")
+            rescued = os.path.join(ships, "rescued.spa")
+            self.assertEqual(game.wait_exit(60), 0, "the game did not quit after saving:\n" + game.stderr)
+            self.assertEqual(os.path.getsize(rescued), 143141)
+            self.assertEqual(os.path.getsize(os.path.join(ships, "hornet.spa")), 70000,
+                             "the damaged file was written over")
 
 
 if __name__ == "__main__":

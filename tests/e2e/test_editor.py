@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from orbrix_e2e import OrbrixGame, require_display, wait_until, WIN_FLIGHT  # noqa: E402
 from test_interface import item_y, menu_bar, shot_path  # noqa: E402
+from test_dialog import row_pixels  # noqa: E402
 import spa_tool  # noqa: E402
 
 # The editor window is 1000 x 750, centred on the 1024 x 768 logical screen.
@@ -147,7 +148,79 @@ class Designer:
             return f.read()
 
 
+def hud_status(img):
+    """The bottom left of the cockpit view: "ARTIFICIAL STABILITY ON/OFF" and "THROTTLE: x.xx" (pixels)."""
+    return img.crop((0, 718, 220, 750))
+
+
+def yellow_pixels(img):
+    return sum(1 for r, g, b in img.getdata() if r > 150 and g > 150 and b < 80)
+
+
 class Editor(unittest.TestCase):
+    def test_fresh_editor_keeps_its_keys_and_takes_typed_values(self):
+        with OrbrixGame() as game:
+            game.wait_for_log("lowest free text index=", timeout=90)
+            game.wait(3)
+            d = Designer(game, self)
+            game.move(900, 400)
+            status = hud_status(d.shot("editor_keys_flight_before.png"))
+            self.assertGreater(green_pixels(status), 100, "no throttle and stability readout to compare")
+
+            # A fresh editor (its Parts tab never visited): throttle, pause and
+            # stability keys stay in it.
+            d.menu(1, 301)
+            game.key("5", "p", "s")
+            time.sleep(1.0)
+
+            # Typed values: a signed one on the View tab, one with decimals on Stab Aug.
+            d.ed(200 + 15, 665 + 4)        # long viewpoint location: its digits
+            game.key("minus", "1", "2", "Return")
+            d.tab(5)
+            d.ed(460 + 15, 665 + 4)        # stability augmentation: roll
+            game.key("1", "period", "2", "5", "Return")
+            game.move(5, 5)
+            time.sleep(1.0)
+            typed = crop(d.shot("editor_typed_gain.png"), ED_X + 450, ED_Y + 650, ED_X + 510, ED_Y + 680)
+            d.close_editor()
+
+            def flight_shows():
+                img = game.screenshot()
+                return green_pixels(hud_status(img)) > 100, img
+            deadline = time.time() + 30
+            ok, after = flight_shows()
+            while not ok and time.time() < deadline:
+                time.sleep(0.3)
+                ok, after = flight_shows()
+            after.save(shot_path(game, "editor_keys_flight_after.png"))
+            self.assertEqual(diff_pixels(hud_status(after), status), 0,
+                             "a key typed in the editor changed the throttle or the stability of the flight")
+            self.assertEqual(yellow_pixels(after.crop((430, 210, 600, 250))), 0,
+                             "a key typed in the editor paused the flight")
+
+            # Saved, opened again (the dialog opens on the file just saved), saved again: the values stay.
+            saved = d.save_as("typed")
+            d.menu(0, 300)
+            deadline = time.time() + 30
+            while time.time() < deadline and row_pixels(game.screenshot(), 0) < 15:
+                time.sleep(0.3)
+            d.shot("editor_typed_reopen_dialog.png")
+            d.g.click_logical(DLG_X + DLG_W - 70, DLG_Y + 32)   # Open
+            time.sleep(2.5)
+            again = d.save_as("typedagain")
+            for path in (saved, again):
+                rec = spa_tool.read_spa(d.read(path))
+                self.assertEqual(spa_tool.getf(rec, "pe_xyz", 0, 2), -12.0, path)
+                self.assertAlmostEqual(spa_tool.getf(rec, "P_con"), 1.25, places=5, msg=path)
+            d.menu(1, 301)
+            d.tab(5)
+            game.move(5, 5)
+            time.sleep(1.0)
+            shown = crop(d.shot("editor_typed_gain_reloaded.png"), ED_X + 450, ED_Y + 650, ED_X + 510, ED_Y + 680)
+            self.assertEqual(diff_pixels(shown, typed), 0, "the reloaded field does not show the typed value")
+            d.close_editor()
+            self.assertEqual(game.close(), 0, game.stderr)
+
     def test_design_save_reopen_and_fly(self):
         with OrbrixGame() as game:
             game.wait_for_log("lowest free text index=", timeout=90)
@@ -263,12 +336,13 @@ class Editor(unittest.TestCase):
             game.wait_top_window(WIN_FLIGHT, 90, frames=3)
             d = Designer(game, self)
 
-            # File -> Open ship...: the dialog lists the ship folder by name.
+            # File -> Open ship...: the dialog lists the ship folder by name,
+            # the ship flown (hornet) at the centre.
             d.menu(0, 300)
             names = sorted(n for n in os.listdir(os.path.join(game.resources, "spaceships")) if not n.startswith("."))
-            centre = len(names) // 2
+            centre = names.index("hornet.spa")
             c = names.index("mydesign.spa") - centre   # rows below the centre
-            y = LIST_Y - 10 * c if c > 0 else LIST_Y - 10 * c + 8
+            y = LIST_Y - 10 * c
             d.g.click_logical(DLG_X + LIST_X + 60, DLG_Y + y)
             game.wait_frames(3)
             d.shot("editor_open_dialog.png")

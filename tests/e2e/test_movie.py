@@ -62,8 +62,9 @@ def wait_finished(path, timeout=20):
 
 
 def digit_click(game, x, y, digit):
-    """Click the upper half of one digit of a 4-digit number field (adds its step)."""
-    game.click_logical(x + 10 * digit + 5, y + 6)
+    """Click the up arrow over one digit of a 4-digit number field (adds its step; a click on the
+    digit itself starts typing a value)."""
+    game.click_logical(x + 10 * digit + 5, y + 12)
     time.sleep(0.5)
 
 

@@ -150,6 +150,7 @@ TEST_F(ShipFile, StandInIsNotSavedOverTheFileItStandsFor)
     const std::vector<unsigned char> damaged(good.begin(), good.begin() + 1000);
     spit(spaf("mine.spa"), damaged.data(), damaged.size());
     load(0, spaf("mine.spa"));
+    EXPECT_TRUE(ship_stands_in(0));   // the save prompt offers only "Save ship as"
     alert_log::count = 0;
     set.is_dirty = 1;
     EXPECT_EQ(load_save_ship(FILE_SAVE, 0), 0);
@@ -159,6 +160,7 @@ TEST_F(ShipFile, StandInIsNotSavedOverTheFileItStandsFor)
     EXPECT_EQ(alert_log::last_l2, spaf("mine.spa"));
 
     set_path(set.spa_path[0], spaf("copy.spa"));
+    EXPECT_FALSE(ship_stands_in(0));   // another name is free to take it
     EXPECT_EQ(load_save_ship(FILE_SAVE, 0), 1);
     EXPECT_EQ(slurp(spaf("copy.spa")).size(), (size_t)SPA_FILE_BYTES);
     // The design was neither the file's nor changed there: a file that was
@@ -167,6 +169,9 @@ TEST_F(ShipFile, StandInIsNotSavedOverTheFileItStandsFor)
     load(1, spaf("new.spa"));
     EXPECT_EQ(load_save_ship(FILE_SAVE, 1), 1);
     EXPECT_TRUE(std::filesystem::exists(spaf("new.spa")));
+    EXPECT_FALSE(ship_stands_in(1));
+    load(0, spaf("hornet.spa"));
+    EXPECT_FALSE(ship_stands_in(0));
 }
 
 TEST_F(ShipFile, WithoutAnyFileTheSlotKeepsItsDesignWithSafeValues)

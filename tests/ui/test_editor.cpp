@@ -5,9 +5,11 @@
 #include "core/hl_types.h"
 #include "app/space_main.h"
 #include "app/hl_event.h"
+#include "sim/trajectory.h"
 #include "ui/win_spa.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace uitest;
 
@@ -287,6 +289,63 @@ TEST_F(Editor, ThrustLineWarningAtOnePercentOfTheLength)
         v.engn_xyz[11][0] = k.x1, v.engn_xyz[11][1] = k.y1;
         const spa::mass_figures m = spa::compute_mass(v, 9.8f);
         EXPECT_EQ(spa::thrust_line_warns(v, m), k.warns) << k.x0 << "," << k.y0 << " " << k.x1 << "," << k.y1;
+    }
+}
+
+TEST_F(Editor, AFittedWeaponIsReadyToFire)
+{
+    veh_struct& v = veh[0];
+    spa::edit_tab = spa::TAB_WEAPONS;
+    v.laser_range[3] = 300.0f;   // the player's own range stays
+    choose(80, row(2), WPN_LASER);
+    choose(80, row(3), WPN_LASER);
+    choose(80, row(4), WPN_TORP);
+    EXPECT_FLOAT_EQ(v.laser_range[2], 900.0f);
+    EXPECT_FLOAT_EQ(v.laser_range[3], 300.0f);
+    EXPECT_FLOAT_EQ(v.torp_accel_len[4], 5.0f);
+    EXPECT_EQ(v.torp_num, 16);
+    spa::mass_figures m = spa::compute_mass(v, 9.8f);
+    spa::design_warning w[spa::MAX_DESIGN_WARNINGS];
+    EXPECT_EQ(spa::design_warnings(v, m, spa::TAB_WEAPONS, w, spa::MAX_DESIGN_WARNINGS), 0);
+}
+
+TEST_F(Editor, DesignWarningsShowOnTheTabsWhereTheyAreMade)
+{
+    veh_struct& v = veh[0];
+    v.size_z = 10.0f;
+    for (int s : {10, 11}) {   // two main engines 0.5 m off the centre of gravity
+        v.engn_type[s] = 2;
+        v.engn_dir[s] = 14;
+        v.engn_ISP[s] = 455;
+        v.engn_thrust[s] = 1000;
+        v.engn_xyz[s][0] = 0.5f;
+    }
+    v.wpn_type[1] = WPN_LASER;   // range 0
+    v.wpn_type[6] = WPN_TORP;    // and no torpedoes
+    const spa::mass_figures m = spa::compute_mass(v, 9.8f);
+    const struct {
+        int tab;
+        std::vector<int> kinds;
+    } cases[] = {
+        {spa::TAB_ENGINES, {spa::WARN_THRUST_LINE}},
+        {spa::TAB_MASS, {spa::WARN_THRUST_LINE}},
+        {spa::TAB_WEAPONS, {spa::WARN_LASER_NO_RANGE, spa::WARN_NO_TORPEDOES}},
+        {spa::TAB_VIEW, {}},
+        {spa::TAB_THRUSTERS, {}},
+        {spa::TAB_PARTS, {}},
+    };
+    for (const auto& c : cases) {
+        spa::design_warning w[spa::MAX_DESIGN_WARNINGS];
+        const int n = spa::design_warnings(v, m, c.tab, w, spa::MAX_DESIGN_WARNINGS);
+        std::vector<int> kinds;
+        for (int i = 0; i < n; i++) kinds.push_back(w[i].kind);
+        EXPECT_EQ(kinds, c.kinds) << "tab " << c.tab;
+        if (c.tab == spa::TAB_WEAPONS) {
+            EXPECT_FLOAT_EQ(w[0].figure, 2.0f);   // the laser in row 2
+        }
+        if (c.tab == spa::TAB_ENGINES) {
+            EXPECT_NEAR(w[0].figure, 0.5f, 1e-4);
+        }
     }
 }
 

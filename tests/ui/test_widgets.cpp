@@ -13,7 +13,8 @@ TEST_F(WidgetTest, DigitCellsStepLeftToRightUpAndDown)
     } rows[] = {
         {105, 110, 100}, {115, 110, 10}, {125, 110, 1}, {135, 110, 0.1f},
         {105, 95, -100}, {115, 95, -10}, {125, 95, -1}, {135, 95, -0.1f},
-        {125, 103, 1},   // exactly at y + 3 counts as the upper half
+        {125, 118, 1},   // on the up arrow
+        {125, 85, -1},   // on the down arrow
     };
     for (const row& r : rows) {
         float v = 500.0f;
@@ -63,6 +64,76 @@ TEST_F(WidgetTest, ValuesOutsideTheRangeAreClampedWhenDrawn)
     click_at(105, 110);
     BTN_flt_range(100, 100, &w, 4, 1, 0, 999.9f, "");
     EXPECT_FLOAT_EQ(w, 999.9f);
+}
+
+TEST_F(WidgetTest, TypedNumberLandsInTheFieldHeldToItsRange)
+{
+    const struct {
+        int dig, dec;
+        float lo, hi;
+        const char* keys;
+        float result;
+    } cases[] = {
+        {4, 1, 0, 999.9f, "12.5", 12.5f},
+        {4, 1, 0, 999.9f, "12.55", 12.5f},       // no more decimals than the field shows
+        {4, 1, 0, 999.9f, "1.,2", 1.2f},         // one point; a comma is a point
+        {5, 0, -99999, 99999, "-42", -42.0f},    // a sign where the field has one
+        {5, 0, -99999, 99999, "4-2", 42.0f},     // ...only first
+        {4, 1, 0, 999.9f, "-3", 3.0f},           // none where it has none
+        {5, 0, 0, 99999, "12345678", 12345.0f},  // no more digits than the field shows
+        {5, 0, 0, 99999, "7.5", 75.0f},          // no point in a whole-number field
+        {3, 0, 0, 500, "999", 500.0f},           // held to the range
+        {3, 0, 10, 999, "5", 10.0f},
+        {3, 0, 10, 999, "x", 321.0f},            // nothing typed yet: the value stays
+    };
+    for (const auto& c : cases) {
+        float v = 321.0f;
+        click_at(100 + 12, 100 + 4);   // on the digits, between the arrows
+        EXPECT_EQ(BTN_flt_range(100, 100, &v, c.dig, c.dec, c.lo, c.hi, ""), 0);
+        ASSERT_TRUE(BTN_number_entry_active()) << c.keys;
+        EXPECT_FLOAT_EQ(v, 321.0f);   // a click there steps nothing
+        release();
+        for (const char* k = c.keys; *k; k++) BTN_number_key(NUMKEY_CHAR, *k);
+        BTN_flt_range(100, 100, &v, c.dig, c.dec, c.lo, c.hi, "");
+        BTN_number_key(NUMKEY_CONFIRM, 0);
+        EXPECT_FALSE(BTN_number_entry_active());
+        BTN_flt_range(100, 100, &v, c.dig, c.dec, c.lo, c.hi, "");
+        EXPECT_NEAR(v, c.result, 1e-3) << c.keys;
+    }
+}
+
+TEST_F(WidgetTest, TypingEndsWithEscapeOrAClickElsewhere)
+{
+    float v = 250.0f;
+    click_at(112, 104);
+    BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, "");
+    release();
+    BTN_number_key(NUMKEY_CHAR, '7');
+    BTN_number_key(NUMKEY_CHAR, '8');
+    BTN_number_key(NUMKEY_ERASE, 0);
+    EXPECT_EQ(BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, ""), 1);
+    EXPECT_FLOAT_EQ(v, 7.0f);   // the value follows the typing
+    BTN_number_key(NUMKEY_CANCEL, 0);
+    BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, "");
+    EXPECT_FLOAT_EQ(v, 250.0f);
+    EXPECT_FALSE(BTN_number_entry_active());
+
+    // A click anywhere else keeps what was typed; the other field's arrow steps.
+    float w = 5.0f;
+    click_at(112, 104);
+    BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, "");
+    release();
+    BTN_number_key(NUMKEY_CHAR, '9');
+    click_at(305, 310);
+    BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, "");
+    EXPECT_EQ(BTN_flt_range(300, 300, &w, 2, 0, 0, 99, ""), 1);
+    EXPECT_FALSE(BTN_number_entry_active());
+    EXPECT_FLOAT_EQ(v, 9.0f);
+    EXPECT_FLOAT_EQ(w, 15.0f);
+    // Keys while nothing is being typed change nothing.
+    BTN_number_key(NUMKEY_CHAR, '1');
+    BTN_flt_range(100, 100, &v, 4, 1, 0, 999.9f, "");
+    EXPECT_FLOAT_EQ(v, 9.0f);
 }
 
 TEST_F(WidgetTest, LargestValueForDigits)
@@ -303,13 +374,18 @@ TEST_F(WidgetTest, NameListMovesTheClickedRowToTheCentre)
     static char names[50][40], ids[50][40];
     for (int i = 0; i < 50; i++) std::snprintf(names[i], 40, "ship %d", i), std::snprintf(ids[i], 40, "%d", i);
     BTN_set_name_tables(names, ids, 50);
+    // Row c's name is drawn from 400 - 10 c - 3 and is 8 units tall: a click
+    // on its lowest or its highest line of pixels takes that name.
+    for (int c = -10; c <= 10; c++) {
+        const float base = 400.0f - 10.0f * c - 3.0f;
+        for (float my : {base + 0.5f, base + 7.5f}) {
+            int centre = 20;
+            click_at(150, my);
+            EXPECT_EQ(BTN_big_name_list(993, 100, 400, &centre, 0, 49), 1);
+            EXPECT_EQ(centre, 20 + c) << "row " << c << " at y " << my;
+        }
+    }
     int centre = 20;
-    click_at(150, 400 - 30 - 3); // three rows below the centre
-    EXPECT_EQ(BTN_big_name_list(993, 100, 400, &centre, 0, 49), 1);
-    EXPECT_EQ(centre, 23);
-    click_at(150, 400 + 50);
-    BTN_big_name_list(993, 100, 400, &centre, 0, 49);
-    EXPECT_EQ(centre, 19);
     EXPECT_THROW(BTN_big_name_list(12, 100, 400, &centre, 0, 49), fatal_alert);
     EXPECT_EQ(last_alert()[0], "Bad BTN_big_name_list type!");
 }
