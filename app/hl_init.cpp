@@ -198,7 +198,7 @@ int MACIBM_setres(int init_call)
 
 int MACIBM_getcontext()
 {
-    if (!PLAT_create_window("Tessarin", mnw.x_res_now, mnw.y_res_now, mnw.col_res_now, 32)) return 0;
+    if (!PLAT_create_window(GAME_WINDOW_NAME, mnw.x_res_now, mnw.y_res_now, mnw.col_res_now, 32)) return 0;
     mnw.window = PLAT_window_handle();
     have_created_ibm_win = 1;
     return 1;

@@ -167,6 +167,9 @@ bool PLAT_create_window(const char* title, int width, int height, int color_bits
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, cands[i].alpha);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, cands[i].depth);
 
+        // The task bar and the desktop entry match a window by its class;
+        // a class set by the player's environment stays.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", title, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
         if (g_mode_pending) flags |= SDL_WINDOW_FULLSCREEN;
         g_win = SDL_CreateWindow(title, 0, 0, width, height, flags);
