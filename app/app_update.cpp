@@ -15,6 +15,8 @@
 
 #include "ui/win_dataout.h"
 
+#include <cmath>
+
 
 namespace {
 
@@ -44,15 +46,27 @@ void handle_player_destroyed()
     }
 }
 
-void fly()
+// A frame slower than the player's lowest frame rate is flown in several
+// equal steps, none longer than that rate's period, so the flight model
+// keeps its accuracy on a slow machine and still keeps pace with the clock.
+void step_physics()
 {
-    if (!mnw.paused) {
+    const float frame = mnw.prd_FM;
+    const int n = flight_steps(frame, mnw.prd_max);
+    mnw.prd_FM = frame / (float)n;
+    for (int k = 0; k < n; k++) {
         for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
             if (!flt[s].in_play) continue;
             manage_ship_physics(s);
         }
         manage_space();
     }
+    mnw.prd_FM = frame;
+}
+
+void fly()
+{
+    if (!mnw.paused) step_physics();
     manage_scene();
     manage_replay_controls();
     handle_player_destroyed();
@@ -77,6 +91,16 @@ void run_window(int win)
 }  // namespace
 
 int screenshot_pending = 0;
+
+int flight_steps(float frame, float longest)
+{
+    // The frame period is held to 0.08 s by its estimator; the cap on the
+    // count only guards against a limit far below any the window offers.
+    constexpr int MOST_STEPS = 16;
+    if (!(frame > longest) || !(longest > 0.0f) || !std::isfinite(frame)) return 1;
+    const int n = (int)std::ceil(frame / longest - 1e-4f);
+    return n < 1 ? 1 : (n > MOST_STEPS ? MOST_STEPS : n);
+}
 
 void APPLICATION_update()
 {
