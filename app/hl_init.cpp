@@ -296,6 +296,7 @@ void MACIBM_init()
     // The desktop connection and the message box for alerts before GL.
     MACIBM_install_alert_window();
     install_hooks();
+    PLAT_set_app_name(GAME_WINDOW_NAME);
     const bool desktop_ok = PLAT_init();
 
     zero_records();

@@ -41,6 +41,16 @@ bool depth_matches(Uint32 format, int color_bits)
 
 } // namespace
 
+void PLAT_set_app_name(const char* name)
+{
+    // The task bar and the desktop entry match a window by its class, which
+    // the video driver reads once, when it starts; a class set by the
+    // player's environment stays.
+    if (!name || !*name) return;
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, name);
+}
+
 bool PLAT_init()
 {
     if (g_sdl_up) return true;
@@ -167,9 +177,6 @@ bool PLAT_create_window(const char* title, int width, int height, int color_bits
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, cands[i].alpha);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, cands[i].depth);
 
-        // The task bar and the desktop entry match a window by its class;
-        // a class set by the player's environment stays.
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", title, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
         if (g_mode_pending) flags |= SDL_WINDOW_FULLSCREEN;
         g_win = SDL_CreateWindow(title, 0, 0, width, height, flags);
