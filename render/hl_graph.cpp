@@ -434,6 +434,8 @@ namespace {
 bool word_break(unsigned char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; }
 } // namespace
 
+void (*string_probe)(float x1, float y1, float x2, float y2, const char* text) = nullptr;
+
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset)
 {
     if (charset < 100 || charset > 103) {
@@ -450,6 +452,7 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     const bool dbl = charset == 103;
 
     const unsigned char* p = (const unsigned char*)input;
+    float ink_x1 = 1e9f, ink_y1 = 1e9f, ink_x2 = -1e9f, ink_y2 = -1e9f;
     glBegin(GL_QUADS);
     while (*p) {
         const unsigned char c = *p;
@@ -466,7 +469,16 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
             OGL_char(px, py, s1, t1, ds, dt, cell, charset);
             // A double-byte glyph's first byte is 1..8, which has no advance in
             // the proportional table: such glyphs move on by their cell width.
-            px += pitch > 0 ? pitch : (dbl ? ds : (float)chr_dx(c));
+            const float adv = pitch > 0 ? pitch : (dbl ? ds : (float)chr_dx(c));
+            if (string_probe && cell >= 0 && adv > 0) {
+                // The ink: the advance less its one-unit gap, the cell less
+                // its empty top and bottom rows.
+                ink_x1 = std::fmin(ink_x1, px);
+                ink_x2 = std::fmax(ink_x2, px + adv - 1.0f);
+                ink_y1 = std::fmin(ink_y1, py + 1.0f);
+                ink_y2 = std::fmax(ink_y2, py + dt - 1.0f);
+            }
+            px += adv;
             if (dbl && p[1]) step = 2;
         }
         p += step;
@@ -484,6 +496,8 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
         }
     }
     glEnd();
+    if (string_probe && ink_x2 >= ink_x1)
+        string_probe(ink_x1 - mnw.win_x, ink_y1 - mnw.win_y, ink_x2 - mnw.win_x, ink_y2 - mnw.win_y, input);
 }
 
 // ---------------------------------------------------------------------------

@@ -78,8 +78,8 @@ void ren_view()
     BTN_flt_range(370, 280, &ren.off_lat_deg, 4, 1, -180.0f, 180.0f, mnw.text[139]);
     BTN_flt_range(370, 230, &ren.off_vrt_deg, 4, 1, -180.0f, 180.0f, mnw.text[141]);
     BTN_flt_range(370, 180, &ren.off_phi_deg, 4, 1, -180.0f, 180.0f, mnw.text[583]);
-    BTN_flt_range(560, 280, &ren.off_lat_rat, 3, 2, -9.9f, 9.9f, mnw.text[140]);
-    BTN_flt_range(560, 230, &ren.off_vrt_rat, 3, 2, -9.9f, 9.9f, mnw.text[142]);
+    BTN_flt_range(580, 280, &ren.off_lat_rat, 3, 2, -9.9f, 9.9f, mnw.text[140]);
+    BTN_flt_range(580, 230, &ren.off_vrt_rat, 3, 2, -9.9f, 9.9f, mnw.text[142]);
     // The screen-turned switches are kept as floats in the renderer record.
     int v1 = ren.vert1 != 0.0f, v2 = ren.vert2 != 0.0f;
     if (BTN_bool(700, 280, &v1, mnw.text[537], 0)) ren.vert1 = (float)v1;
@@ -92,9 +92,12 @@ void ren_card_info()
     OGL_string(COL_INFO, 30, 125, mnw.text[143], wrap, FONT_PROP);
     OGL_string(COL_INFO, 30, 115, mnw.text[144], wrap, FONT_PROP);
     OGL_string(COL_INFO, 30, 95, mnw.text[126], wrap, FONT_PROP);
-    OGL_string(COL_INFO, 150, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
-    OGL_string(COL_INFO, 150, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
-    OGL_string(COL_INFO, 350, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
+    // The values start after the longer of the two labels in this language.
+    const float labels_w = (float)intmax2(str_dx(mnw.text[143]), str_dx(mnw.text[144]));
+    const float vx = labels_w + 40.0f > 150.0f ? labels_w + 40.0f : 150.0f;
+    OGL_string(COL_INFO, vx, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
+    OGL_string(COL_INFO, vx, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
+    OGL_string(COL_INFO, vx + 200.0f, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
 
     double bytes = (double)mnw.x_res_now * mnw.y_res_now * mnw.col_res_now / 8.0;
     for (int i = 0; i < MAX_TEX_SLOTS; i++)
