@@ -93,6 +93,10 @@ def recorded_run():
         print("idle: rms %.5f centroid %.1f Hz mid share %.3f;  full: rms %.5f centroid %.1f Hz mid share %.3f"
               % (idle + full))
         check(idle[0] > 1e-4, "the cockpit hum is heard at idle")
+        # Full volume at full throttle: loud, never clipped.
+        s = x[int(full_start * rate):int((full_end - 0.2) * rate)]
+        peak_db = 20 * np.log10(max(float(np.abs(s).max()), 1e-9))
+        check(-6.0 < peak_db < -1.0, "full volume at full throttle peaks near -3 dBFS (%.1f dBFS)" % peak_db)
         check(full[0] > idle[0] * 1.15, "louder at full throttle (rms %.5f vs %.5f)" % (full[0], idle[0]))
         check(full[1] > idle[1] + 20.0, "higher at full throttle (centroid %.0f vs %.0f Hz)" % (full[1], idle[1]))
         # The loudest single tone is the hum's 60 Hz at either throttle, so
