@@ -1226,6 +1226,47 @@ for _lang, _lines in KEY_HELP.items():
     for _i, _line in enumerate(_lines):
         TEXTS[_lang][KEY_HELP_FIRST + _i] = _line
 
+# What a joystick button can do (the joystick window's list), in the order of
+# the game's button uses, from index 860; and the combat setup's labels.
+JOY_BUTTON_FIRST = 860
+JOY_BUTTONS = {
+    "en": ["nothing", "pause", "zoom in", "zoom out", "stab aug on/off", "reverse", "fire", "target previous",
+           "target next", "target line of sight", "rocket: up", "rocket: down", "rocket: left", "rocket: right",
+           "rocket: fore", "rocket: aft"],
+    "fr": ["rien", "pause", "zoom avant", "zoom arrière", "stabilisation oui/non", "inverse", "tir",
+           "cible précédente", "cible suivante", "cible dans l'axe", "propulseur: haut", "propulseur: bas",
+           "propulseur: gauche", "propulseur: droite", "propulseur: avant", "propulseur: arrière"],
+    "de": ["nichts", "Pause", "näher", "weiter", "Stabilisierung an/aus", "Umkehr", "Feuer", "vorheriges Ziel",
+           "nächstes Ziel", "Ziel in Blickachse", "Düse: hoch", "Düse: runter", "Düse: links", "Düse: rechts",
+           "Düse: vor", "Düse: zurück"],
+    "it": ["niente", "pausa", "avvicina", "allontana", "stabilizzazione sì/no", "inversione", "fuoco",
+           "bersaglio precedente", "bersaglio successivo", "bersaglio sulla mira", "propulsore: su",
+           "propulsore: giù", "propulsore: sinistra", "propulsore: destra", "propulsore: avanti",
+           "propulsore: indietro"],
+    "es": ["nada", "pausa", "acercar", "alejar", "estabilización sí/no", "reversa", "disparo", "blanco anterior",
+           "blanco siguiente", "blanco en la mira", "propulsor: arriba", "propulsor: abajo", "propulsor: izquierda",
+           "propulsor: derecha", "propulsor: adelante", "propulsor: atrás"],
+    "pt": ["nada", "pausa", "aproximar", "afastar", "estabilização sim/não", "reverso", "disparo", "alvo anterior",
+           "alvo seguinte", "alvo na mira", "propulsor: cima", "propulsor: baixo", "propulsor: esquerda",
+           "propulsor: direita", "propulsor: frente", "propulsor: trás"],
+}
+COMBAT_FIRST = 880
+COMBAT = {
+    "en": ["|other ship random scatter distance from you at start (m)", "total number of ships", "|is enemy"],
+    "fr": ["|dispersion au hasard des autres vaisseaux au départ (m)", "nombre total de vaisseaux", "|ennemi"],
+    "de": ["|zufälliger Abstand der anderen Schiffe beim Start (m)", "Anzahl der Schiffe", "|Feind"],
+    "it": ["|dispersione casuale delle altre navi alla partenza (m)", "numero totale di navi", "|nemico"],
+    "es": ["|dispersión al azar de las otras naves al empezar (m)", "número total de naves", "|enemigo"],
+    "pt": ["|dispersão ao acaso das outras naves no início (m)", "número total de naves", "|inimigo"],
+}
+for _lang, _names in JOY_BUTTONS.items():
+    if len(_names) != 16:
+        sys.exit("make_texts: %s needs 16 joystick button uses" % _lang)
+    for _i, _name in enumerate(_names):
+        TEXTS[_lang][JOY_BUTTON_FIRST + _i] = "|-" + _name
+    for _i, _label in enumerate(COMBAT[_lang]):
+        TEXTS[_lang][COMBAT_FIRST + _i] = _label
+
 # The game draws its texts with the ASCII font; nothing draws a text string
 # with the Korean glyphs, so the Korean text file carries the English words
 # (its menus are Korean).

@@ -23,6 +23,14 @@ constexpr int FILL_TAB_ROW = 1;
 constexpr int TAB_ASSIGN = 0, TAB_CALIBRATE = 1, TAB_EQUIPMENT = 2;
 constexpr float TAB_ROW_DY = 30.0f;
 constexpr int BUTTON_ROWS = 32;
+// The button uses' names in the language's texts, in the order of the uses.
+constexpr int TXT_JOY_BUTTONS = 860;
+
+const char* button_use_label(int u)
+{
+    const char* t = mnw.text[TXT_JOY_BUTTONS + u];
+    return t[0] ? t : joy_button_labels[u];
+}
 
 // What the reads on this screen wrote last; an axis that does not move
 // keeps its value between frames, as the flight step's inputs do.
@@ -147,7 +155,7 @@ void JOY_assign_axis()
         BTN_is_int(x, y, &joy_button_selected, k, "|Joy");
     }
     int& use = mnw.joy_BUTN_use[joy_button_selected];
-    for (int u = 0; u < JOY_BTN_COUNT; u++) BTN_is_int(480, top - 100 - 19.0f * u, &use, u, joy_button_labels[u]);
+    for (int u = 0; u < JOY_BTN_COUNT; u++) BTN_is_int(480, top - 100 - 19.0f * u, &use, u, button_use_label(u));
 }
 
 void manage_joy()

@@ -19,6 +19,8 @@ float wx1 = 0.0f, wy1 = 0.0f, wy2 = 0.0f;
 namespace {
 
 constexpr int FILE_KIND_SHIP = 13;
+// The combat setup's labels in the language's texts: scatter, ship count, enemy switch.
+constexpr int TXT_SCATTER = 880, TXT_SHIP_COUNT = 881, TXT_IS_ENEMY = 882;
 constexpr int DIALOG_OPEN = 998;
 constexpr int COL_INFO = 42;
 constexpr int COL_VOLUME = 45;
@@ -156,17 +158,16 @@ void format_checked(char* out, int dim, const char* fmt, const char* expect, dou
 void manage_com()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
-    BTN_flt_range(150, 225, &set.ship_scatter, 6, 0, 100.0f, 999999.0f,
-                  "|other ship random scatter distance from you at start (m)");
+    BTN_flt_range(150, 225, &set.ship_scatter, 6, 0, 100.0f, 999999.0f, mnw.text[TXT_SCATTER]);
     const int before = set.num_ships;
-    BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, "total number of ships");
+    BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, mnw.text[TXT_SHIP_COUNT]);
     // The slot the count now ends at is loaded at the next frame.
     if (set.num_ships != before) set.spa_flag[set.num_ships - 1] = 1;
     for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
         const float y = 189.0f - 25.0f * (s - 1);
         if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FILE_KIND_SHIP, DIALOG_OPEN, ""))
             set.spa_flag[s] = 1;
-        BTN_bool(440, y, &flt[s].is_enemy, "|is enemy", 0);
+        BTN_bool(440, y, &flt[s].is_enemy, mnw.text[TXT_IS_ENEMY], 0);
     }
 }
 
