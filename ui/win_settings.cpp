@@ -188,10 +188,9 @@ void manage_snd()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
     BTN_subwin(0, PANEL_LOW, -1, -1, -1, 140, "", &wx1, &wy1);
-    // Without a sound device the switch shows what the player hears, and a
-    // click on it changes nothing: the stored choice waits for a machine with sound.
-    int heard = mnw.sound_on && mnw.sound_avail;
-    BTN_bool(26, 265, mnw.sound_avail ? &mnw.sound_on : &heard, mnw.text[191], 0);
+    // The switch is the player's choice, kept even on a machine without a
+    // sound device (which plays nothing whatever it says).
+    BTN_bool(26, 265, &mnw.sound_on, mnw.text[191], 0);
     BTN_bool(46, 245, &mnw.headset_on, mnw.text[192], 0);
     BTN_slide_scale(320, 243, 160, COL_VOLUME, 0.01f, 1.0f, &mnw.vol_rat, 1, mnw.text[628], "");
 }
