@@ -85,10 +85,15 @@ void log_hits_taken()
     xer.flush();
 }
 
-void fly()
+// A frame slower than the player's lowest frame rate is flown in several
+// equal steps, none longer than that rate's period, so the flight model
+// keeps its accuracy on a slow machine and still keeps pace with the clock.
+void step_physics()
 {
-    fight_track_enemies();
-    if (!mnw.paused) {
+    const float frame = mnw.prd_FM;
+    const int n = flight_steps(frame, mnw.prd_max);
+    mnw.prd_FM = frame / (float)n;
+    for (int k = 0; k < n; k++) {
         for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
             if (!flt[s].in_play) continue;
             manage_ship_physics(s);
@@ -96,6 +101,13 @@ void fly()
         manage_space();
         log_hits_taken();
     }
+    mnw.prd_FM = frame;
+}
+
+void fly()
+{
+    fight_track_enemies();
+    if (!mnw.paused) step_physics();
     manage_scene();
     if (flight_frames++ == 0 && xer.is_open()) {
         xer << "First flight frame drawn\n";
@@ -124,6 +136,16 @@ void run_window(int win)
 }  // namespace
 
 int screenshot_pending = 0;
+
+int flight_steps(float frame, float longest)
+{
+    // The frame period is held to 0.08 s by its estimator; the cap on the
+    // count only guards against a limit far below any the window offers.
+    constexpr int MOST_STEPS = 16;
+    if (!(frame > longest) || !(longest > 0.0f) || !std::isfinite(frame)) return 1;
+    const int n = (int)std::ceil(frame / longest - 1e-4f);
+    return n < 1 ? 1 : (n > MOST_STEPS ? MOST_STEPS : n);
+}
 
 void APPLICATION_update()
 {

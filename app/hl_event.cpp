@@ -133,6 +133,13 @@ void MACIBM_event_proc()
     MACIBM_draw_cursor();
     if (prof) profile_chart("help", 0);
 
+    // 15b. While a take records: its frame is copied, then the recording
+    // sign is drawn for the player only.
+    if (mnw.movie_in_prog) {
+        MOV_capture_frame();
+        MOV_draw_sign();
+    }
+
     // 16. Show the frame.
     OGL_sbuf();
     if (mnw.movie_in_prog) MOV_addframe();

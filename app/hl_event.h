@@ -13,6 +13,9 @@
 
 // --- start-up (hl_init.cpp) --------------------------------------------------
 void MACIBM_init();
+// After the general preferences are read: puts the saved device settings to
+// work (the network slots open the socket), so none waits for its window.
+void MACIBM_start_saved_devices();
 void MACIBM_showinit(const char* text);
 int MACIBM_setres(int init_call);
 int MACIBM_getcontext();

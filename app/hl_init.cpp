@@ -70,6 +70,10 @@ void set_defaults()
     mnw.tex_res = 5;
     mnw.lang = 0;
     mnw.keylist_up = 1;
+    // Sound and speech are the player's to switch off; a machine without the
+    // device plays nothing whatever the switch says (mnw.sound_avail).
+    mnw.sound_on = 1;
+    mnw.voice_on = 1;
     mnw.prd_FM = mnw.prd_UI = 0.02f;
     // Until the resolution preferences say otherwise the requested mode is the one in use.
     mnw.x_res_now = mnw.x_res_req;
@@ -198,7 +202,7 @@ int MACIBM_setres(int init_call)
 
 int MACIBM_getcontext()
 {
-    if (!PLAT_create_window("Tessarin", mnw.x_res_now, mnw.y_res_now, mnw.col_res_now, 32)) return 0;
+    if (!PLAT_create_window(GAME_WINDOW_NAME, mnw.x_res_now, mnw.y_res_now, mnw.col_res_now, 32)) return 0;
     mnw.window = PLAT_window_handle();
     have_created_ibm_win = 1;
     return 1;
@@ -274,24 +278,21 @@ bool install_is_whole()
     return false;
 }
 
-// Sound, speech, joystick and network, each announced on the start-up
-// screen. No sound device is no reason to stop the game: SOUND_init has
-// logged why, and the game flies silently.
+// Sound, speech and joystick, each announced on the start-up screen. No
+// sound device is no reason to stop the game: SOUND_init has logged why, and
+// the game flies silently. A missing device is not the player's choice, so it
+// leaves the stored switches alone: the next start on a machine with sound
+// plays it. The network waits for the general preferences, which hold its
+// slots (MACIBM_start_saved_devices).
 void start_devices()
 {
     DEV_set_showinit(MACIBM_showinit);
     MACIBM_showinit("Will init sound.");
-    mnw.sound_avail = mnw.sound_on = SOUND_init();
+    mnw.sound_avail = SOUND_init();
     MACIBM_showinit("Will init speech.");
-    mnw.voice_avail = mnw.voice_on = SPEECH_init();
+    mnw.voice_avail = SPEECH_init();
     MACIBM_showinit("Will init joy.");
     JOY_init();
-    MACIBM_showinit("Will init net.");
-    bool any_peer = false;
-    for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
-    if (any_peer) NET_re_init();
-    NET_report_unusable();
-    MACIBM_showinit("Did init net.");
 }
 
 } // namespace
@@ -301,6 +302,7 @@ void MACIBM_init()
     // The desktop connection and the message box for alerts before GL.
     MACIBM_install_alert_window();
     install_hooks();
+    PLAT_set_app_name(GAME_WINDOW_NAME);
     const bool desktop_ok = PLAT_init();
 
     zero_records();
@@ -363,4 +365,17 @@ void MACIBM_init()
     mnw.vol_rat = 1.0f;
 
     start_devices();
+}
+
+void MACIBM_start_saved_devices()
+{
+    // Sound volume, joystick uses and calibration, and the movie size and
+    // rate are read where they are used; the socket is the one device the
+    // saved settings have to bring up.
+    MACIBM_showinit("Will init net.");
+    bool any_peer = false;
+    for (int i = 0; i < NET_ADDRESSES; i++) any_peer = any_peer || net.use_ip[i] != 0;
+    if (any_peer) NET_re_init();
+    NET_report_unusable();
+    MACIBM_showinit("Did init net.");
 }

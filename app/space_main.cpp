@@ -35,7 +35,8 @@ void APPLICATION_init()
     // 2. Window, OpenGL, language, resolution preferences.
     MACIBM_init();
 
-    // 3. The game's own settings win over whatever the preferences held.
+    // 3. The game's own defaults; the general preferences, read in step 5,
+    // bring back what the player chose.
     mnw.joy_AXIS_use[0] = 2;
     mnw.joy_AXIS_use[1] = 1;
     mnw.joy_AXIS_use[2] = 3;
@@ -63,7 +64,9 @@ void APPLICATION_init()
     }
 
     // 5. World rendering: defaults and general preferences, stars, textures, sky tables.
+    // The saved device settings take effect now, before any window is opened.
     for (int stage = 0; stage <= 3; stage++) init_world_rendering(stage);
+    MACIBM_start_saved_devices();
 
     // 6. Every ship in play, with its specifications.
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) load_save_ship(FILE_OPEN, s);

@@ -16,6 +16,11 @@ void APPLICATION_handlemenu(int item);
 // goes back to the cockpit looking forward.
 void APPLICATION_start_reset();
 
+// How many equal physics steps fly a frame of `frame` seconds so that none is
+// longer than `longest` (the rendering window's lowest frame rate): 1 when
+// the frame is short enough or the limit unusable.
+int flight_steps(float frame, float longest);
+
 // Save-changes guard for ship 0: 1 = go ahead, 0 = abandon the command.
 int check_spa_save();
 // True when weapon slot e of ship s exists and has a weapon fitted.

@@ -9,6 +9,11 @@
 #include <fstream>
 #include <string>
 
+// The game's name on the desktop: the window's title and class, and the
+// title of the system message box that stands in for the game's own alerts.
+constexpr const char* GAME_WINDOW_NAME = "Orbrix";
+constexpr const char* GAME_MESSAGE_BOX_NAME = "Orbrix Message";
+
 enum {
     ALERT_LANGUAGE = 13,
     ALERT_NOTICE = 14,

@@ -380,7 +380,7 @@ void JOY_press_one(int use)
     case JOY_BTN_FIRE: start_fire(); break;
     case JOY_BTN_TARGET_PREV: joy_button_key( '['); break;
     case JOY_BTN_TARGET_NEXT: joy_button_key( ']'); break;
-    case JOY_BTN_TARGET_LOS: joy_button_key( '\\'); break;
+    case JOY_BTN_TARGET_LOS: joy_button_key('\r'); break;
     case JOY_BTN_TARGET_ENEMY: joy_button_key('h'); break;
     default: break;
     }

@@ -8,6 +8,7 @@
 #include "platform/plat_movie.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
+#include "render/hl_palette.h"
 #include "core/ren.h"
 
 #include <GL/gl.h>
@@ -26,6 +27,10 @@ namespace {
 const char* const MODULE = "HL_MOVIE";
 // The capture texture: the lower left of the screen, up to its full size.
 constexpr int CAPTURE_SIZE = 1024;
+// The recording sign: its plate's height, the dot's size, the padding, and
+// its distance from the right edge and from the top of the logical screen
+// (clear of the menu bar).
+constexpr float SIGN_H = 16.0f, SIGN_DOT = 8.0f, SIGN_PAD = 5.0f, SIGN_MARGIN = 8.0f, SIGN_TOP = 26.0f;
 
 plat_movie* movie = nullptr;
 float last_sample_time = 0.0f;
@@ -45,21 +50,34 @@ void make_folder_of(const char* host_file)
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
 }
 
-// Scales the frame just shown to the movie size on the card and reads it
-// back into the scratch image (RGBA, bottom row first).
-void grab_scaled_frame()
-{
-    const int cw = mnw.x_res_now < CAPTURE_SIZE ? mnw.x_res_now : CAPTURE_SIZE;
-    const int ch = mnw.y_res_now < CAPTURE_SIZE ? mnw.y_res_now : CAPTURE_SIZE;
-    const int dx = mnw.movie_dx, dy = mnw.movie_dy;
+// A frame due for the movie is copied off the back buffer before the
+// recording sign is drawn over it, and scaled and stored after the swap.
+bool frame_copied = false;
+int frame_units = 0;
+float take_started = 0.0f;
 
-    // The swap copies the back buffer to the window and leaves it as it was
-    // (as the screenshot relies on too); the window's front buffer, by
-    // contrast, reads back black under X servers without a real one.
+int capture_w() { return mnw.x_res_now < CAPTURE_SIZE ? mnw.x_res_now : CAPTURE_SIZE; }
+int capture_h() { return mnw.y_res_now < CAPTURE_SIZE ? mnw.y_res_now : CAPTURE_SIZE; }
+
+// The frame as drawn so far into the capture texture. The window's front
+// buffer reads back black under X servers without a real one, so the copy
+// is always taken from the back buffer.
+void copy_screen()
+{
     glReadBuffer(GL_BACK);
     OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_bind(TEX_MOVIE, 0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, cw, ch);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, capture_w(), capture_h());
+}
+
+// Scales the copied frame to the movie size on the card and reads it back
+// into the scratch image (RGBA, bottom row first).
+void grab_scaled_frame()
+{
+    const int cw = capture_w(), ch = capture_h();
+    const int dx = mnw.movie_dx, dy = mnw.movie_dy;
+    OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    OGL_bind(TEX_MOVIE, 0);
 
     // The back buffer is scratch until the next frame is drawn over it.
     glViewport(0, 0, mnw.x_res_now, mnw.y_res_now);
@@ -228,19 +246,37 @@ void MOV_startrecord()
     }
     mnw.movie_in_prog = 1;
     last_sample_time = mnw.REAL_time;
+    take_started = mnw.REAL_time;
+    frame_copied = false;
 }
 
-void MOV_addframe()
+void MOV_capture_frame()
 {
-    if (!mnw.movie_in_prog || !movie) return;
+    if (!mnw.movie_in_prog || !movie || frame_copied) return;
     // Decide before any work: a frame that will not be stored is neither
     // read back nor compressed.
     int units = 0;
     if (!MOV_sample_due(mnw.REAL_time, last_sample_time, mnw.movie_framerate, &units)) return;
     last_sample_time = mnw.REAL_time;
+    copy_screen();
+    frame_copied = true;
+    frame_units = units;
+}
+
+void MOV_addframe()
+{
+    if (!mnw.movie_in_prog || !movie) {
+        frame_copied = false;
+        return;
+    }
+    // A frame loop that draws no sign has not copied the frame yet: the
+    // swap left the back buffer as it was shown.
+    if (!frame_copied) MOV_capture_frame();
+    if (!frame_copied) return;
+    frame_copied = false;
     grab_scaled_frame();
     int step = 0, err = 0;
-    if (!PLAT_movie_add(movie, scratch_array, units, &step, &err))
+    if (!PLAT_movie_add(movie, scratch_array, frame_units, &step, &err))
         end_failed_take(step == PLAT_MOVIE_SAMPLE ? "Recording stopped" : "A frame could not be compressed, recording stopped",
                         err);
 }
@@ -266,6 +302,32 @@ void MOV_stoprecord()
     warn_failure("The movie could not be finished", take_file,
                  kept ? "The frames recorded are kept in the file." : "Nothing playable was recorded, so the file was removed.",
                  err);
+}
+
+void MOV_sign_text(const char* take_path, float seconds, char* out, int dim)
+{
+    if (dim <= 0) return;
+    const char* name = take_path ? take_path : "";
+    for (const char* p = name; *p; p++)
+        if (*p == ':' || *p == '/') name = p + 1;
+    const int whole = seconds > 0.0f ? (int)seconds : 0;
+    std::snprintf(out, dim, "%s  %d:%02d", name, whole / 60, whole % 60);
+}
+
+void MOV_draw_sign()
+{
+    if (!mnw.movie_in_prog || !movie) return;
+    char line[IO_PATH_LEN + 16];
+    MOV_sign_text(mnw.movie_actual_path, mnw.REAL_time - take_started, line, sizeof line);
+    // Top right, under the menu bar: a dark plate, a steady red dot (a paused
+    // game draws too seldom for a blink to read), and the take with its
+    // running time.
+    const float w = (float)str_dx(line) + SIGN_PAD * 3.0f + SIGN_DOT;
+    const float x = mnw.x2_pix - SIGN_MARGIN - w;
+    const float y = mnw.y2_pix - SIGN_TOP - SIGN_H;
+    OGL_fillrect(COL_BLACK, 0.6f, x, y, w, SIGN_H);
+    OGL_fillrect(COL_LIGHT_RED, 1.0f, x + SIGN_PAD, y + (SIGN_H - SIGN_DOT) * 0.5f, SIGN_DOT, SIGN_DOT);
+    OGL_string(COL_PLAIN, x + SIGN_PAD * 2.0f + SIGN_DOT, y + 4.0f, line, 9999.0f, FONT_PROP);
 }
 
 void MOV_close()

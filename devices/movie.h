@@ -1,8 +1,10 @@
 // movie.h -- recording what the window shows into a movie file, and the movie settings window
 //
 // Recording alternates between idle and recording through MOV_toggle; while
-// recording, the event loop calls MOV_addframe after every buffer swap and
-// a frame is stored whenever the chosen frame period has passed.
+// recording, the event loop copies the frame (MOV_capture_frame) whenever the
+// chosen frame period has passed, draws the recording sign over the window
+// (MOV_draw_sign), and stores the copy after the buffer swap (MOV_addframe),
+// so the sign is seen by the player and never by the movie.
 #pragma once
 
 // Units per second of the movie's clock, and the longest a stored frame may
@@ -13,6 +15,8 @@ constexpr int MOV_MAX_SAMPLE = 60;
 void MOV_init();
 void MOV_toggle();
 void MOV_startrecord();
+void MOV_capture_frame();
+void MOV_draw_sign();
 void MOV_addframe();
 void MOV_stoprecord();
 void MOV_close();
@@ -30,3 +34,6 @@ void MOV_take_path(const char* entered_path, int take, char* out, int dim);
 // Whether a frame drawn at `now` is stored when the last one was stored at
 // `last`; if so, *units is its duration (1..MOV_MAX_SAMPLE).
 bool MOV_sample_due(float now, float last, float framerate, int* units);
+// The recording sign's line: the take's file name without its folders, two
+// spaces, the running time as minutes:seconds.
+void MOV_sign_text(const char* take_path, float seconds, char* out, int dim);

@@ -179,6 +179,7 @@ int SOUND_init()
         return 0;
     }
     DEV_showinit("Will set coop sound level.");
+    PLAT_sound_set_mix_gain(SND_MIX_GAIN);
     return 1;
 }
 
@@ -254,7 +255,9 @@ void SOUND_frq_vol_units(float frq_rat, float vol_rat, int* hz, int* hdb)
 {
     // Inside the cockpit with the headset on the sounds are muffled.
     if (mnw.headset_on && !ren.view_is_external) vol_rat *= 0.4f;
-    const float v = fltlim(vol_rat * mnw.vol_rat * 0.67f, 0.0f, 100.0f);
+    // Full volume plays a sound at its recorded level: the files are made
+    // so that everything the game plays at once peaks near -3 dBFS.
+    const float v = fltlim(vol_rat * mnw.vol_rat, 0.0f, 100.0f);
     const float f = fltlim(frq_rat, 0.0f, 100.0f);
     *hdb = (int)fltlim((float)intround(-5000.0f + 5000.0f * std::sqrt(v)), -5000.0f, 0.0f);
     *hz = (int)fltlim((float)intround(f * (float)SND_RATE), 100.0f, 100000.0f);
@@ -325,8 +328,11 @@ float SOUND_thrust_ratio()
 void SOUND_maintain()
 {
     if (!mnw.sound_avail) return;
+    // The ratio counts every engine direction, so main engines at full give
+    // a ratio well below 1 on a ship with thrusters; the roar's level follows
+    // its root, which reaches full loudness with the main engines.
     const float r = SOUND_thrust_ratio();
-    SOUND_set_frq_vol(SND_THRUSTERS, r, r);
+    SOUND_set_frq_vol(SND_THRUSTERS, r, std::sqrt(r));
     SOUND_set_frq_vol(SND_AVIONICS, 1.0f, 1.0f);
 }
 

@@ -18,6 +18,12 @@ enum {
 
 // The rate every sound file must have, and the frequency ratio 1.0.
 constexpr int SND_RATE = 22050;
+// The gain of the whole mix. A source's own gain stops at 1, and a centred
+// mono sound reaches each stereo channel at about half its level, so the mix
+// is raised as one: at full volume and full throttle the roar and the hum
+// peak near -3 dBFS (the files keep the hum and the click low enough that
+// all three at once stay below full scale).
+constexpr float SND_MIX_GAIN = 5.5f;
 
 // Per-sound state; reset by SOUND_init, kept for the run.
 struct snd_struct {

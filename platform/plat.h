@@ -73,6 +73,8 @@ struct plat_event {
 
 // Brings up the video and event services and takes over SIGTERM (which then
 // arrives as PE_QUIT). False when there is no display to talk to.
+// The game's name for the desktop (the window class); before PLAT_init.
+void PLAT_set_app_name(const char* name);
 bool PLAT_init();
 void PLAT_quit();
 

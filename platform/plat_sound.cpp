@@ -126,6 +126,13 @@ bool PLAT_sound_set_gain_pitch(int slot, float gain, float pitch)
     return alGetError() == AL_NO_ERROR;
 }
 
+bool PLAT_sound_set_mix_gain(float gain)
+{
+    alGetError();
+    alListenerf(AL_GAIN, gain);
+    return alGetError() == AL_NO_ERROR;
+}
+
 bool PLAT_sound_playing(int slot)
 {
     if (!slot_ok(slot)) return false;

@@ -21,6 +21,8 @@ bool PLAT_sound_play(int slot, bool loop);
 void PLAT_sound_stop(int slot);
 // False when the mixer rejected either value.
 bool PLAT_sound_set_gain_pitch(int slot, float gain, float pitch);
+// The gain of the whole mix (the listener's), above 1 allowed.
+bool PLAT_sound_set_mix_gain(float gain);
 
 // What the mixer holds now, for checks: playing, looping, gain and pitch.
 bool PLAT_sound_playing(int slot);

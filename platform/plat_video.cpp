@@ -41,6 +41,16 @@ bool depth_matches(Uint32 format, int color_bits)
 
 } // namespace
 
+void PLAT_set_app_name(const char* name)
+{
+    // The task bar and the desktop entry match a window by its class, which
+    // the video driver reads once, when it starts; a class set by the
+    // player's environment stays.
+    if (!name || !*name) return;
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", name, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, name);
+}
+
 bool PLAT_init()
 {
     if (g_sdl_up) return true;

@@ -445,6 +445,8 @@ namespace {
 bool word_break(unsigned char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; }
 } // namespace
 
+void (*string_probe)(float x1, float y1, float x2, float y2, const char* text) = nullptr;
+
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset)
 {
     if (charset < 100 || charset > 103) {
@@ -470,12 +472,14 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     latin.clear();
 
     const unsigned char* p = (const unsigned char*)input;
+    float ink_x1 = 1e9f, ink_y1 = 1e9f, ink_x2 = -1e9f, ink_y2 = -1e9f;
     glBegin(GL_QUADS);
     while (*p) {
         const unsigned char c = *p;
         int step = 1;
         if (c != '\r' && c != '\n' && c != '\t') {
             int cell;
+            bool latin_here = false;
             float adv = pitch > 0 ? pitch : (float)chr_dx(c);
             if (dbl) {
                 const unsigned char c2 = p[1];
@@ -490,11 +494,20 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
                     latin.push_back({px, py + KOREAN_LATIN_RISE, OGL_glyph_cell(ch)});
                     adv = (float)chr_dx(ch);
                     cell = -1;
+                    latin_here = true;
                 }
             } else {
                 cell = OGL_glyph_cell(c);
             }
             OGL_char(px, py, s1, t1, ds, dt, cell, charset);
+            if (string_probe && (cell >= 0 || latin_here) && adv > 0) {
+                // The ink: the advance less its one-unit gap, the cell less
+                // its empty top and bottom rows.
+                ink_x1 = std::fmin(ink_x1, px);
+                ink_x2 = std::fmax(ink_x2, px + adv - 1.0f);
+                ink_y1 = std::fmin(ink_y1, py + 1.0f);
+                ink_y2 = std::fmax(ink_y2, py + dt - 1.0f);
+            }
             px += adv;
             if (dbl && p[1]) step = 2;
         }
@@ -513,11 +526,14 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
         }
     }
     glEnd();
-    if (latin.empty()) return;
-    OGL_strtex(FONT_PROP, color, &s1, &t1, &ds, &dt);
-    glBegin(GL_QUADS);
-    for (const latin_glyph& g : latin) OGL_char(g.x, g.y, s1, t1, ds, dt, g.cell, FONT_PROP);
-    glEnd();
+    if (!latin.empty()) {
+        OGL_strtex(FONT_PROP, color, &s1, &t1, &ds, &dt);
+        glBegin(GL_QUADS);
+        for (const latin_glyph& g : latin) OGL_char(g.x, g.y, s1, t1, ds, dt, g.cell, FONT_PROP);
+        glEnd();
+    }
+    if (string_probe && ink_x2 >= ink_x1)
+        string_probe(ink_x1 - mnw.win_x, ink_y1 - mnw.win_y, ink_x2 - mnw.win_x, ink_y2 - mnw.win_y, input);
 }
 
 // ---------------------------------------------------------------------------

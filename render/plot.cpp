@@ -514,7 +514,7 @@ const char* const key_help_english[KEY_HELP_LINES] = {
     "a | \\  outside: chase, orbit, free orbit",
     "@ c    outside: fly-by, pace",
     "= -    zoom in/out (+ _ bigger steps)",
-    "ctrl . screenshot",
+    "ctrl . screenshot and movie start/stop",
     "ctrl z editor: undo (shift: redo)",
     "shift  + keypad: fine aiming, quarter rate",
 };

@@ -65,7 +65,7 @@ def avionics(rng):
     whine = 0.04 * loop_tone(n, 3150)   # a far-off gyro
     swell = 1.0 + 0.12 * loop_tone(n, 0.5)   # one breath per loop
     x = (hum + 0.22 * fan + whine) * swell
-    return 0.12 * x / np.max(np.abs(x))
+    return 0.06 * x / np.max(np.abs(x))
 
 
 def thrusters(rng):
@@ -93,7 +93,7 @@ def click(rng):
     ramp = min(12, n // 4)
     tick[:ramp] *= np.linspace(0, 1, ramp)
     tick[-ramp:] *= np.linspace(1, 0, ramp)
-    return 0.5 * tick / np.max(np.abs(tick))
+    return 0.08 * tick / np.max(np.abs(tick))
 
 
 def write(name, x):

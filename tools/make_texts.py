@@ -219,7 +219,7 @@ TEXTS["en"] = {
     123: "16 bit colour-32 bit colour",
     126: "Screen mode changes take effect the next time Orbrix starts.",
     137: "field of view|(deg){ How wide the cockpit view is, left edge to right edge",
-    138: "lowest frame rate|(per s){ Below this rate the flight model takes longer steps",
+    138: "lowest frame rate|(per s){ A slower frame is flown in several steps, none longer than one frame at this rate",
     139: "look left/right|(deg)",
     140: "shift left/right|(ratio)",
     141: "look up/down|(deg)",
@@ -312,7 +312,7 @@ TEXTS["fr"] = {
     123: "16 bits-32 bits",
     126: "Les changements de mode d'écran comptent au prochain lancement d'Orbrix.",
     137: "champ de vision|(deg){ Largeur de la vue du cockpit, d'un bord à l'autre",
-    138: "images par s minimum|(par s){ En dessous, le modèle de vol fait de plus grands pas",
+    138: "images par s minimum|(par s){ Une image plus lente est volée en plusieurs pas, aucun plus long qu'une image à ce taux",
     139: "regard gauche/droite|(deg)",
     140: "décalage gauche/droite|(rapport)",
     141: "regard haut/bas|(deg)",
@@ -334,7 +334,7 @@ TEXTS["fr"] = {
     280: "Peu d'images par seconde: le réglage suit lentement. Tenez la manette immobile quelques secondes.",
     281: "zoom vertical",
     282: "temps",
-    374: "Axes et boutons",
+    374: "Attributions",
     375: "Réglage",
     376: "Équipement",
     400: "Écran",
@@ -405,7 +405,7 @@ TEXTS["de"] = {
     123: "16 Bit-32 Bit",
     126: "Änderungen am Bildschirmmodus gelten ab dem nächsten Start von Orbrix.",
     137: "Sichtfeld|(Grad){ Wie breit die Cockpitsicht ist, von Rand zu Rand",
-    138: "kleinste Bildrate|(pro s){ Darunter rechnet das Flugmodell mit größeren Schritten",
+    138: "kleinste Bildrate|(pro s){ Ein langsameres Bild wird in mehreren Schritten geflogen, keiner länger als ein Bild bei dieser Rate",
     139: "Blick links/rechts|(Grad)",
     140: "Versatz links/rechts|(Verh.)",
     141: "Blick hoch/runter|(Grad)",
@@ -427,7 +427,7 @@ TEXTS["de"] = {
     280: "Die Bildrate ist niedrig, die Kalibrierung folgt langsam. Halten Sie den Knüppel einige Sekunden still.",
     281: "vertikaler Zoom",
     282: "Zeit",
-    374: "Achsen und Knöpfe",
+    374: "Zuordnung",
     375: "Kalibrierung",
     376: "Ausrüstung",
     400: "Bildschirm",
@@ -498,7 +498,7 @@ TEXTS["it"] = {
     123: "16 bit-32 bit",
     126: "I cambi di modo dello schermo valgono dal prossimo avvio di Orbrix.",
     137: "campo visivo|(gradi){ Ampiezza della vista dalla cabina, da bordo a bordo",
-    138: "fotogrammi minimi|(al s){ Sotto questo valore il modello di volo fa passi più lunghi",
+    138: "fotogrammi minimi|(al s){ Un fotogramma più lento si vola in più passi, nessuno più lungo di un fotogramma a questo ritmo",
     139: "sguardo sinistra/destra|(gradi)",
     140: "spostamento sinistra/destra|(rapporto)",
     141: "sguardo su/giù|(gradi)",
@@ -591,7 +591,7 @@ TEXTS["es"] = {
     123: "16 bits-32 bits",
     126: "Los cambios de modo de pantalla valen desde el próximo arranque de Orbrix.",
     137: "campo de visión|(grados){ Anchura de la vista de cabina, de borde a borde",
-    138: "imágenes mínimas|(por s){ Por debajo, el modelo de vuelo da pasos más largos",
+    138: "imágenes mínimas|(por s){ Una imagen más lenta se vuela en varios pasos, ninguno más largo que una imagen a este ritmo",
     139: "mirar izquierda/derecha|(grados)",
     140: "desplazar izquierda/derecha|(razón)",
     141: "mirar arriba/abajo|(grados)",
@@ -613,7 +613,7 @@ TEXTS["es"] = {
     280: "Hay pocas imágenes por segundo y el ajuste va despacio. Deja la palanca quieta unos segundos.",
     281: "zoom vertical",
     282: "tiempo",
-    374: "Ejes y botones",
+    374: "Asignación",
     375: "Calibración",
     376: "Equipo",
     400: "Pantalla",
@@ -624,7 +624,7 @@ TEXTS["es"] = {
     528: "ancho|(píxeles)",
     529: "alto|(píxeles)",
     533: "-red",
-    534: "-archivo",
+    534: "-disco",
     535: "-gráfica",
     536: "-pantalla",
     537: "|pantalla girada a la izquierda",
@@ -684,7 +684,7 @@ TEXTS["pt"] = {
     123: "16 bits-32 bits",
     126: "Mudanças no modo de tela valem a partir do próximo início do Orbrix.",
     137: "campo de visão|(graus){ Largura da vista da cabine, de borda a borda",
-    138: "quadros mínimos|(por s){ Abaixo disso o modelo de voo dá passos maiores",
+    138: "quadros mínimos|(por s){ Um quadro mais lento é voado em vários passos, nenhum maior que um quadro a esta taxa",
     139: "olhar esquerda/direita|(graus)",
     140: "deslocar esquerda/direita|(razão)",
     141: "olhar cima/baixo|(graus)",
@@ -706,7 +706,7 @@ TEXTS["pt"] = {
     280: "Poucos quadros por segundo: a calibração acompanha devagar. Deixe o joystick parado alguns segundos.",
     281: "zoom vertical",
     282: "tempo",
-    374: "Eixos e botões",
+    374: "Atribuições",
     375: "Calibração",
     376: "Equipamento",
     400: "Tela",
@@ -1202,7 +1202,7 @@ KEY_HELP = {
            "[ ]    target previous/next", "h      target nearest enemy (again: next)", "i k    thrusters up/down", "j l    thrusters left/right",
            "r f    thrusters fore/aft", "1..0   throttle", "w q e  cockpit: forward, turn left/right",
            "a | \\  outside: chase, orbit, free orbit", "@ c    outside: fly-by, pace",
-           "= -    zoom in/out (+ _ bigger steps)", "ctrl . screenshot", "ctrl z editor: undo (shift: redo)",
+           "= -    zoom in/out (+ _ bigger steps)", "ctrl . screenshot and movie start/stop", "ctrl z editor: undo (shift: redo)",
            "shift  + keypad: fine aiming, quarter rate"],
     "fr": ["tab    afficher/cacher cette liste de touches", "p      pause", "t      infos de cible oui/non",
            "s      stabilisation oui/non", ".      manette sur les moteurs inverses oui/non",
@@ -1210,7 +1210,7 @@ KEY_HELP = {
            "[ ]    cible précédente/suivante", "h      ennemi le plus proche (encore: suivant)", "i k    propulseurs haut/bas", "j l    propulseurs gauche/droite",
            "r f    propulseurs avant/arrière", "1..0   poussée", "w q e  cockpit: devant, tourner gauche/droite",
            "a | \\  extérieur: poursuite, orbites", "@ c    extérieur: passage, accompagnement",
-           "= -    zoom avant/arrière (+ _ grands pas)", "ctrl . capture d'écran", "ctrl z éditeur: annuler (maj: rétablir)",
+           "= -    zoom avant/arrière (+ _ grands pas)", "ctrl . capture d'écran et film marche/arrêt", "ctrl z éditeur: annuler (maj: rétablir)",
            "maj    + pavé: visée fine, quart de vitesse"],
     "de": ["tab    diese Tastenliste zeigen/verbergen", "p      Pause", "t      Zielinfos an/aus",
            "s      Stabilisierung an/aus", ".      Schub auf die Umkehrtriebwerke ja/nein",
@@ -1218,7 +1218,7 @@ KEY_HELP = {
            "[ ]    vorheriges/nächstes Ziel", "h      nächster Feind (nochmal: weiter)", "i k    Düsen hoch/runter", "j l    Düsen links/rechts",
            "r f    Düsen vor/zurück", "1..0   Schub", "w q e  Cockpit: vorn, nach links/rechts drehen",
            "a | \\  außen: Verfolgung, Umkreisen", "@ c    außen: Vorbeiflug, Begleitung",
-           "= -    näher/weiter (+ _ große Schritte)", "Strg . Bildschirmfoto", "Strg z Editor: rückgängig (Umsch: wieder)",
+           "= -    näher/weiter (+ _ große Schritte)", "Strg . Bildschirmfoto und Film an/aus", "Strg z Editor: rückgängig (Umsch: wieder)",
            "Umsch  + Ziffernblock: fein zielen, 1/4 Rate"],
     "it": ["tab    mostra/nascondi questa lista di tasti", "p      pausa", "t      dati del bersaglio sì/no",
            "s      stabilizzazione sì/no", ".      spinta sui motori inversi sì/no",
@@ -1226,7 +1226,7 @@ KEY_HELP = {
            "[ ]    bersaglio precedente/successivo", "h      nemico più vicino (ancora: successivo)", "i k    propulsori su/giù", "j l    propulsori sinistra/destra",
            "r f    propulsori avanti/indietro", "1..0   spinta", "w q e  cabina: avanti, gira a sinistra/destra",
            "a | \\  esterno: inseguimento, orbite", "@ c    esterno: passaggio, affiancamento",
-           "= -    avvicina/allontana (+ _ passi grandi)", "ctrl . schermata", "ctrl z editor: annulla (maiusc: ripeti)",
+           "= -    avvicina/allontana (+ _ passi grandi)", "ctrl . schermata e filmato avvia/ferma", "ctrl z editor: annulla (maiusc: ripeti)",
            "maiusc + tastierino: mira fine, un quarto"],
     "es": ["tab    mostrar/ocultar esta lista de teclas", "p      pausa", "t      datos del blanco sí/no",
            "s      estabilización sí/no", ".      empuje a los motores inversos sí/no",
@@ -1235,7 +1235,7 @@ KEY_HELP = {
            "j l    propulsores izquierda/derecha", "r f    propulsores adelante/atrás", "1..0   empuje",
            "w q e  cabina: adelante, girar izquierda/derecha", "a | \\  exterior: persecución, órbitas",
            "@ c    exterior: pasada, acompañar", "= -    acercar/alejar (+ _ pasos grandes)",
-           "ctrl . captura de pantalla", "ctrl z editor: deshacer (mayús: rehacer)",
+           "ctrl . captura y película empezar/parar", "ctrl z editor: deshacer (mayús: rehacer)",
            "mayús  + teclado num.: puntería fina, 1/4"],
     "pt": ["tab    mostrar/ocultar esta lista de teclas", "p      pausa", "t      dados do alvo sim/não",
            "s      estabilização sim/não", ".      empuxo nos motores reversos sim/não",
@@ -1243,12 +1243,53 @@ KEY_HELP = {
            "[ ]    alvo anterior/seguinte", "h      inimigo mais perto (de novo: seguinte)", "i k    propulsores cima/baixo", "j l    propulsores esquerda/direita",
            "r f    propulsores frente/trás", "1..0   empuxo", "w q e  cabine: frente, virar esquerda/direita",
            "a | \\  externa: perseguição, órbitas", "@ c    externa: passagem, acompanhar",
-           "= -    aproximar/afastar (+ _ passos maiores)", "ctrl . capturar a tela", "ctrl z editor: desfazer (shift: refazer)",
+           "= -    aproximar/afastar (+ _ passos maiores)", "ctrl . captura e filme iniciar/parar", "ctrl z editor: desfazer (shift: refazer)",
            "shift  + teclado num.: mira fina, 1/4"],
 }
 for _lang, _lines in KEY_HELP.items():
     for _i, _line in enumerate(_lines):
         TEXTS[_lang][KEY_HELP_FIRST + _i] = _line
+
+# What a joystick button can do (the joystick window's list), in the order of
+# the game's button uses (JOY_BTN_*), from index 860; and the combat setup's labels.
+JOY_BUTTON_FIRST = 860
+JOY_BUTTONS = {
+    "en": ["nothing", "pause", "zoom in", "zoom out", "stab aug on/off", "reverse", "fire", "target previous",
+           "target next", "target line of sight", "rocket: up", "rocket: down", "rocket: left", "rocket: right",
+           "rocket: fore", "rocket: aft", "target enemy"],
+    "fr": ["rien", "pause", "zoom avant", "zoom arrière", "stabilisation oui/non", "inverse", "tir",
+           "cible précédente", "cible suivante", "cible dans l'axe", "propulseur: haut", "propulseur: bas",
+           "propulseur: gauche", "propulseur: droite", "propulseur: avant", "propulseur: arrière", "cible ennemie"],
+    "de": ["nichts", "Pause", "näher", "weiter", "Stabilisierung an/aus", "Umkehr", "Feuer", "vorheriges Ziel",
+           "nächstes Ziel", "Ziel in Blickachse", "Düse: hoch", "Düse: runter", "Düse: links", "Düse: rechts",
+           "Düse: vor", "Düse: zurück", "Feind als Ziel"],
+    "it": ["niente", "pausa", "avvicina", "allontana", "stabilizzazione sì/no", "inversione", "fuoco",
+           "bersaglio precedente", "bersaglio successivo", "bersaglio sulla mira", "propulsore: su",
+           "propulsore: giù", "propulsore: sinistra", "propulsore: destra", "propulsore: avanti",
+           "propulsore: indietro", "bersaglio nemico"],
+    "es": ["nada", "pausa", "acercar", "alejar", "estabilización sí/no", "reversa", "disparo", "blanco anterior",
+           "blanco siguiente", "blanco en la mira", "propulsor: arriba", "propulsor: abajo", "propulsor: izquierda",
+           "propulsor: derecha", "propulsor: adelante", "propulsor: atrás", "blanco enemigo"],
+    "pt": ["nada", "pausa", "aproximar", "afastar", "estabilização sim/não", "reverso", "disparo", "alvo anterior",
+           "alvo seguinte", "alvo na mira", "propulsor: cima", "propulsor: baixo", "propulsor: esquerda",
+           "propulsor: direita", "propulsor: frente", "propulsor: trás", "alvo inimigo"],
+}
+COMBAT_FIRST = 880
+COMBAT = {
+    "en": ["|other ship random scatter distance from you at start (m)", "total number of ships", "|is enemy"],
+    "fr": ["|dispersion au hasard des autres vaisseaux au départ (m)", "nombre total de vaisseaux", "|ennemi"],
+    "de": ["|zufälliger Abstand der anderen Schiffe beim Start (m)", "Anzahl der Schiffe", "|Feind"],
+    "it": ["|dispersione casuale delle altre navi alla partenza (m)", "numero totale di navi", "|nemico"],
+    "es": ["|dispersión al azar de las otras naves al empezar (m)", "número total de naves", "|enemigo"],
+    "pt": ["|dispersão ao acaso das outras naves no início (m)", "número total de naves", "|inimigo"],
+}
+for _lang, _names in JOY_BUTTONS.items():
+    if len(_names) != 17:
+        sys.exit("make_texts: %s needs 17 joystick button uses" % _lang)
+    for _i, _name in enumerate(_names):
+        TEXTS[_lang][JOY_BUTTON_FIRST + _i] = "|-" + _name
+    for _i, _label in enumerate(COMBAT[_lang]):
+        TEXTS[_lang][COMBAT_FIRST + _i] = _label
 
 # The game draws its texts with the ASCII font; nothing draws a text string
 # with the Korean glyphs, so the Korean text file carries the English words

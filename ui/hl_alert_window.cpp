@@ -27,10 +27,11 @@ struct lang_choice {
     int lang;
     float y;
 };
-// Korean has no entry: its texts need a glyph image most players lack.
+// Every language the game ships, one row each with no gap; Korean's menus
+// are drawn from the glyph image that comes with its texts.
 const lang_choice lang_choices[] = {
-    {"|English", 0, 180}, {"|French", 1, 160},  {"|German", 2, 140},
-    {"|Italian", 3, 120}, {"|Spanish", 4, 100}, {"|Portuguese", 6, 60},
+    {"|English", 0, 180}, {"|French", 1, 160},  {"|German", 2, 140}, {"|Italian", 3, 120},
+    {"|Spanish", 4, 100}, {"|Korean", 5, 80},   {"|Portuguese", 6, 60},
 };
 
 const char* text_or(int index, const char* fallback)
@@ -163,5 +164,5 @@ void MACIBM_system_alert_box(int, const char* l1, const char* l2, const char* l3
     }
     if (text.size() > 2000) text.resize(2000);
     PLAT_beep();
-    PLAT_message_box("Tessarin Message", text.c_str());
+    PLAT_message_box(GAME_MESSAGE_BOX_NAME, text.c_str());
 }

@@ -4,6 +4,7 @@
 // against the box (never while a menu is open), change the caller's value,
 // draw, return 1 when the player acted.
 #include "ui/hl_btn.h"
+#include "ui/hl_btn_layout.h"
 
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -43,6 +44,8 @@ void show_help(const char* help)
 void BTN_fillwin(int bar, int fill_type)
 {
     BTN_frame2(bar ? 11 : 12, 0, 0, mnw.win_dx, mnw.win_dy, mnw.win_name);
+    // The tab row's strip is background like the panels.
+    const btn_panel_scope background;
     if (fill_type == 1) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, COL_PLAIN);
     else if (fill_type != 18) BTN_frame2(fill_type, 10, 10, mnw.win_dx - 20, mnw.win_dy - 40, "");
 }
@@ -61,6 +64,7 @@ void BTN_subwin(float tab_dy, int win_type, float x, float y, float dx, float dy
 
 int BTN_tab(int tab_this, int row, int* tab_variable, const char* label)
 {
+    const btn_widget_scope widget(true);
     const float x = 62.0f + 88.0f * tab_this, y = mnw.win_dy - 38.0f - 30.0f * row;
     int acted = 0;
     if (clickable() && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x - 50, y - 13, x + 40, y + 13)) {
@@ -78,6 +82,7 @@ int BTN_tab(int tab_this, int row, int* tab_variable, const char* label)
 
 int BTN_action(float x_center, float y_center, int pressed, int show_press, const char* label0)
 {
+    const btn_widget_scope widget;
     labels L(label0);
     const float lw = (float)str_dx(L.l1);
     const float w = lw + 21.0f;
@@ -101,6 +106,7 @@ int BTN_action(float x_center, float y_center, int pressed, int show_press, cons
 
 int BTN_bool(float x, float y, int* var, const char* label0, int is_radio)
 {
+    const btn_widget_scope widget;
     labels L(label0);
     int acted = 0;
     if (clickable() && flt_box(mnw.mx, mnw.my, x - 8, y - 4, x + 8, y + 12)) {
@@ -232,6 +238,7 @@ float BTN_max_for_digits(int dig, int dec)
 
 int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, float hi, const char* label0)
 {
+    const btn_widget_scope widget;
     labels L(label0);
     int acted = 0;
     const float x2 = x + 10.0f * dig;

@@ -1,5 +1,6 @@
 // hl_btn_frames.cpp -- skin pieces cut from the interface image: elements, stretchable strips and panels
 #include "ui/hl_btn.h"
+#include "ui/hl_btn_layout.h"
 
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
@@ -18,6 +19,7 @@ constexpr float TEXELS = 512.0f;
 // One textured rectangle: screen box and the texel box it shows.
 void piece(float x1, float y1, float x2, float y2, float s1, float t1, float s2, float t2, int color)
 {
+    BTN_layout_note_art(x1, y1, x2, y2, s1, t1, s2, t2);
     s1 /= TEXELS;
     s2 /= TEXELS;
     t1 /= TEXELS;
@@ -133,11 +135,14 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
     const float ys[4] = {Y1, Y1 + by, Y2 - by, Y2};
     const float ss[4] = {s0, s0 + bx, s0 + side - bx, s0 + side};
     const float ts[4] = {t0, t0 + by, t0 + side - by, t0 + side};
-    for (int j = 0; j < 3; j++)
-        for (int i = 0; i < 3; i++) {
-            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            piece(xs[i], ys[j], xs[i + 1], ys[j + 1], ss[i], ts[j], ss[i + 1], ts[j + 1], 44);
-        }
+    {
+        const btn_panel_scope background;
+        for (int j = 0; j < 3; j++)
+            for (int i = 0; i < 3; i++) {
+                if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+                piece(xs[i], ys[j], xs[i + 1], ys[j + 1], ss[i], ts[j], ss[i + 1], ts[j + 1], 44);
+            }
+    }
 
     if (label0 && label0[0]) {
         char l1[500], l2[500], h[500];
@@ -154,6 +159,7 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
 
 void BTN_zap_boxes(int pressed)
 {
+    const btn_widget_scope widget;
     const float s = pressed ? ART_ZAP_PRESSED_S : ART_ZAP_S, t = pressed ? ART_ZAP_PRESSED_T : ART_ZAP_T;
     const float h = ART_ZAP_D * 0.5f;
     BTN_util_element(16, mnw.win_dy - 10, s, t, h, h, COL_PLAIN);

@@ -1,5 +1,6 @@
 // hl_btn_lists.cpp -- pop-up lists, the scrolling name list, text fields and the file chooser
 #include "ui/hl_btn.h"
+#include "ui/hl_btn_layout.h"
 
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
@@ -42,6 +43,7 @@ void BTN_set_name_tables(const char (*names)[40], const char (*ids)[40], int cou
 
 int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* label0)
 {
+    const btn_widget_scope widget;
     char l1[500], l2[500], help[500];
     label0to12h(label0, l1, l2, help);
 
@@ -130,6 +132,7 @@ int BTN_name_list_row(float y, float my)
 
 int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2)
 {
+    const btn_widget_scope widget;
     BTN_frame2(16, x, y - 110, 280, 220, "");
     if (ind2 < ind1) return 0;
     const bool files = win_type == 995 || win_type == 998 || win_type == 999;
@@ -174,6 +177,7 @@ const char* BTN_visible_tail(const char* s, float width)
 
 int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0)
 {
+    const btn_widget_scope widget;
     char l1[500], l2[500], help[500];
     label0to12h(label0, l1, l2, help);
     if (dim < 2) dim = 2;
@@ -207,6 +211,7 @@ int BTN_enterstring(float x, float y, char* string, int dim, int this_field, con
 
 int BTN_select_file(float x, float y, char* C_file, char* C_path, int file_type, int open_save, const char* label0)
 {
+    const btn_widget_scope widget;
     char l1[500], l2[500], help[500];
     label0to12h(label0, l1, l2, help);
     BTN_frame1(9, x + 142, y + 3, 300, COL_PLAIN);

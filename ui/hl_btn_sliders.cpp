@@ -1,5 +1,6 @@
 // hl_btn_sliders.cpp -- the horizontal slider and gauge, and the vertical scroll bar
 #include "ui/hl_btn.h"
+#include "ui/hl_btn_layout.h"
 
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -26,6 +27,7 @@ bool whole_number(const char* s)
 int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float data2, float* data, int allow_change,
                     const char* label0, const char* overwrite)
 {
+    const btn_widget_scope widget;
     char l1[500], l2[500], help[500];
     label0to12h(label0, l1, l2, help);
 
@@ -74,6 +76,7 @@ int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float 
 
 int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_ind, int* center_index)
 {
+    const btn_widget_scope widget;
     BTN_frame0(6, x_center, std::round((lo_y + hi_y) * 0.5f), hi_y - lo_y);
     if (hi_ind <= lo_ind) return 0;
 

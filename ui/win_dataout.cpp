@@ -68,11 +68,12 @@ static float sel_row_y(int row) { return 680.0f - 18.0f * row; }
 static void select_tab()
 {
     OGL_string(COL_TITLE, 380.0f, mnw.win_dy - 40.0f, mnw.text[TXT_SELECT_TITLE], 9999, FONT_PROP);
-    // Column heads take turns on two lines: the boxes are closer than the words are long.
+    // Column heads take turns on two lines: the boxes are closer than the
+    // words are long. Both lines sit between the tabs and the first row's boxes.
     for (int k = 0; k < 4; k++) {
         const char* t = mnw.text[TXT_COL_NET + k];
         if (*t == '-') t++;
-        OGL_string(COL_TITLE, SEL_BOX_X[k] - str_dx(t) * 0.5f, (k % 2) ? 698.0f : 710.0f, t, 9999, FONT_PROP);
+        OGL_string(COL_TITLE, SEL_BOX_X[k] - str_dx(t) * 0.5f, (k % 2) ? 695.0f : 705.0f, t, 9999, FONT_PROP);
     }
     int* flags[4] = {mnw.Binet, mnw.Bdisk, mnw.Bgraf, mnw.Breal};
     for (int row = 0; row < DAT_ROWS; row++) {

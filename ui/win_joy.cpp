@@ -24,6 +24,14 @@ constexpr int FILL_TAB_ROW = 1;
 constexpr int TAB_ASSIGN = 0, TAB_CALIBRATE = 1, TAB_EQUIPMENT = 2;
 constexpr float TAB_ROW_DY = 30.0f;
 constexpr int BUTTON_ROWS = 32;
+// The button uses' names in the language's texts, in the order of the uses.
+constexpr int TXT_JOY_BUTTONS = 860;
+
+const char* button_use_label(int u)
+{
+    const char* t = mnw.text[TXT_JOY_BUTTONS + u];
+    return t[0] ? t : joy_button_labels[u];
+}
 
 // What the reads on this screen wrote last; an axis that does not move
 // keeps its value between frames, as the flight step's inputs do.
@@ -67,18 +75,19 @@ void calibration_tab()
 // layout, so that the labels before them never cover a number.
 void equipment_tab()
 {
-    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, -1, 480, -1, "", &wx1, &wy1);
+    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, -1, 580, -1, "", &wx1, &wy1);
     BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, wx1, -1, -1, -1, "", &wx1, &wy1);
     BTN_bool(150, 660, &mnw.eq_motion_seat, mnw.text[153], 0);
     BTN_bool(150, 630, &mnw.eq_rcjoy, mnw.text[155], 0);
     BTN_bool(150, 600, &mnw.eq_stereo_glasses, mnw.text[156], 0);
-    // Spread so that the width's unit ends before the height's label begins.
-    BTN_int_range(130, 85, &ren.elum_renders, 1, 0, 4, mnw.text[621]);
-    BTN_int_range(230, 85, &ren.elum_dx, 4, 1, 1024, mnw.text[622]);
-    BTN_int_range(390, 85, &ren.elum_dy, 4, 1, 1024, mnw.text[623]);
+    // Spread so that each field's unit ends before the next field's label
+    // begins, in the longest of the languages.
+    BTN_int_range(150, 85, &ren.elum_renders, 1, 0, 4, mnw.text[621]);
+    BTN_int_range(310, 85, &ren.elum_dx, 4, 1, 1024, mnw.text[622]);
+    BTN_int_range(470, 85, &ren.elum_dy, 4, 1, 1024, mnw.text[623]);
     BTN_flt_range(150, 35, &ren.elum_ref_psi, 3, 0, -180.0f, 180.0f, mnw.text[624]);
-    BTN_flt_range(200, 35, &ren.elum_ref_the, 3, 0, -180.0f, 180.0f, "");
-    BTN_flt_range(280, 35, &ren.elum_ref_phi, 3, 0, -180.0f, 180.0f, mnw.text[625]);
+    BTN_flt_range(250, 35, &ren.elum_ref_the, 3, 0, -180.0f, 180.0f, "");
+    BTN_flt_range(400, 35, &ren.elum_ref_phi, 3, 0, -180.0f, 180.0f, mnw.text[625]);
 }
 
 // Where the calibration has not seen both ends yet the gauge shows the
@@ -151,7 +160,7 @@ void JOY_assign_axis()
     int& use = mnw.joy_BUTN_use[joy_button_selected];
     for (int k = 0; k < JOY_BTN_COUNT; k++) {
         const int u = joy_button_order[k];
-        BTN_is_int(480, top - 100 - 19.0f * k, &use, u, joy_button_labels[u]);
+        BTN_is_int(480, top - 100 - 19.0f * k, &use, u, button_use_label(u));
     }
 }
 

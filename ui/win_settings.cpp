@@ -19,6 +19,8 @@ float wx1 = 0.0f, wy1 = 0.0f, wy2 = 0.0f;
 namespace {
 
 constexpr int FILE_KIND_SHIP = 13;
+// The combat setup's labels in the language's texts: scatter, ship count, enemy switch.
+constexpr int TXT_SCATTER = 880, TXT_SHIP_COUNT = 881, TXT_IS_ENEMY = 882;
 constexpr int DIALOG_OPEN = 998;
 constexpr int COL_INFO = 42;
 constexpr int COL_VOLUME = 45;
@@ -78,8 +80,8 @@ void ren_view()
     BTN_flt_range(370, 280, &ren.off_lat_deg, 4, 1, -180.0f, 180.0f, mnw.text[139]);
     BTN_flt_range(370, 230, &ren.off_vrt_deg, 4, 1, -180.0f, 180.0f, mnw.text[141]);
     BTN_flt_range(370, 180, &ren.off_phi_deg, 4, 1, -180.0f, 180.0f, mnw.text[583]);
-    BTN_flt_range(560, 280, &ren.off_lat_rat, 3, 2, -9.9f, 9.9f, mnw.text[140]);
-    BTN_flt_range(560, 230, &ren.off_vrt_rat, 3, 2, -9.9f, 9.9f, mnw.text[142]);
+    BTN_flt_range(580, 280, &ren.off_lat_rat, 3, 2, -9.9f, 9.9f, mnw.text[140]);
+    BTN_flt_range(580, 230, &ren.off_vrt_rat, 3, 2, -9.9f, 9.9f, mnw.text[142]);
     // The screen-turned switches are kept as floats in the renderer record.
     int v1 = ren.vert1 != 0.0f, v2 = ren.vert2 != 0.0f;
     if (BTN_bool(700, 280, &v1, mnw.text[537], 0)) ren.vert1 = (float)v1;
@@ -92,9 +94,12 @@ void ren_card_info()
     OGL_string(COL_INFO, 30, 125, mnw.text[143], wrap, FONT_PROP);
     OGL_string(COL_INFO, 30, 115, mnw.text[144], wrap, FONT_PROP);
     OGL_string(COL_INFO, 30, 95, mnw.text[126], wrap, FONT_PROP);
-    OGL_string(COL_INFO, 150, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
-    OGL_string(COL_INFO, 150, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
-    OGL_string(COL_INFO, 350, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
+    // The values start after the longer of the two labels in this language.
+    const float labels_w = (float)intmax2(str_dx(mnw.text[143]), str_dx(mnw.text[144]));
+    const float vx = labels_w + 40.0f > 150.0f ? labels_w + 40.0f : 150.0f;
+    OGL_string(COL_INFO, vx, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
+    OGL_string(COL_INFO, vx, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
+    OGL_string(COL_INFO, vx + 200.0f, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
 
     double bytes = (double)mnw.x_res_now * mnw.y_res_now * mnw.col_res_now / 8.0;
     for (int i = 0; i < MAX_TEX_SLOTS; i++)
@@ -153,17 +158,16 @@ void format_checked(char* out, int dim, const char* fmt, const char* expect, dou
 void manage_com()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
-    BTN_flt_range(150, 225, &set.ship_scatter, 6, 0, 100.0f, 999999.0f,
-                  "|other ship random scatter distance from you at start (m)");
+    BTN_flt_range(150, 225, &set.ship_scatter, 6, 0, 100.0f, 999999.0f, mnw.text[TXT_SCATTER]);
     const int before = set.num_ships;
-    BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, "total number of ships");
+    BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, mnw.text[TXT_SHIP_COUNT]);
     // The slot the count now ends at is loaded at the next frame.
     if (set.num_ships != before) set.spa_flag[set.num_ships - 1] = 1;
     for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
         const float y = 189.0f - 25.0f * (s - 1);
         if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FILE_KIND_SHIP, DIALOG_OPEN, ""))
             set.spa_flag[s] = 1;
-        BTN_bool(440, y, &flt[s].is_enemy, "|is enemy", 0);
+        BTN_bool(440, y, &flt[s].is_enemy, mnw.text[TXT_IS_ENEMY], 0);
     }
 }
 
@@ -184,6 +188,8 @@ void manage_snd()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
     BTN_subwin(0, PANEL_LOW, -1, -1, -1, 140, "", &wx1, &wy1);
+    // The switch is the player's choice, kept even on a machine without a
+    // sound device (which plays nothing whatever it says).
     BTN_bool(26, 265, &mnw.sound_on, mnw.text[191], 0);
     BTN_bool(46, 245, &mnw.headset_on, mnw.text[192], 0);
     BTN_slide_scale(320, 243, 160, COL_VOLUME, 0.01f, 1.0f, &mnw.vol_rat, 1, mnw.text[628], "");

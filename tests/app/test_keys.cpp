@@ -261,14 +261,6 @@ TEST_F(Keys, EditorOwnsTheKeysWhateverItsEntryState)
     EXPECT_FLOAT_EQ(set.edit_phi, 1.0f);
 }
 
-TEST_F(Keys, JoystickButtonsActLikeTyping)
-{
-    APPLICATION_handlekey(KEY_JOYBUTTON, 'p');
-    APPLICATION_handlekey(KEY_JOYBUTTON, '\\');
-    EXPECT_EQ(mnw.paused, 1);
-    EXPECT_EQ(ren.view_menu_TYPE, 911);
-}
-
 TEST_F(Keys, FunctionKeysAreIgnored)
 {
     APPLICATION_handlekey(KEY_FUNCTION, 'p');
@@ -283,6 +275,38 @@ void place_obj(int g, int type, float x, float y, float z)
     obj[g].xyz[0] = x;
     obj[g].xyz[1] = y;
     obj[g].xyz[2] = z;
+}
+
+// Each button function pressed on the stick does what its key does typed.
+TEST_F(Keys, JoystickButtonsActLikeTyping)
+{
+    joy_key_handler = APPLICATION_handlekey;
+    reg.num_objs = 2;
+    place_obj(0, OBJ_TARGET, 500, 0, -1000);
+    place_obj(1, OBJ_TARGET, -50, 0, -1000);   // nearest the nose
+    set.num_ships = 1;
+    flt[0].targ_type = 1;
+    flt[0].targ_index = 0;
+
+    JOY_press_one(JOY_BTN_TARGET_LOS);   // as Enter: the nearest the line of sight
+    EXPECT_EQ(flt[0].targ_type, 0);
+    EXPECT_EQ(flt[0].targ_index, 1);
+    EXPECT_EQ(ren.view_menu_TYPE, -1) << "the target button changed the view";
+
+    JOY_press_one(JOY_BTN_PAUSE);
+    EXPECT_EQ(mnw.paused, 1);
+    JOY_press_one(JOY_BTN_PAUSE);
+    JOY_press_one(JOY_BTN_STAB_AUG);
+    EXPECT_EQ(flt[0].stab_aug_on, 1);
+    JOY_press_one(JOY_BTN_REVERSE);
+    EXPECT_EQ(flt[0].in_reverse, 1);
+    JOY_press_one(JOY_BTN_FIRE);
+    EXPECT_EQ(mnw.fire_key_is_down, 1);
+    JOY_release_one(JOY_BTN_FIRE);
+    EXPECT_EQ(mnw.fire_key_is_down, 0);
+    EXPECT_EQ(mnw.paused, 0);
+    EXPECT_EQ(ren.view_menu_TYPE, -1);
+    joy_key_handler = nullptr;
 }
 
 TEST_F(Keys, EnterPicksTheObjectNearestTheNose)

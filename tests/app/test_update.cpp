@@ -8,7 +8,10 @@
 #include "core/io_utils.h"
 #include "render/hl_graph.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -152,6 +155,61 @@ TEST_F(Update, LanguageItemAppliesTheChosenLanguageAtOnce)
     EXPECT_EQ(mnw.lang, 1);
     EXPECT_STREQ(mnw.text[603], "Ouvrir");
     EXPECT_STREQ(mnw.menu_name[0], "Fichier");
+}
+
+}  // namespace
+
+namespace {
+
+// --- the lowest frame rate -------------------------------------------------------
+
+TEST(FlightSteps, AFrameLongerThanTheLimitIsSplitEvenly)
+{
+    const struct {
+        float frame, longest;
+        int steps;
+    } cases[] = {
+        {0.02f, 0.08f, 1},          {0.08f, 0.08f, 1},  {0.05f, 0.02f, 3},
+        {0.08f, 1.0f / 30.0f, 3},   {0.06f, 0.02f, 3},  {0.03f, 0.0f, 1},   // no usable limit
+        {0.08f, 0.001f, 16},        // never more than the cap
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(flight_steps(c.frame, c.longest), c.steps) << c.frame << " s under " << c.longest << " s";
+}
+
+// A slow frame under a limit flies exactly as the same time in short frames
+// would; flown in one step it ends elsewhere (the ship accelerates).
+TEST_F(Update, ASlowFrameIsFlownInStepsNoLongerThanTheLowestFrameRate)
+{
+    set.num_ships = 1;
+    set.spa_flag[0] = 1;
+    APPLICATION_update();   // loads the hornet and starts the engagement
+    mnw.paused = 0;
+    flt[0].YK_thro = 1.0f;
+    static flt_struct flt0[MAX_SHIPS];
+    static veh_struct veh0[MAX_SHIPS];
+    std::memcpy(flt0, flt, sizeof flt);
+    std::memcpy(veh0, veh, sizeof veh);
+    const float t0 = mnw.totl_time;
+    auto fly = [&](float frame, float limit, int frames) {
+        std::memcpy(flt, flt0, sizeof flt);
+        std::memcpy(veh, veh0, sizeof veh);
+        mnw.totl_time = t0;
+        mnw.prd_max = limit;
+        for (int i = 0; i < frames; i++) {
+            mnw.prd_FM = frame;
+            APPLICATION_update();
+            EXPECT_FLOAT_EQ(mnw.prd_FM, frame);   // the frame's period is left as it was
+        }
+        return std::array<float, 4>{flt[0].x, flt[0].y, flt[0].z, mnw.totl_time - t0};
+    };
+    const auto split = fly(0.06f, 0.02f, 1);
+    const auto short_frames = fly(0.02f, 0.08f, 3);
+    const auto one_step = fly(0.06f, 0.08f, 1);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(split[k], short_frames[k], 1e-4f) << "axis " << k;
+    EXPECT_NEAR(split[3], 0.06f, 1e-5f);
+    EXPECT_GT(std::fabs(split[2] - one_step[2]) + std::fabs(split[0] - one_step[0]) + std::fabs(split[1] - one_step[1]),
+              1e-5f) << "the ship did not accelerate: the test shows nothing";
 }
 
 }  // namespace

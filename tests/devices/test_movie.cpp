@@ -74,6 +74,27 @@ TEST(MovieTakes, FileNamesCountTakesAndDropTheExtension)
     for (const auto& c : cases) EXPECT_EQ(take(c.entered, c.take), c.file) << c.entered;
 }
 
+// The recording sign names the take without its folders and counts whole
+// seconds as minutes:seconds.
+TEST(MovieTakes, RecordingSignShowsTheTakeAndItsRunningTime)
+{
+    const struct {
+        const char* path;
+        float seconds;
+        const char* line;
+    } cases[] = {
+        {"/home/p/Output:movies:Orbrix movie take-2.smo", 0.4f, "Orbrix movie take-2.smo  0:00"},
+        {"/home/p/movies/clip take-1.smo", 61.9f, "clip take-1.smo  1:01"},
+        {"clip take-3.smo", 3600.0f, "clip take-3.smo  60:00"},
+        {"clip take-1.smo", -2.0f, "clip take-1.smo  0:00"},   // a clock that stepped back
+    };
+    for (const auto& c : cases) {
+        char line[128];
+        MOV_sign_text(c.path, c.seconds, line, sizeof line);
+        EXPECT_STREQ(line, c.line) << c.path;
+    }
+}
+
 TEST(MovieFrames, StoredFramesAndTheirDurations)
 {
     // 30 per second from a steady 100: every fourth frame, 24 units each.

@@ -3,6 +3,15 @@
 
 #include "platform/plat_net.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
 TEST_F(Devices, ReplayCommandsAreBareHeadersToTheReplaySlot)
 {
     listener l;
@@ -215,10 +224,41 @@ TEST_F(Devices, TrackingLogsEachSendAndItsOutcome)
     EXPECT_EQ(log.find("send failed", log.find("net.use_ip=0")), std::string::npos);
 }
 
+// The address the datagrams name as their sender is four dotted numbers, is
+// one this machine really answers on (a socket binds to it), and is the
+// loopback only on a machine with no other IPv4 address.
 TEST(PlatNet, OurAddressIsDottedAndNeverEmpty)
 {
     char a[16];
+    std::memset(a, 'x', sizeof a);
     PLAT_net_our_address(a, sizeof a);
-    uint32_t v = 0;
-    EXPECT_TRUE(PLAT_net_parse_ipv4(a, &v)) << a;
+    unsigned p[4] = {};
+    char tail = 0;
+    ASSERT_EQ(std::sscanf(a, "%u.%u.%u.%u%c", &p[0], &p[1], &p[2], &p[3], &tail), 4) << a;
+    for (unsigned v : p) EXPECT_LE(v, 255u) << a;
+
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    ASSERT_EQ(inet_pton(AF_INET, a, &sa.sin_addr), 1) << a;
+    const int sock = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(sock, 0);
+    EXPECT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0) << a << " is not this machine's";
+    close(sock);
+
+    bool other = false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) == 0) {
+        for (ifaddrs* i = list; i; i = i->ifa_next)
+            if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET &&
+                (ntohl(reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr) >> 24) != 127)
+                other = true;
+        freeifaddrs(list);
+    }
+    if (other) {
+        EXPECT_NE(p[0], 127u) << "the loopback stands in although the machine has an address";
+    }
+
+    char small[8];
+    PLAT_net_our_address(small, sizeof small);
+    EXPECT_EQ(std::strlen(small), 7u) << "a short buffer is filled and ended, never left empty";
 }

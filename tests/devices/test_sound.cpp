@@ -297,11 +297,11 @@ TEST_F(SoundWorld, LoudnessAndPitchArithmetic)
         float frq, vol;
         int hz, hdb;
     } cases[] = {
-        {"full", 1.0f, 0, 0, 1.0f, 1.0f, 22050, -907},
+        {"full", 1.0f, 0, 0, 1.0f, 1.0f, 22050, 0},
         {"silent and stopped", 1.0f, 0, 0, 0.0f, 0.0f, 100, -5000},
-        {"headset in the cockpit", 1.0f, 1, 0, 1.0f, 1.0f, 22050, -2412},
-        {"headset, outside view", 1.0f, 1, 1, 1.0f, 1.0f, 22050, -907},
-        {"half master volume", 0.5f, 0, 0, 1.0f, 1.0f, 22050, -2106},
+        {"headset in the cockpit", 1.0f, 1, 0, 1.0f, 1.0f, 22050, -1838},
+        {"headset, outside view", 1.0f, 1, 1, 1.0f, 1.0f, 22050, 0},
+        {"half master volume", 0.5f, 0, 0, 1.0f, 1.0f, 22050, -1464},
         {"past the top", 1.0f, 0, 0, 10.0f, 10.0f, 100000, 0},
         {"negative ratios", 1.0f, 0, 0, -1.0f, -1.0f, 100, -5000},
     };
@@ -321,7 +321,7 @@ TEST_F(SoundWorld, MixerGetsGainAndPitchOfThePlayedSound)
     ASSERT_EQ(SOUND_play_buffer(SND_AVIONICS, 1.0f, 1.0f), 0);
     float gain = 0, pitch = 0;
     gain_pitch(SND_AVIONICS, &gain, &pitch);
-    EXPECT_NEAR(gain, std::pow(10.0f, -907.0f / 2000.0f), 1e-4);
+    EXPECT_NEAR(gain, 1.0f, 1e-4);   // full volume: the recorded level
     EXPECT_NEAR(pitch, 1.0f, 1e-6);
     EXPECT_EQ(SOUND_set_frq_vol(SND_AVIONICS, 0.5f, 1.0f), 0);
     gain_pitch(SND_AVIONICS, &gain, &pitch);

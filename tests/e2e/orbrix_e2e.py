@@ -48,8 +48,8 @@ import tempfile
 import time
 
 RESOURCES = "Orbrix Resources"
-WINDOW_NAME = "Tessarin"
-MESSAGE_BOX_NAME = "Tessarin Message"
+WINDOW_NAME = "Orbrix"
+MESSAGE_BOX_NAME = "Orbrix Message"
 LOGICAL_W, LOGICAL_H = 1024, 768
 NOBODY = 65534
 

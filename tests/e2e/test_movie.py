@@ -96,8 +96,8 @@ def main():
         time.sleep(1)
         before = np.asarray(game.screenshot(os.path.join(ART, "window_before.png")), dtype=np.int32)
         # Width 320 -> 420 and height 240 -> 340: the hundreds digit of each field.
-        digit_click(game, 365, 130, 1)
-        digit_click(game, 365, 197, 1)
+        digit_click(game, 780, 230, 1)
+        digit_click(game, 780, 180, 1)
         game.move(900, 700)
         time.sleep(1)
         after = np.asarray(game.screenshot(os.path.join(ART, "window_after.png")), dtype=np.int32)

@@ -365,6 +365,9 @@ def target_cycle_reaches_third_ship(game, tag):
 
 def sound_and_seat(game):
     game.menu(606)
+    # Sound is on until the player says otherwise, device or not.
+    ok = game.click_until(26, 265 + 4, lambda a, b: tick(a, 26, 265) - tick(b, 26, 265) > 30)
+    check(ok, "the sound switch starts ticked and a click unticks it")
     ok = game.click_until(26, 265 + 4, lambda a, b: tick(b, 26, 265) - tick(a, 26, 265) > 30)
     game.shot("sound_switched_on")
     check(ok, "the sound switch ticks")

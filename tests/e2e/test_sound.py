@@ -9,6 +9,8 @@
    at idle.
 2. With no usable output the game still starts and flies, says why in one
    line of Error.out, raises no alert, and ends normally.
+3. The missing device is not stored as the player's choice: the next start
+   in the same folder, with a device, plays sound.
 """
 import os
 import struct
@@ -18,7 +20,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, failures  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, failures, wait_until  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "sound")
 
@@ -91,6 +93,10 @@ def recorded_run():
         print("idle: rms %.5f centroid %.1f Hz mid share %.3f;  full: rms %.5f centroid %.1f Hz mid share %.3f"
               % (idle + full))
         check(idle[0] > 1e-4, "the cockpit hum is heard at idle")
+        # Full volume at full throttle: loud, never clipped.
+        s = x[int(full_start * rate):int((full_end - 0.2) * rate)]
+        peak_db = 20 * np.log10(max(float(np.abs(s).max()), 1e-9))
+        check(-6.0 < peak_db < -1.0, "full volume at full throttle peaks near -3 dBFS (%.1f dBFS)" % peak_db)
         check(full[0] > idle[0] * 1.15, "louder at full throttle (rms %.5f vs %.5f)" % (full[0], idle[0]))
         check(full[1] > idle[1] + 20.0, "higher at full throttle (centroid %.0f vs %.0f Hz)" % (full[1], idle[1]))
         # The loudest single tone is the hum's 60 Hz at either throttle, so
@@ -105,22 +111,54 @@ def recorded_run():
 def silent_run():
     g = OrbrixGame(env={"ALSOFT_DRIVERS": "no_such_output"})
     try:
-        time.sleep(5.0)
-        g.key("0")
-        g.click_logical(512, 300)   # a click plays nothing and must not fail
-        time.sleep(1.0)
-        check(g.running(), "without a sound device the game keeps running")
-        img = g.screenshot()
-        a = np.asarray(img, dtype=np.int32)
-        check(a[100:600].std() > 10, "the flight is on screen")
-        status = g.close()
-        log = g.error_log()
-        check(status == 0, "the silent game ended normally (status %s)" % status)
-        lines = [ln for ln in log.splitlines() if "Sound is off" in ln]
-        check(len(lines) == 1, "one line in Error.out says why there is no sound: %r" % lines)
-        check("file: " not in log, "no alert was raised")
+        silent_checks(g)
+        heard_after_silence(g)
     finally:
         g.cleanup()
+
+
+def heard_after_silence(g):
+    """The preferences the silent run wrote, then a start with a device."""
+    check(os.path.exists(os.path.join(g.resources, "Preferences", "Orbrix.prf")),
+          "the silent run stored its preferences")
+    wav = g.path("after_silence.wav")
+    conf = g.path("alsoft.conf")
+    with open(conf, "w") as fh:
+        fh.write("[general]\ndrivers = wave\n[wave]\nfile = %s\n" % wav)
+    g.env.update({"ALSOFT_CONF": conf, "ALSOFT_DRIVERS": "wave"})
+    g.start()
+    g.wait_for_log("lowest free text index=", timeout=90)
+    # The cockpit hum plays from the first frame of the flight.
+    ok, rms = wait_until(lambda: loudness(wav), 20)
+    g.close()
+    check(ok, "a start with a sound device after one without plays sound (rms %.5f)" % rms)
+
+
+def loudness(wav):
+    if not os.path.exists(wav) or os.path.getsize(wav) < 4096:
+        return False, 0.0
+    x, rate = read_wave(wav)
+    if len(x) < rate:
+        return False, 0.0
+    rms = float(np.sqrt(np.mean(x[-rate:] ** 2)))
+    return rms > 1e-4, rms
+
+
+def silent_checks(g):
+    time.sleep(5.0)
+    g.key("0")
+    g.click_logical(512, 300)   # a click plays nothing and must not fail
+    time.sleep(1.0)
+    check(g.running(), "without a sound device the game keeps running")
+    img = g.screenshot()
+    a = np.asarray(img, dtype=np.int32)
+    check(a[100:600].std() > 10, "the flight is on screen")
+    status = g.close()
+    log = g.error_log()
+    check(status == 0, "the silent game ended normally (status %s)" % status)
+    lines = [ln for ln in log.splitlines() if "Sound is off" in ln]
+    check(len(lines) == 1, "one line in Error.out says why there is no sound: %r" % lines)
+    check("file: " not in log, "no alert was raised")
 
 
 def main():

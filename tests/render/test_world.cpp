@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 static const float PI = 3.1415927f;
 
 TEST_F(RenderWorld, OrbitPanTurnsAtItsRateAndStopsShortOfThePoles)
@@ -168,6 +170,32 @@ TEST_F(RenderWorld, DefaultsAndStarField)
     EXPECT_FLOAT_EQ(net.data_rate, 20.0f);
     EXPECT_STREQ(net.str_port_them[39], "49000");
 
+    // The star field: a fresh one each time, every star inside the sky's
+    // cube, and the stars spread over all of it rather than bunched.
+    const auto serial = reg.star_serial;
+    init_world_rendering(1);
+    EXPECT_NE(reg.star_serial, serial);
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    int octant[8] = {};
+    for (int i = 0; i < MAX_STARS; i++) {
+        int o = 0;
+        for (int k = 0; k < 3; k++) {
+            const float v = reg.star_xyz[i][k];
+            ASSERT_TRUE(v >= -1.0e7f && v <= 1.0e7f) << "star " << i << " axis " << k << " at " << v;
+            lo[k] = std::fmin(lo[k], v);
+            hi[k] = std::fmax(hi[k], v);
+            o |= (v > 0.0f) << k;
+        }
+        octant[o]++;
+    }
+    for (int k = 0; k < 3; k++) {
+        EXPECT_LT(lo[k], -0.95e7f) << "axis " << k;
+        EXPECT_GT(hi[k], 0.95e7f) << "axis " << k;
+    }
+    for (int o = 0; o < 8; o++) EXPECT_NEAR(octant[o], MAX_STARS / 8, MAX_STARS / 40) << "octant " << o;
+    const float first_star = reg.star_xyz[0][0];
+    init_world_rendering(1);
+    EXPECT_NE(reg.star_xyz[0][0], first_star) << "the second field repeats the first";
 }
 
 class Dust : public RenderGL {
