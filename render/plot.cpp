@@ -471,12 +471,12 @@ static void plot_comet_tail(const obj_struct& o)
     glPopMatrix();
 }
 
-static void plot_planet(const obj_struct& o)
+static void plot_planet(const obj_struct& o, bool polar = true)
 {
     glPushMatrix();
     glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
     const float eye[3] = {ren.view_xyz[0] - o.xyz[0], ren.view_xyz[1] - o.xyz[1], ren.view_xyz[2] - o.xyz[2]};
-    OGL_draw_planet_list(eye, o.radius);
+    OGL_draw_planet_list(eye, o.radius, polar);
     glPopMatrix();
 }
 
@@ -797,7 +797,9 @@ static void plot_planet_detail(const obj_struct& o)
     // make the tiles square at the equator.
     glScalef(planet_detail_tiles, planet_detail_tiles * 0.5f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
-    plot_planet(o);
+    // Round the poles the longitudes crowd together and squeeze the tiles
+    // into streaks; the caps there are ice, which wants no ground detail.
+    plot_planet(o, false);
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

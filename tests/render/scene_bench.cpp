@@ -263,6 +263,17 @@ static void setup_planet_low()
     flt[0].the = 65.0f;
     flt[0].psi = flt[0].phi = 0.0f;
 }
+// Low over the north pole's ice, looking across it.
+static void setup_planet_pole()
+{
+    setup_planet();
+    const obj_struct& p = obj[reg.planet_ind];
+    flt[0].x = p.xyz[0];
+    flt[0].y = p.xyz[1] + p.radius + 2500.0f;
+    flt[0].z = p.xyz[2];
+    flt[0].the = -25.0f;
+    flt[0].psi = flt[0].phi = 0.0f;
+}
 static void setup_comet()
 {
     load_ships(1, "hornet.spa", "hornet.spa");
@@ -380,6 +391,7 @@ static const scene_case cases[] = {
     {"asteroids_308", setup_asteroids, true},
     {"planet_312", setup_planet, true},
     {"planet_low", setup_planet_low, false},
+    {"planet_pole", setup_planet_pole, false},
     {"comet_307", setup_comet, true},
     {"battle_9", setup_battle, true},
     {"fire", setup_fire, true},
