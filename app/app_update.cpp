@@ -17,6 +17,7 @@
 #include "ui/win_dataout.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -85,6 +86,23 @@ void log_hits_taken()
     xer.flush();
 }
 
+// When the end-to-end harness asks for the frame log it also gets the
+// player's speed once a second of game time, so that a run can see the ship
+// speed up and brake without reading digits off the screen.
+void log_speed()
+{
+    static const bool wanted = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
+    static float next_time = 0.0f;
+    if (!wanted || !xer.is_open()) return;
+    if (mnw.totl_time < next_time - 1.0f) next_time = 0.0f;   // a restart began the clock again
+    if (mnw.totl_time < next_time) return;
+    next_time = std::floor(mnw.totl_time) + 1.0f;
+    const float v = std::sqrt(flt[0].vx * flt[0].vx + flt[0].vy * flt[0].vy + flt[0].vz * flt[0].vz);
+    xer << "speed " << (int)std::lround(v) << " m/s, throttle " << flt[0].YK_thro << (flt[0].in_reverse ? " reverse" : "")
+        << ", game time " << mnw.totl_time << "\n";
+    xer.flush();
+}
+
 // A frame slower than the player's lowest frame rate is flown in several
 // equal steps, none longer than that rate's period, so the flight model
 // keeps its accuracy on a slow machine and still keeps pace with the clock.
@@ -100,6 +118,7 @@ void step_physics()
         }
         manage_space();
         log_hits_taken();
+        log_speed();
     }
     mnw.prd_FM = frame;
 }

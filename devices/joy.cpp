@@ -245,6 +245,27 @@ void JOY_close()
     if (g_sim_joy_get == JOY_get) g_sim_joy_get = nullptr;
 }
 
+joy_device_info JOY_device_info(int device)
+{
+    joy_device_info info{};
+    if (device < 0 || device >= PJ_MAX_DEVICES) return info;
+    // Walks the shapes in the order pack_devices lays them out.
+    int next_raw = 0, next_btn = 0;
+    for (int d = 0; d < device; d++) {
+        if (!g_shape[d].known) continue;
+        next_raw += g_shape[d].num_axes;
+        next_btn += g_shape[d].num_hats * JOY_HAT_SLOTS + g_shape[d].num_buttons;
+    }
+    info.present = g_state[device].present;
+    if (!info.present) return info;
+    info.num_axes = g_state[device].num_axes;
+    info.num_hats = g_state[device].num_hats;
+    info.num_buttons = g_state[device].num_buttons;
+    info.first_raw = next_raw;
+    info.first_button = next_btn;
+    return info;
+}
+
 int JOY_devices_present()
 {
     int n = 0;

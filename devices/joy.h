@@ -94,6 +94,15 @@ int in_contin_fire();   // 1 while it is held
 void JOY_reset_calibration(int slot);
 // Controllers plugged in now.
 int JOY_devices_present();
+
+// What one controller slot offers and where its inputs land among the raw
+// and button slots (0-based; the settings screen numbers boxes from 1).
+struct joy_device_info {
+    int present;
+    int num_axes, num_hats, num_buttons;
+    int first_raw, first_button;   // a hat fills JOY_HAT_SLOTS button slots
+};
+joy_device_info JOY_device_info(int device);
 // An external control panel supplies the controls instead of the sticks.
 bool JOY_panel_active();
 

@@ -589,8 +589,10 @@ void OGL_number(int color, float x, float y, float input, int dig, int dec, int 
         const int m = (int)nearest((float)v);
         // The point goes between the first two digit cells, as in a plain
         // number: two pixels further on it sat on the second digit of the
-        // small font, and "1.54x5" read "154x5".
-        OGL_char(c + 1.5f * p, y0 - 1, s1, t1, ds, dt, cell_point, charset);
+        // small font, and "1.54x5" read "154x5". It stands on the line like
+        // every other point: a line lower, the numbers' two-texel point
+        // would reach below it and read as a comma.
+        OGL_char(c + 1.5f * p, y0, s1, t1, ds, dt, cell_point, charset);
         OGL_char(c + 1 * p, y0, s1, t1, ds, dt, 1 + (m / 100) % 10, charset);
         OGL_char(c + 2 * p, y0, s1, t1, ds, dt, 1 + (m / 10) % 10, charset);
         OGL_char(c + 3 * p, y0, s1, t1, ds, dt, 1 + m % 10, charset);

@@ -30,6 +30,11 @@ const float fog_near = 1000000.0f;
 const float fog_far = 9000000.0f;
 const float HUD_alpha = 0.25f;
 const float planet_linear_texel_px = 4.0f;
+// Ground detail: tiled this many times round the equator, and drawn only
+// while a tile under the camera is this many pixels wide: smaller, the
+// mipmaps have faded it to plain grey and the pass would cost for nothing.
+const float planet_detail_tiles = 4096.0f;
+const float planet_detail_tile_px = 16.0f;
 const float rock_one_texel_px = 64.0f;
 const float rock_plain_px = 32.0f;
 
@@ -466,12 +471,12 @@ static void plot_comet_tail(const obj_struct& o)
     glPopMatrix();
 }
 
-static void plot_planet(const obj_struct& o)
+static void plot_planet(const obj_struct& o, bool polar = true)
 {
     glPushMatrix();
     glTranslatef(o.xyz[0], o.xyz[1], o.xyz[2]);
     const float eye[3] = {ren.view_xyz[0] - o.xyz[0], ren.view_xyz[1] - o.xyz[1], ren.view_xyz[2] - o.xyz[2]};
-    OGL_draw_planet_list(eye, o.radius);
+    OGL_draw_planet_list(eye, o.radius, polar);
     glPopMatrix();
 }
 
@@ -768,6 +773,40 @@ int planet_min_filter(float R, float altitude, float ppu, float texels)
     return texel_px >= planet_linear_texel_px ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
 }
 
+bool planet_detail_shows(float R, float altitude, float ppu)
+{
+    if (!(R > 0.0f) || !(ppu > 0.0f)) return false;
+    const float tile_px = 6.2831853f * R / planet_detail_tiles * ppu / std::max(altitude, 1.0f);
+    return tile_px >= planet_detail_tile_px;
+}
+
+// The planet's own texture holds one texel for kilometres of ground: low
+// over it the surface was flat colour. A second pass lays the grey detail
+// texture over it (2 x detail x ground), tiled many times round the sphere;
+// the detail's mipmaps fade to mid grey, which changes nothing, so it shows
+// near the ground and is gone towards the horizon and from orbit.
+static void plot_planet_detail(const obj_struct& o)
+{
+    OGL_setstate(ST_GLOW);
+    OGL_bind(TEX_PLANET_DETAIL, 0);
+    glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    // Longitude spans twice the latitude's texture units: equal scales
+    // make the tiles square at the equator.
+    glScalef(planet_detail_tiles, planet_detail_tiles * 0.5f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    // Round the poles the longitudes crowd together and squeeze the tiles
+    // into streaks; the caps there are ice, which wants no ground detail.
+    plot_planet(o, false);
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // 9. The planet.
 static void scene_planet(int nobj)
 {
@@ -785,6 +824,7 @@ static void scene_planet(int nobj)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         planet_min_filter(o.radius, alt, vv.pix_per_unit, ren.tex_dx_tot[TEX_PLANET]));
         plot_planet(o);
+        if (planet_detail_shows(o.radius, alt, vv.pix_per_unit)) plot_planet_detail(o);
     }
 }
 

@@ -16,6 +16,9 @@ extern const float planet_linear_texel_px;
 // GL minification filter for a planet of radius R seen from `altitude` above
 // its surface, ppu pixels per world unit at depth 1, a texture `texels` wide.
 int planet_min_filter(float R, float altitude, float ppu, float texels);
+// Whether the ground detail is laid over a planet of radius R seen from
+// `altitude`, ppu pixels per world unit at depth 1.
+bool planet_detail_shows(float R, float altitude, float ppu);
 // Rocks whose picture is smaller than this many pixels in radius are
 // sampled one texel at a time; under rock_plain_px they are drawn without
 // the texture, in its mean colour.

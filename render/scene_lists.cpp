@@ -278,13 +278,14 @@ bool OGL_planet_patch_seen(const float* centre, float reach, const float* axis, 
     return best > R * std::cos(planet_facet_rad);
 }
 
-void OGL_draw_planet_list(const float* eye, float R)
+void OGL_draw_planet_list(const float* eye, float R, bool polar)
 {
     OGL_lists_check_context();
     view_volume vv;
     if (eye) VIEW_volume_now(&vv);
     planet_patches_drawn = 0;
-    for (int row = 0; row < PATCH_ROWS; row++)
+    const int first = polar ? 0 : 1, last = polar ? PATCH_ROWS : PATCH_ROWS - 1;
+    for (int row = first; row < last; row++)
         for (int col = 0; col < PATCH_COLS; col++) {
             planet_patch& p = planet_patches[row][col];
             if (eye) {

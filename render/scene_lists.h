@@ -47,7 +47,8 @@ void OGL_draw_star_list();
 // The planet: with `eye` (the camera in the planet's frame) and its radius
 // R, only the patches in view and at least partly this side of the horizon;
 // without, the whole sphere.
-void OGL_draw_planet_list(const float* eye = nullptr, float R = 0.0f);
+// `polar` false leaves out the two rows of patches round the poles.
+void OGL_draw_planet_list(const float* eye = nullptr, float R = 0.0f, bool polar = true);
 extern int planet_patches_drawn;
 // Whether a patch of the planet of radius R, within `reach` of `centre`,
 // its normals within `spread` radians of `axis`, can show a face to a camera

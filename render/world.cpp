@@ -51,6 +51,7 @@ static const world_tex world_textures[] = {
     {TEX_ASTEROID, "universe:asteroid.bmp", -108},
     {TEX_COMET_TAIL, "universe:comet tail.bmp", -112},
     {TEX_PLANET, "universe:planet.bmp", -108},
+    {TEX_PLANET_DETAIL, "universe:planet detail.bmp", -108},
     {TEX_TORPEDO, "fire:torpedo.bmp", -112},
     {TEX_FLAME, "fire:flame.bmp", -112},
 };

@@ -9,6 +9,7 @@ enum {
     TEX_FLAME = 208,
     TEX_TREE = 377,
     TEX_PLANET = 384,
+    TEX_PLANET_DETAIL = 378,   // a repeating slot
     TEX_BODY_SIDE = 398,
     TEX_BODY_END = 399,
     TEX_BRIDGE = 400,

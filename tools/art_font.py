@@ -136,6 +136,13 @@ MONO_WIDE = {
     '7': _g('###', '..#', '..#', '.#.', '.#.', '.#.', '.#.'),
     '8': _g('###', '#.#', '#.#', '###', '#.#', '#.#', '###'),
     '9': _g('###', '#.#', '#.#', '###', '..#', '..#', '###'),
+    # The numbers' point and comma are twice as tall as the text's: a single
+    # texel was easy to miss beside the digits and vanished when the screen
+    # is drawn smaller than the logical one. One column is all the room the
+    # six-unit cells leave with a blank column either side; the comma still
+    # reaches below the line where the point stops on it.
+    '.': _g('#', '#', top=5),
+    ',': _g('#', '#', '#', top=5),
 }
 
 # Column of the point and the comma in the monospaced block. A number draws

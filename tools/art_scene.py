@@ -467,6 +467,29 @@ def flame():
     return to_img(col, np.clip(alpha, 0, 1))
 
 
+def planet_detail():
+    """Ground detail laid over the planet near the surface, drawn as
+    2 x texel x ground: mid grey leaves the ground as it is. Its mean is
+    mid grey, so its mipmaps (2 x 2 means) fade to no change with distance
+    and the detail shows only where the ground is near."""
+    h = w = 256
+    broad = fnoise(h, w, 1.6, 121, lo_cut=2.0)
+    fine = fnoise(h, w, 1.0, 122, lo_cut=8.0)
+    n = 0.65 * broad + 0.35 * fine
+    # Nothing broader than a sixteenth of the tile: the small mipmaps must
+    # come out grey, and a broad blotch repeated round the planet would show
+    # as a pattern from afar.
+    spec = np.fft.rfft2(n)
+    fy = np.fft.fftfreq(h)[:, None] * h
+    fx = np.fft.rfftfreq(w)[None, :] * w
+    spec[np.sqrt(fx * fx + fy * fy) < 16] = 0
+    n = np.fft.irfft2(spec, s=(h, w))
+    n = n / (np.abs(n).max() or 1)
+    grey = 128 + 70 * n
+    grey += 128 - grey.mean()
+    return to_img(np.repeat(grey[..., None], 3, axis=2))
+
+
 def all_textures():
     """(path relative to the bitmaps folder, image) for every scene texture."""
     return [
@@ -483,6 +506,7 @@ def all_textures():
         ('universe/asteroid.png', asteroid()),
         ('universe/comet tail.png', comet_tail()),
         ('universe/planet.png', planet()),
+        ('universe/planet detail.png', planet_detail()),
         ('fire/torpedo.png', torpedo_atlas()),
         ('fire/flame.png', flame()),
     ]

@@ -1291,6 +1291,45 @@ for _lang, _names in JOY_BUTTONS.items():
     for _i, _label in enumerate(COMBAT[_lang]):
         TEXTS[_lang][COMBAT_FIRST + _i] = _label
 
+# The joystick window's own panels: the response curves, the calibration
+# note, the gauge names and what each controller offers.
+JOY_WINDOW_FIRST = 1100
+JOY_WINDOW = {
+    "en": ["Stick response", "pitch|{ 1 answers the stick most directly; lower values are gentler near the centre",
+           "roll|", "yaw|", "1 follows the stick most directly; lower values make small movements gentler.",
+           "How to calibrate", "roll across, pitch up and down", "yaw", "Controllers",
+           "Controller %d, axes: %d", "hats: %d, buttons: %d", "axes: rows %d to %d of Assignments",
+           "hats and buttons: boxes %d to %d", "No controller found. One plugged in now appears here."],
+    "fr": ["Réponse du manche", "tangage|{ 1 suit le manche au plus près; moins adoucit le centre",
+           "roulis|", "lacet|", "1 suit le manche au plus près; moins rend les petits gestes plus doux.",
+           "Comment régler", "roulis en travers, tangage en hauteur", "lacet", "Manettes",
+           "Manette %d, axes: %d", "chapeaux: %d, boutons: %d", "axes: lignes %d à %d de Axes et boutons",
+           "chapeaux et boutons: cases %d à %d", "Aucune manette. Une manette branchée apparaît ici."],
+    "de": ["Knüppelverhalten", "Nicken|{ 1 folgt dem Knüppel direkt; kleinere Werte sind in der Mitte sanfter",
+           "Rollen|", "Gieren|", "1 folgt dem Knüppel direkt; kleinere Werte machen kleine Bewegungen sanfter.",
+           "So kalibrieren Sie", "Rollen quer, Nicken auf und ab", "Gieren", "Steuergeräte",
+           "Gerät %d, Achsen: %d", "Coolie-Hats: %d, Knöpfe: %d", "Achsen: Zeilen %d bis %d der Zuordnung",
+           "Hats und Knöpfe: Felder %d bis %d", "Kein Steuergerät gefunden. Ein neues erscheint sofort hier."],
+    "it": ["Risposta della cloche", "beccheggio|{ 1 segue la cloche direttamente; meno addolcisce il centro",
+           "rollio|", "imbardata|", "1 segue la cloche direttamente; valori minori addolciscono i piccoli movimenti.",
+           "Come calibrare", "rollio in orizzontale, beccheggio in verticale", "imbardata", "Controller",
+           "Controller %d, assi: %d", "cappellotti: %d, pulsanti: %d", "assi: righe da %d a %d delle assegnazioni",
+           "cappellotti e pulsanti: caselle da %d a %d", "Nessun controller. Uno collegato ora appare qui."],
+    "es": ["Respuesta de la palanca", "cabeceo|{ 1 sigue la palanca directamente; menos suaviza el centro",
+           "alabeo|", "guiñada|", "1 sigue la palanca directamente; valores menores suavizan los movimientos pequeños.",
+           "Cómo calibrar", "alabeo en horizontal, cabeceo en vertical", "guiñada", "Mandos",
+           "Mando %d, ejes: %d", "sombreretes: %d, botones: %d", "ejes: filas %d a %d de asignaciones",
+           "sombreretes y botones: casillas %d a %d", "Ningún mando. Uno conectado ahora aparece aquí."],
+    "pt": ["Resposta do manche", "arfagem|{ 1 segue o manche diretamente; menos suaviza o centro",
+           "rolagem|", "guinada|", "1 segue o manche diretamente; valores menores suavizam os pequenos movimentos.",
+           "Como calibrar", "rolagem na horizontal, arfagem na vertical", "guinada", "Controles",
+           "Controle %d, eixos: %d", "chapéus: %d, botões: %d", "eixos: linhas %d a %d das atribuições",
+           "chapéus e botões: caixas %d a %d", "Nenhum controle. Um conectado agora aparece aqui."],
+}
+for _lang, _lines in JOY_WINDOW.items():
+    for _i, _line in enumerate(_lines):
+        TEXTS[_lang][JOY_WINDOW_FIRST + _i] = _line
+
 # The game draws its texts with the ASCII font; nothing draws a text string
 # with the Korean glyphs, so the Korean text file carries the English words
 # (its menus are Korean).

@@ -10,6 +10,9 @@
 #include "core/ren.h"
 #include "ui/hl_btn.h"
 
+#include "platform/plat_joy.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,11 +50,32 @@ void read_sticks()
 // curved reading back into the stick's own deflection.
 float curve_exponent(int axis) { return fltlim(4.5f - 3.0f * mnw.joy_power_rat[axis], 1.5f, 4.5f); }
 
+// Texts of this window's own panels.
+constexpr int TXT_RESPONSE = 1100, TXT_RESPONSE_FIELD = 1101, TXT_RESPONSE_NOTE = 1104;
+constexpr int TXT_HOW_TO = 1105, TXT_GAUGE_STICK = 1106, TXT_GAUGE_YAW = 1107;
+constexpr int TXT_CONTROLLERS = 1108, TXT_DEV_AXES = 1109, TXT_DEV_BUTTONS = 1110;
+constexpr int TXT_DEV_ROWS = 1111, TXT_DEV_BOXES = 1112, TXT_NO_DEVICE = 1113;
+constexpr int PANEL_TITLE_DY = 30;   // room under a panel's title before its content
+
+// The response curve of each stick axis, beside its dead zone: nothing
+// else in the game lets the player set it.
+void response_panel(float y0, float y1)
+{
+    static const int curve_of[3] = {JOY_CURVE_PITCH, JOY_CURVE_ROLL, JOY_CURVE_YAW};
+    const float y = y1 - PANEL_TITLE_DY - 30;
+    for (int i = 0; i < 3; i++)
+        BTN_flt_range(120 + 150.0f * i, y, &mnw.joy_power_rat[curve_of[i]], 3, 2, 0.0f, 1.0f,
+                      mnw.text[TXT_RESPONSE_FIELD + i]);
+    if (y - 40 > y0) OGL_string(COL_GAUGE, 20, y - 40, mnw.text[TXT_RESPONSE_NOTE], 440, FONT_PROP);
+}
+
 void calibration_tab()
 {
-    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 226, "", &wx1, &wy1);
-    BTN_subwin(0, PANEL_LOW, -1, wy1, -1, 160, mnw.text[403], &wx1, &wy1);
-    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, wy1, -1, -1, mnw.text[403], &wx1, &wy2);
+    float top_y0;
+    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 226, mnw.text[TXT_HOW_TO], &wx1, &wy1);
+    BTN_subwin(0, PANEL_LOW, -1, wy1, -1, 160, mnw.text[403], &wx1, &top_y0);
+    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, top_y0, -1, -1, mnw.text[TXT_RESPONSE], &wx1, &wy2);
+    response_panel(top_y0, wy2 - 10);
     // The gauges stand from the start, centred, so that the player sees
     // what moving the stick will do before it has moved.
     for (int i = 0; i < 3; i++) mnw.joy_null_rat[i] *= 1.0f - fltlim(mnw.prd_UI, 0.0f, 1.0f);
@@ -68,15 +92,50 @@ void calibration_tab()
     util_cal_scale(1, 126, 264, mnw.joy_null_rat[JOY_CURVE_YAW], 0);
     OGL_framerect(COL_GAUGE, 1.0f, 126 + 50 * roll - 1, 334 - 50 * pitch - 1, 3, 3);
     OGL_framerect(COL_GAUGE, 1.0f, 126 + 50 * yaw - 1, 264 - 1, 3, 3);
-    OGL_string(COL_GAUGE, 20, 220, mnw.text[mnw.framerateOK ? 279 : 280], 300, FONT_PROP);
+    OGL_string(COL_GAUGE, 200, 330, mnw.text[TXT_GAUGE_STICK], 300, FONT_PROP);
+    OGL_string(COL_GAUGE, 200, 260, mnw.text[TXT_GAUGE_YAW], 300, FONT_PROP);
+    OGL_string(COL_GAUGE, 20, 190, mnw.text[mnw.framerateOK ? 279 : 280], 300, FONT_PROP);
+}
+
+// What each controller plugged in offers, and where its axes and buttons
+// appear on the assignment tab: the numbers the player looks for there.
+void controllers_panel(float x, float y)
+{
+    read_sticks();
+    char line[200];
+    int shown = 0;
+    for (int d = 0; d < PJ_MAX_DEVICES; d++) {
+        const joy_device_info info = JOY_device_info(d);
+        if (!info.present) continue;
+        format_checked(line, sizeof line, mnw.text[TXT_DEV_AXES], "dd", 0, d + 1, info.num_axes);
+        OGL_string(COL_GAUGE, x, y, line, 9999, FONT_PROP);
+        format_checked(line, sizeof line, mnw.text[TXT_DEV_BUTTONS], "dd", 0, info.num_hats, info.num_buttons);
+        OGL_string(COL_GAUGE, x + 20, y - 20, line, 9999, FONT_PROP);
+        if (info.num_axes > 0) {
+            format_checked(line, sizeof line, mnw.text[TXT_DEV_ROWS], "dd", 0, info.first_raw + 1,
+                           std::min(info.first_raw + info.num_axes, JOY_RAW_SLOTS));
+            OGL_string(COL_GAUGE, x + 20, y - 40, line, 9999, FONT_PROP);
+        }
+        const int boxes = info.num_hats * JOY_HAT_SLOTS + info.num_buttons;
+        if (boxes > 0) {
+            format_checked(line, sizeof line, mnw.text[TXT_DEV_BOXES], "dd", 0, info.first_button + 1,
+                           std::min(info.first_button + boxes, JOY_BUTTON_SLOTS));
+            OGL_string(COL_GAUGE, x + 20, y - 60, line, 9999, FONT_PROP);
+        }
+        y -= 100;
+        shown++;
+    }
+    if (!shown) OGL_string(COL_GAUGE, x, y, mnw.text[TXT_NO_DEVICE], 440, FONT_PROP);
 }
 
 // Height and roll sit a field's width further right than the tightest
 // layout, so that the labels before them never cover a number.
 void equipment_tab()
 {
-    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, -1, 580, -1, "", &wx1, &wy1);
-    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, wx1, -1, -1, -1, "", &wx1, &wy1);
+    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, -1, 580, -1, mnw.text[376], &wx1, &wy1);
+    const float right_x = wx1;
+    BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, right_x, -1, -1, -1, mnw.text[TXT_CONTROLLERS], &wx1, &wy1);
+    controllers_panel(right_x + 20, wy1 - 10 - PANEL_TITLE_DY - 20);
     BTN_bool(150, 660, &mnw.eq_motion_seat, mnw.text[153], 0);
     BTN_bool(150, 630, &mnw.eq_rcjoy, mnw.text[155], 0);
     BTN_bool(150, 600, &mnw.eq_stereo_glasses, mnw.text[156], 0);

@@ -304,6 +304,39 @@ TEST_F(Stick, HotPlugKeepsSlotsAndLeavesNoAxisStuck)
     PLAT_joy_detach_virtual(again);
 }
 
+// The settings screen tells the player where each controller's inputs
+// land; those numbers must be the slots the reader really fills, also while
+// a controller that has gone still holds its place.
+TEST_F(Stick, DeviceInfoNamesTheSlotsTheReaderFills)
+{
+    calibrate_full_range();
+    const int second = PLAT_joy_attach_virtual(2, 4, 0);
+    ASSERT_GE(second, 0);
+    read();
+    const joy_device_info first = JOY_device_info(0), info = JOY_device_info(1);
+    EXPECT_EQ(first.present, 1);
+    EXPECT_EQ(first.num_axes, 4);
+    EXPECT_EQ(first.num_hats, 1);
+    EXPECT_EQ(first.num_buttons, 16);
+    ASSERT_EQ(info.present, 1);
+    EXPECT_EQ(info.first_raw, 4);
+    EXPECT_EQ(info.first_button, JOY_HAT_SLOTS + 16);
+    EXPECT_EQ(JOY_device_info(2).present, 0);
+    EXPECT_EQ(JOY_device_info(-1).present, 0);
+
+    ASSERT_TRUE(PLAT_joy_detach_virtual(stick));
+    read();
+    EXPECT_EQ(JOY_device_info(0).present, 0);
+    const joy_device_info kept = JOY_device_info(1);
+    PLAT_joy_set_virtual_axis(second, 1, 1.0f);
+    PLAT_joy_set_virtual_button(second, 3, 1);
+    read();
+    EXPECT_EQ(kept.first_raw, 4);
+    EXPECT_NEAR(mnw.joy_raw_dat[kept.first_raw + 1], 100.0f, 1e-3);
+    EXPECT_EQ(mnw.n_button_pressed[kept.first_button + 3], 1);
+    PLAT_joy_detach_virtual(second);
+}
+
 TEST_F(Stick, TheFlightStepReadsThroughTheHook)
 {
     calibrate_full_range();

@@ -180,17 +180,17 @@ TEST_F(Draw, MantissaFormWhenTheCellsAreTooFew)
 {
     // 15 in one cell: 0.15x2.
     expect_same_as([](float x, float y) { OGL_number(0, x, y, 15, 1, 0, 101); },
-                   {{0, 0, '0'}, {3, -1, '.'}, {6, 0, '1'}, {12, 0, '5'}, {18, 0, 'x'}, {24, 0, '2'}}, 101);
+                   {{0, 0, '0'}, {3, 0, '.'}, {6, 0, '1'}, {12, 0, '5'}, {18, 0, 'x'}, {24, 0, '2'}}, 101);
     // 123456 in four cells: 1.23x5, six cells regardless of dig.
     expect_same_as([](float x, float y) { OGL_number(0, x, y, 123456, 4, 0, 102); },
-                   {{0, 0, '1'}, {5, -1, '.'}, {10, 0, '2'}, {20, 0, '3'}, {30, 0, 'x'}, {40, 0, '5'}}, 102);
+                   {{0, 0, '1'}, {5, 0, '.'}, {10, 0, '2'}, {20, 0, '3'}, {30, 0, 'x'}, {40, 0, '5'}}, 102);
 }
 
 TEST_F(Draw, HugeAndUndefinedNumbers)
 {
     // 3e20 needs a two-digit exponent: 300x20 takes a sixth cell.
     expect_same_as([](float x, float y) { OGL_number(0, x, y, 3e20f, 4, 0, 102); },
-                   {{0, 0, '3'}, {5, -1, '.'}, {10, 0, '0'}, {20, 0, '0'}, {30, 0, 'x'}, {40, 0, '2'}, {50, 0, '0'}},
+                   {{0, 0, '3'}, {5, 0, '.'}, {10, 0, '0'}, {20, 0, '0'}, {30, 0, 'x'}, {40, 0, '2'}, {50, 0, '0'}},
                    102);
     // An undefined value draws dashes and returns.
     expect_same_as([](float x, float y) { OGL_number(0, x, y, std::nanf(""), 3, 1, 101); },

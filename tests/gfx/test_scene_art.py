@@ -38,6 +38,24 @@ class SceneArt(unittest.TestCase):
         # and it is not a flat colour
         self.assertGreater(a.std(), 2.0)
 
+    def test_planet_detail_fades_to_no_change_with_distance_and_tiles(self):
+        a = np.asarray(Image.open(os.path.join(UNIVERSE, "planet detail.png")).convert("RGB"), float)
+        self.assertEqual(np.abs(a[..., 0] - a[..., 1]).max() + np.abs(a[..., 1] - a[..., 2]).max(), 0,
+                         "a tint would colour the ground")
+        g = a[..., 0]
+        # Drawn as 2 x texel x ground: near the ground it must show...
+        self.assertGreater(g.std(), 12.0)
+        # ...and its small mipmaps (2 x 2 means) must sit at mid grey, or the
+        # planet seen from afar turns darker or lighter.
+        h, w = g.shape
+        level = g.reshape(16, h // 16, 16, w // 16).mean(axis=(1, 3))
+        self.assertLess(np.abs(level - 128).max(), 10.0)
+        self.assertLess(abs(g.mean() - 128), 1.5)
+        # Repeated thousands of times round the planet: no seam where it wraps.
+        inner = np.abs(np.diff(g, axis=1)).mean()
+        self.assertLess(np.abs(g[:, 0] - g[:, -1]).mean(), 2 * inner)
+        self.assertLess(np.abs(g[0, :] - g[-1, :]).mean(), 2 * inner)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

@@ -250,6 +250,30 @@ static void setup_planet()
     region(312);
     ren.view_menu_TYPE = VIEW_FORWARD;
 }
+// Low over the planet, looking ahead and down across the ground.
+static void setup_planet_low()
+{
+    setup_planet();
+    const obj_struct& p = obj[reg.planet_ind];
+    // Over the equator, on the side the ship's nose points away from, nose
+    // raised to 25 degrees below the horizon.
+    flt[0].x = p.xyz[0];
+    flt[0].y = p.xyz[1];
+    flt[0].z = p.xyz[2] + p.radius + 2500.0f;
+    flt[0].the = 65.0f;
+    flt[0].psi = flt[0].phi = 0.0f;
+}
+// Low over the north pole's ice, looking across it.
+static void setup_planet_pole()
+{
+    setup_planet();
+    const obj_struct& p = obj[reg.planet_ind];
+    flt[0].x = p.xyz[0];
+    flt[0].y = p.xyz[1] + p.radius + 2500.0f;
+    flt[0].z = p.xyz[2];
+    flt[0].the = -25.0f;
+    flt[0].psi = flt[0].phi = 0.0f;
+}
 static void setup_comet()
 {
     load_ships(1, "hornet.spa", "hornet.spa");
@@ -366,6 +390,8 @@ static const scene_case cases[] = {
     {"default_chase", setup_default_chase, true},
     {"asteroids_308", setup_asteroids, true},
     {"planet_312", setup_planet, true},
+    {"planet_low", setup_planet_low, false},
+    {"planet_pole", setup_planet_pole, false},
     {"comet_307", setup_comet, true},
     {"battle_9", setup_battle, true},
     {"fire", setup_fire, true},
@@ -557,6 +583,7 @@ static int run_bench(float seconds, const char* only)
         {"default region (cockpit)", setup_default_cockpit, [] { frame(true); }},
         {"region 308, top asteroids", setup_asteroids, [] { frame(true); }},
         {"region 312, planet", setup_planet, [] { frame(true); }},
+        {"planet low, ground detail", setup_planet_low, [] { frame(false); }},
         {"9 ships engaged", setup_battle, [] { frame(true); }},
         {"death blast, spot camera", setup_death_spot, [] { blasts_keep_going(); frame(false); }},
         {"torpedo blast at cockpit", setup_torpedo_at_cockpit, [] { blasts_keep_going(); frame(false); }},

@@ -113,6 +113,26 @@ TEST(PlanetFilter, LinearOnlyWhileTheTextureIsMagnified)
     EXPECT_EQ(planet_min_filter(R, 10.0f, ppu, 0.0f), GL_LINEAR_MIPMAP_LINEAR) << "no texture loaded";
 }
 
+// The ground detail pass costs a second fill of the planet: it is drawn
+// near the ground, where it shows, and not from orbit, where its mipmaps
+// have faded it to nothing.
+TEST(PlanetDetail, DrawnNearTheGroundOnly)
+{
+    const float R = 1.27e7f, ppu = 512.0f;   // region 312's planet: tiles of about 19.5 km
+    const struct {
+        float altitude;
+        bool shows;
+    } rows[] = {
+        {2500.0f, true},    // low over the ground
+        {6.0e5f, true},     // a tile still 17 pixels wide
+        {7.0e5f, false},    // 14 pixels: faded
+        {3.1e6f, false},    // the 312 start
+        {-5.0f, true},      // below the surface counts as on it
+    };
+    for (const auto& r : rows) EXPECT_EQ(planet_detail_shows(R, r.altitude, ppu), r.shows) << r.altitude;
+    EXPECT_FALSE(planet_detail_shows(0.0f, 10.0f, ppu)) << "no planet";
+}
+
 // [SECTION] compiled lists in a real window -----------------------------------------
 
 class SceneLists : public RenderGL {
