@@ -23,6 +23,15 @@ void set_path(char* dst, const char* folder, const char* name)
 
 } // namespace
 
+void APPLICATION_editor_defaults()
+{
+    set.edit_xyz[0] = 0.0f;
+    set.edit_xyz[1] = 0.0f;
+    set.edit_xyz[2] = 100.0f;
+    set.edit_psi = set.edit_phi = 0.0f;
+    set.entry_field = -1;   // no editor entry selected: the editor's camera keys work
+}
+
 void APPLICATION_init()
 {
     // 1. A clean world.
@@ -46,11 +55,7 @@ void APPLICATION_init()
     set.rat_number = set.rat_size = set.rat_detail = 1.0f;
     set.num_ships = 2;
     set.ship_scatter = 1000.0f;
-    set.edit_xyz[0] = 0.0f;
-    set.edit_xyz[1] = 0.0f;
-    set.edit_xyz[2] = 100.0f;
-    set.edit_psi = set.edit_phi = 0.0f;
-    set.entry_field = -1;   // no editor entry selected: the editor's camera keys work
+    APPLICATION_editor_defaults();
     ren.FOV = 90.0f;
 
     // 4. Default region and ships. The folders are the absolute ones of the

@@ -5,6 +5,9 @@
 
 // Start-up: clears the world, starts the framework, loads ships and region.
 void APPLICATION_init();
+// The ship editor's state in a fresh game: its camera in front of the ship
+// and no entry selected, so that its camera keys work from the start.
+void APPLICATION_editor_defaults();
 // One frame: flight (physics, space, scene) or the application window in front.
 void APPLICATION_update();
 // A key from the framework's key handler or a joystick button (use_code 2).

@@ -5,6 +5,7 @@
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
 #include "core/ren.h"
+#include "app/space_main.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,7 @@ protected:
         std::memset(static_cast<void*>(&ren), 0, sizeof ren);
         std::memset(static_cast<void*>(&mnw), 0, sizeof mnw);
         set.num_ships = 2;
-        set.entry_field = -1;
-        set.edit_xyz[2] = 100.0f;
+        APPLICATION_editor_defaults();   // the editor as a fresh game has it
         ren.view_menu_TYPE = -1;
         ren.view_menu_ACTION = -1;
         ren.view_type_act = 900;

@@ -201,10 +201,10 @@ TEST_F(Keys, ArrowsInAnOutsideViewLeaveTheWeaponAlone)
     EXPECT_EQ(flt[0].weapon_sel, 0);
 }
 
+// The editor as a fresh game opens it: no entry selected yet.
 TEST_F(Keys, EditorCameraCapturesTheKeys)
 {
     mnw.top_win = WIN_EDITOR;
-    set.entry_field = -1;
     flt[0].stab_aug_on = 1;
     key('a');
     EXPECT_FLOAT_EQ(set.edit_psi, 1.0f);
