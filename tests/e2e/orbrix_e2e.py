@@ -237,6 +237,12 @@ def _grabber():
     return _x11
 
 
+def grab_root(x, y, w, h):
+    """A rectangle of the display's root window as a PIL RGB image, straight
+    from the X server: quick enough to look several times a second."""
+    return _grabber().grab(x, y, w, h)
+
+
 def _xdotool(*args, check=True, timeout=10):
     r = subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=timeout)
     if check and r.returncode != 0:

@@ -161,7 +161,7 @@ class Editor(unittest.TestCase):
     def test_fresh_editor_keeps_its_keys_and_takes_typed_values(self):
         with OrbrixGame() as game:
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90, frames=3)
             d = Designer(game, self)
             game.move(900, 400)
             status = hud_status(d.shot("editor_keys_flight_before.png"))
@@ -171,7 +171,7 @@ class Editor(unittest.TestCase):
             # stability keys stay in it.
             d.menu(1, 301)
             game.key("5", "p", "s")
-            time.sleep(1.0)
+            game.wait_frames(3)
 
             # Typed values: a signed one on the View tab, one with decimals on Stab Aug.
             d.ed(200 + 15, 665 + 4)        # long viewpoint location: its digits
@@ -180,18 +180,14 @@ class Editor(unittest.TestCase):
             d.ed(460 + 15, 665 + 4)        # stability augmentation: roll
             game.key("1", "period", "2", "5", "Return")
             game.move(5, 5)
-            time.sleep(1.0)
+            game.wait_frames(3)
             typed = crop(d.shot("editor_typed_gain.png"), ED_X + 450, ED_Y + 650, ED_X + 510, ED_Y + 680)
             d.close_editor()
 
             def flight_shows():
                 img = game.screenshot()
                 return green_pixels(hud_status(img)) > 100, img
-            deadline = time.time() + 30
-            ok, after = flight_shows()
-            while not ok and time.time() < deadline:
-                time.sleep(0.3)
-                ok, after = flight_shows()
+            ok, after = wait_until(flight_shows, 30)
             after.save(shot_path(game, "editor_keys_flight_after.png"))
             self.assertEqual(diff_pixels(hud_status(after), status), 0,
                              "a key typed in the editor changed the throttle or the stability of the flight")
@@ -201,12 +197,10 @@ class Editor(unittest.TestCase):
             # Saved, opened again (the dialog opens on the file just saved), saved again: the values stay.
             saved = d.save_as("typed")
             d.menu(0, 300)
-            deadline = time.time() + 30
-            while time.time() < deadline and row_pixels(game.screenshot(), 0) < 15:
-                time.sleep(0.3)
+            wait_until(lambda: (row_pixels(game.screenshot(), 0) >= 15, None), 30)
             d.shot("editor_typed_reopen_dialog.png")
             d.g.click_logical(DLG_X + DLG_W - 70, DLG_Y + 32)   # Open
-            time.sleep(2.5)
+            game.wait_top_window(WIN_FLIGHT, 30, frames=3)
             again = d.save_as("typedagain")
             for path in (saved, again):
                 rec = spa_tool.read_spa(d.read(path))
@@ -215,7 +209,7 @@ class Editor(unittest.TestCase):
             d.menu(1, 301)
             d.tab(5)
             game.move(5, 5)
-            time.sleep(1.0)
+            game.wait_frames(3)
             shown = crop(d.shot("editor_typed_gain_reloaded.png"), ED_X + 450, ED_Y + 650, ED_X + 510, ED_Y + 680)
             self.assertEqual(diff_pixels(shown, typed), 0, "the reloaded field does not show the typed value")
             d.close_editor()

@@ -19,8 +19,6 @@ Screenshots are kept under $ORBRIX_ARTIFACTS/first_fight (default
 e2e-artifacts/first_fight); ORBRIX_E2E_TRACE=1 also prints and keeps the
 pilot's looks.
 """
-import ctypes
-import ctypes.util
 import os
 import sys
 import time
@@ -29,7 +27,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, check, diff_px, finish, menu_bar, region, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, check, diff_px, finish, grab_root, menu_bar, region, require_display  # noqa: E402
 from test_interface import item_y  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "first_fight")
@@ -42,6 +40,7 @@ LIST_LX, LIST_LY = 20, 484 - 210   # centre row of the dialog's file list, in th
 SHIP_ROW_Y = 189                   # the other ship's row in the combat set-up
 SCATTER_THOUSANDS_X, SCATTER_UP_Y = 178, 243   # up arrow over the scatter's thousands digit
 ENEMY = "jackal.spa"
+CURRENT = "agamemnon.spa"   # the other ship of a fresh install
 FIGHT_SECONDS = 240
 TRACE = os.environ.get("ORBRIX_E2E_TRACE") == "1"   # the pilot's every look, for tuning
 
@@ -130,14 +129,15 @@ def choose_enemy(game, flight, scatter_steps=4):
                                lambda a: light_px(list_box(a)) > 300, name="open_dialog")
     if not up:
         return False
-    # The list is sorted by name and starts centred on its middle entry; a
-    # click c rows away from the centre brings that row to the centre.
+    # The list is sorted by name and opens centred on the row's current file
+    # (the agamemnon); a click on a name c rows away brings it to the centre.
+    # The letters of row c stand 3 units under the row's line and reach 8 up.
     ships = sorted(n for n in os.listdir(os.path.join(game.g.resources, "spaceships"))
                    if n.endswith(".spa"))
-    c = ships.index(ENEMY) - len(ships) // 2
+    current = ships.index(CURRENT) if CURRENT in ships else len(ships) // 2
+    c = ships.index(ENEMY) - current
     if c != 0:
-        my = LIST_LY + 2 - 10 * c if c > 0 else LIST_LY + 8 - 10 * c
-        game.click(DIALOG_X + LIST_LX + 100, DIALOG_Y + my)
+        game.click(DIALOG_X + LIST_LX + 100, DIALOG_Y + LIST_LY - 10 * c + 2)
     game.shot("jackal_chosen")
     game.click(DIALOG_X + DIALOG_DX - 70, DIALOG_Y + 32, 1.5)   # Open
     game.park_mouse()
@@ -157,46 +157,19 @@ def choose_enemy(game, flight, scatter_steps=4):
 
 
 class Grabber:
-    """Pictures of the window straight from the X server (XGetImage through
-    libX11): the pilot must look several times a second, and a screenshot
-    tool takes most of a second on a busy machine."""
+    """Pictures of the window straight from the X server (the harness's
+    XGetImage grabber): the pilot must look several times a second, and a
+    screenshot tool takes most of a second on a busy machine."""
 
     def __init__(self, game):
-        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XGetImage.restype = ctypes.c_void_p
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.dpy = self.x11.XOpenDisplay(os.environ["DISPLAY"].encode())
-        if not self.dpy:
-            raise RuntimeError("cannot open the display")
-        self.root = self.x11.XDefaultRootWindow(self.dpy)
         self.geometry = game.g.window_geometry()
 
     def __call__(self):
         """The window as an int16 RGB array (rows top down)."""
-        x, y, w, h = self.geometry
-        ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
-        img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, ALL_PLANES, ZPIXMAP)
-        if not img:
-            raise RuntimeError("XGetImage failed")
-        data = ctypes.c_void_p.from_address(img + 16).value
-        bytes_per_line = ctypes.c_int.from_address(img + 44).value
-        bits = ctypes.c_int.from_address(img + 48).value
-        if bits != 32:
-            raise RuntimeError("%d bits per pixel; the grabber reads 32" % bits)
-        buf = ctypes.string_at(data, bytes_per_line * h)
-        destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(ctypes.c_void_p.from_address(img + 88).value)
-        destroy(img)
-        bgrx = np.frombuffer(buf, np.uint8).reshape(h, bytes_per_line // 4, 4)[:, :w]
-        return bgrx[..., 2::-1].astype(np.int16)
+        return np.asarray(grab_root(*self.geometry), dtype=np.int16)
 
     def close(self):
-        self.x11.XCloseDisplay(self.dpy)
+        pass
 
 
 def frame_at(m):
