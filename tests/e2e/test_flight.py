@@ -18,6 +18,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, region, diff_px, finish, WIN_FLIGHT  # noqa: E402
+from test_first_fight import box_line, target_markers  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "flight")
 
@@ -26,6 +27,8 @@ W, H = 1024, 768
 # The longest step the game's world takes in one frame (s): below 12.5 frames
 # a second the world runs slower than the wall clock.
 FRAME_STEP_MAX = 0.08
+# How many targets the torpedo check may step through to find one in reach.
+TARGET_STEPS = 15
 
 
 def img_y(y):
@@ -355,6 +358,16 @@ def fly(g):
           "the arrows move the weapon selection")
     g.key("Return")
     g.frames(3)
+    # The object nearest the nose may lie beyond the torpedo's reach (a far
+    # hoop of the course when the ship has not flown far yet): step through
+    # the targets until the target box reads IN TORP RANGE, as a player would.
+    for _ in range(TARGET_STEPS):
+        pic = g.look()
+        m, _ = target_markers(pic)
+        if m is not None and box_line(pic, m, left=True) > 40:
+            break
+        g.key("bracketright")
+        g.frames(3)
     aim = g.shot("torpedo_aim")
     g.hold("space", 0.3)
     best_glow = 0
