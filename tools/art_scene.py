@@ -479,11 +479,11 @@ def planet_detail():
     # Nothing broader than a sixteenth of the tile: the small mipmaps must
     # come out grey, and a broad blotch repeated round the planet would show
     # as a pattern from afar.
-    spec = np.fft.rfft2(n)
+    spectrum = np.fft.rfft2(n)
     fy = np.fft.fftfreq(h)[:, None] * h
     fx = np.fft.rfftfreq(w)[None, :] * w
-    spec[np.sqrt(fx * fx + fy * fy) < 16] = 0
-    n = np.fft.irfft2(spec, s=(h, w))
+    spectrum[np.sqrt(fx * fx + fy * fy) < 16] = 0
+    n = np.fft.irfft2(spectrum, s=(h, w))
     n = n / (np.abs(n).max() or 1)
     grey = 128 + 70 * n
     grey += 128 - grey.mean()
