@@ -30,6 +30,18 @@ int enemies_by_distance(int* out)
 
 float now() { return mnw.REAL_time; }
 
+// The player was hit: what the HUD's edge flash and the log need of it.
+void note_player_hurt(int by, int cause)
+{
+    fight.hurt_time = now();
+    fight.hurt_cause = cause;
+    fight.hurt_by = by;
+    fight.hurt_from_xyz[0] = flt[by].x;
+    fight.hurt_from_xyz[1] = flt[by].y;
+    fight.hurt_from_xyz[2] = flt[by].z;
+    fight.hurts++;
+}
+
 } // namespace
 
 void fight_reset()
@@ -180,27 +192,12 @@ void fight_note_laser_hit(int shooter, int victim, const float* at)
         fight.laser_hit_ship = victim;
         for (int i = 0; i < 3; i++) fight.laser_hit_xyz[i] = at[i];
     }
-    if (victim == 0) {
-        fight.hurt_time = now();
-        fight.hurt_cause = HIT_LASER;
-        fight.hurt_by = shooter;
-        fight.hurt_from_xyz[0] = flt[shooter].x;
-        fight.hurt_from_xyz[1] = flt[shooter].y;
-        fight.hurt_from_xyz[2] = flt[shooter].z;
-        fight.hurts++;
-    }
+    if (victim == 0) note_player_hurt(shooter, HIT_LASER);
 }
 
 void fight_note_blast_on(int launcher, int victim)
 {
-    if (victim != 0) return;
-    fight.hurt_time = now();
-    fight.hurt_cause = HIT_TORPEDO;
-    fight.hurt_by = launcher;
-    fight.hurt_from_xyz[0] = flt[launcher].x;
-    fight.hurt_from_xyz[1] = flt[launcher].y;
-    fight.hurt_from_xyz[2] = flt[launcher].z;
-    fight.hurts++;
+    if (victim == 0) note_player_hurt(launcher, HIT_TORPEDO);
 }
 
 void fight_note_torp_end(int launcher, bool hit, float dist)
