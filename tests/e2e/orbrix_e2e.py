@@ -212,7 +212,7 @@ class _X11:
         if not img:
             raise RuntimeError("XGetImage failed")
         # XImage on 64-bit Linux: data at 16, bytes_per_line at 44, bits_per_pixel
-        # at 48, the destroy function first in the function table at 88.
+        # at 48, the destroy function second in the function table, at 96.
         try:
             data = ctypes.c_void_p.from_address(img + 16).value
             bytes_per_line = ctypes.c_int.from_address(img + 44).value
@@ -221,7 +221,7 @@ class _X11:
                 raise RuntimeError("%d bits per pixel; the grabber reads 32" % bits)
             buf = ctypes.string_at(data, bytes_per_line * h)
         finally:
-            destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(ctypes.c_void_p.from_address(img + 88).value)
+            destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(ctypes.c_void_p.from_address(img + 96).value)
             destroy(img)
         return Image.frombuffer("RGB", (w, h), buf, "raw", "BGRX", bytes_per_line, 1).copy()
 
@@ -641,6 +641,11 @@ def wait_until(probe, timeout, interval=0.1):
         if ok or time.time() > deadline:
             return ok, value
         time.sleep(interval)
+
+
+def wait_for(cond, timeout):
+    """Call cond() until it holds or the time is up; answers whether it held."""
+    return wait_until(lambda: (bool(cond()), None), timeout, 0.2)[0]
 
 
 def region(a, x1, y1, x2, y2):

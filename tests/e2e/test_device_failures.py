@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, finish  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, finish, wait_for  # noqa: E402
 from test_movie import toggle_take  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")),
@@ -32,15 +32,6 @@ ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), 
 STARTED = "lowest free text index="      # the last line of a finished start-up
 DISK_BYTES = 2 * 1024 * 1024
 MOVIES = ("Output", "movies")
-
-
-def wait_for(cond, timeout):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.2)
-    return False
 
 
 def movie_warnings(game):

@@ -120,6 +120,14 @@ class Game:
             self.click_px(title_x, sub_item_y)
         self.g.move(512, 600)
 
+    def keep(self, pic, name):
+        """Keep a picture already looked at as an artifact; returns it. A check
+        must judge the picture its wait saw: a new one may have lost what a
+        moment showed (a digit between two values, a hoop at an edge)."""
+        self.shots += 1
+        Image.fromarray(pic.astype(np.uint8)).save(os.path.join(ART, "%02d_%s.png" % (self.shots, name)))
+        return pic
+
     def shot(self, name):
         """Screenshot of the logical screen, kept as an artifact; returns an RGB array."""
         self.shots += 1
@@ -257,13 +265,12 @@ def fly(g):
     # The speed readout sits just under the prograde marker; hoop outlines
     # drift through the wider centre as the ship moves, so look at that line only.
     speed_line = lambda a: region(a, 470, 362, 530, 378)
-    g.until(lambda a: diff_px(readouts(nokeys), readouts(a)) > 8
-            and greenish(speed_line(a)) > greenish(speed_line(nokeys)) + 30)
-    moving = g.shot("throttle_full")
+    moving = g.keep(g.until(lambda a: diff_px(readouts(nokeys), readouts(a)) > 8
+                            and greenish(speed_line(a)) > greenish(speed_line(nokeys)) + 30), "throttle_full")
     check(diff_px(readouts(nokeys), readouts(moving)) > 8, "throttle readout follows key 0")
     check(greenish(speed_line(moving)) > greenish(speed_line(nokeys)) + 30, "speed box appears on the prograde marker")
-    g.until(lambda a: diff_px(centre(moving), centre(a)) > 8 and diff_px(plan(moving), plan(a)) > 8)
-    later = g.shot("throttle_full_later")
+    later = g.keep(g.until(lambda a: diff_px(centre(moving), centre(a)) > 8 and diff_px(plan(moving), plan(a)) > 8),
+                   "throttle_full_later")
     check(diff_px(centre(moving), centre(later)) > 8, "speed readout counts up")
     check(diff_px(plan(moving), plan(later)) > 8, "the neighbourhood plan changes as the ship flies")
 

@@ -19,7 +19,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, failures  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, failures, wait_for  # noqa: E402
 from test_interface import item_y, menu_bar  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "movie")
@@ -39,15 +39,6 @@ def toggle_take(game):
     the Control of the stopping key."""
     subprocess.run(["xdotool", "windowfocus", "--sync", game.window], capture_output=True, timeout=10)
     subprocess.run(["xdotool", "key", "--delay", "80", "ctrl+space"], capture_output=True, timeout=10)
-
-
-def wait_for(cond, timeout):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if cond():
-            return True
-        time.sleep(0.2)
-    return False
 
 
 def wait_finished(path, timeout=20):
