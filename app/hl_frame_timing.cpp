@@ -18,6 +18,10 @@ float puff_last[PUFFS];
 float last_FM = 0.0f, last_UI = 0.0f;
 float prev_mx = 0.0f, prev_my = 0.0f;
 bool lift_owed = false;   // a tap's release, applied one pass late
+// Where the last press was: two quick presses on different rows of a list
+// are two choices, not a double click that opens the first.
+float down_x = -1e9f, down_y = -1e9f;
+constexpr float DOUBLE_CLICK_REACH = 4.0f;   // logical units
 float frame5_time = 0.0f;
 
 double init_last_call = -1.0;
@@ -80,8 +84,12 @@ void MACIBM_mouse_timing()
 {
     const float t = mnw.REAL_time;
     mnw.delay_dragging = (mnw.now_dragging && t > mnw.m_down_time + 0.25f) ? 1 : 0;
-    mnw.mouse_double_clicked = (mnw.mouse_clicked && t < mnw.m_down_time + 0.25f) ? 1 : 0;
+    const bool near = std::fabs(mnw.mx - down_x) <= DOUBLE_CLICK_REACH &&
+                      std::fabs(mnw.my - down_y) <= DOUBLE_CLICK_REACH;
+    mnw.mouse_double_clicked = (mnw.mouse_clicked && near && t < mnw.m_down_time + 0.25f) ? 1 : 0;
     if (mnw.mouse_clicked) {
+        down_x = mnw.mx;
+        down_y = mnw.my;
         mnw.now_dragging = 1;
         mnw.m_move_time = mnw.m_down_time = t;
         // A press released within the same pass (a quick tap of a touchpad):

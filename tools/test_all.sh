@@ -103,7 +103,9 @@ echo
 echo "Time per phase:"
 printf '  %s\n' "${PHASES[@]}"
 echo "Ten slowest tests:"
-sort -rn "$LOG.times" | head -10 | awk '{ printf "  %8.2f s  %s", $1, $2; for (i = 3; i <= NF; i++) printf " %s", $i; print "" }'
+# awk reads to the end: head would close the pipe early, and sort's SIGPIPE
+# under pipefail would end the run.
+sort -rn "$LOG.times" | awk 'NR <= 10 { printf "  %8.2f s  %s", $1, $2; for (i = 3; i <= NF; i++) printf " %s", $i; print "" }'
 rm -f "$LOG" "$LOG.times"
 echo
 echo "$((total - failed + san_total - san_failed + fuzz_total - fuzz_failed)) passed, $((failed + san_failed + fuzz_failed)) failed"

@@ -131,8 +131,10 @@ protected:
     }
 };
 
-TEST_F(MouseTiming, DoubleClickNeedsLessThanAQuarterSecond)
+TEST_F(MouseTiming, DoubleClickNeedsLessThanAQuarterSecondOnTheSameSpot)
 {
+    mnw.mx = 400.0f;
+    mnw.my = 300.0f;
     pass(5.0f, 1, 0);
     EXPECT_EQ(mnw.mouse_double_clicked, 0);
     pass(5.1f, 0, 1);
@@ -143,6 +145,16 @@ TEST_F(MouseTiming, DoubleClickNeedsLessThanAQuarterSecond)
     pass(8.1f, 0, 1);
     pass(8.3f, 1, 0);
     EXPECT_EQ(mnw.mouse_double_clicked, 0);
+
+    // A quick press on the next row of a list is a second choice.
+    pass(11.0f, 1, 0);
+    pass(11.05f, 0, 1);
+    mnw.my -= 10.0f;
+    pass(11.1f, 1, 0);
+    EXPECT_EQ(mnw.mouse_double_clicked, 0);
+    mnw.my += 2.0f;   // 2 units from the last press: the hand shook, it is a double click
+    pass(11.2f, 1, 0);
+    EXPECT_EQ(mnw.mouse_double_clicked, 1);
 }
 
 TEST_F(MouseTiming, HoldingStartsDelayedDragAndLiftingEndsIt)
