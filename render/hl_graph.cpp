@@ -13,7 +13,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 #include <cstdio>
 #include <cstdlib>
@@ -371,11 +373,50 @@ int chr_dx(int c)
     }
 }
 
+namespace {
+constexpr unsigned HANGUL_FIRST = 0xAC00, HANGUL_COUNT = 11172;
+short hangul_cells[HANGUL_COUNT];
+bool hangul_cells_set = false;
+} // namespace
+
+void OGL_clear_hangul_cells()
+{
+    std::fill(std::begin(hangul_cells), std::end(hangul_cells), (short)-1);
+    hangul_cells_set = true;
+}
+
+void OGL_set_hangul_cell(unsigned codepoint, int cell)
+{
+    if (!hangul_cells_set) OGL_clear_hangul_cells();
+    if (codepoint >= HANGUL_FIRST && codepoint < HANGUL_FIRST + HANGUL_COUNT && cell >= 0 && cell < 40 * 39)
+        hangul_cells[codepoint - HANGUL_FIRST] = (short)cell;
+}
+
+int OGL_hangul_at(const char* text, int* cell)
+{
+    const unsigned char* p = (const unsigned char*)text;
+    // Every Hangul syllable is a three-byte sequence led by 0xEA..0xED; a
+    // Latin-1 "ê" followed by two bytes 0x80..0xBF (none of them drawn) is
+    // the only other reading of those bytes.
+    if (p[0] < 0xEA || p[0] > 0xED || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+    const unsigned cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+    if (cp < HANGUL_FIRST || cp >= HANGUL_FIRST + HANGUL_COUNT) return 0;
+    if (cell) *cell = hangul_cells_set ? hangul_cells[cp - HANGUL_FIRST] : -1;
+    return 3;
+}
+
 int str_dx(const char* text)
 {
     int w = 0;
     if (!text) return 0;
-    for (const unsigned char* p = (const unsigned char*)text; *p; p++) w += chr_dx(*p);
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
+        if (const int n = OGL_hangul_at((const char*)p)) {
+            w += (int)HANGUL_TEXT_DX;
+            p += n - 1;
+            continue;
+        }
+        w += chr_dx(*p);
+    }
     return w;
 }
 
@@ -470,6 +511,10 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
     };
     static std::vector<latin_glyph> latin;
     latin.clear();
+    // And Hangul in a text of the Latin fonts comes from the double-byte
+    // font, drawn after the Latin glyphs.
+    static std::vector<latin_glyph> hangul;
+    hangul.clear();
 
     const unsigned char* p = (const unsigned char*)input;
     float ink_x1 = 1e9f, ink_y1 = 1e9f, ink_x2 = -1e9f, ink_y2 = -1e9f;
@@ -479,7 +524,7 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
         int step = 1;
         if (c != '\r' && c != '\n' && c != '\t') {
             int cell;
-            bool latin_here = false;
+            bool drawn_later = false;
             float adv = pitch > 0 ? pitch : (float)chr_dx(c);
             if (dbl) {
                 const unsigned char c2 = p[1];
@@ -494,13 +539,21 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
                     latin.push_back({px, py + KOREAN_LATIN_RISE, OGL_glyph_cell(ch)});
                     adv = (float)chr_dx(ch);
                     cell = -1;
-                    latin_here = true;
+                    drawn_later = true;
+                }
+            } else if (int hcell; const int n = OGL_hangul_at((const char*)p, &hcell)) {
+                cell = -1;
+                adv = HANGUL_TEXT_DX;
+                step = n;
+                if (hcell >= 0) {
+                    hangul.push_back({px, py, hcell});
+                    drawn_later = true;   // its ink takes a Latin glyph's box
                 }
             } else {
                 cell = OGL_glyph_cell(c);
             }
             OGL_char(px, py, s1, t1, ds, dt, cell, charset);
-            if (string_probe && (cell >= 0 || latin_here) && adv > 0) {
+            if (string_probe && (cell >= 0 || drawn_later) && adv > 0) {
                 // The ink: the advance less its one-unit gap, the cell less
                 // its empty top and bottom rows.
                 ink_x1 = std::fmin(ink_x1, px);
@@ -530,6 +583,12 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
         OGL_strtex(FONT_PROP, color, &s1, &t1, &ds, &dt);
         glBegin(GL_QUADS);
         for (const latin_glyph& g : latin) OGL_char(g.x, g.y, s1, t1, ds, dt, g.cell, FONT_PROP);
+        glEnd();
+    }
+    if (!hangul.empty()) {
+        OGL_strtex(FONT_DOUBLE, color, &s1, &t1, &ds, &dt);
+        glBegin(GL_QUADS);
+        for (const latin_glyph& g : hangul) OGL_char(g.x, g.y, s1, t1, ds, dt, g.cell, FONT_DOUBLE);
         glEnd();
     }
     if (string_probe && ink_x2 >= ink_x1)

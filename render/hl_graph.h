@@ -119,3 +119,14 @@ constexpr float KOREAN_LATIN_RISE = 1.0f;
 // or nullptr; and the width a Korean glyph string advances by.
 const char* korean_last_latin(const char* glyphs, int ch);
 float korean_dx(const char* glyphs);
+
+// Hangul in texts (the Korean text file): a syllable U+AC00..U+D7A3 written
+// in UTF-8 is drawn from the double-byte font's cell for it, inside any
+// string of fonts 100..102. The cells come with the Korean glyph image.
+void OGL_clear_hangul_cells();
+void OGL_set_hangul_cell(unsigned codepoint, int cell);
+// Text Hangul cells hold 10 x 10 glyphs on the Latin baseline.
+constexpr float HANGUL_TEXT_DX = 11.0f;
+// Bytes of the Hangul syllable at p (3), or 0 when p does not start one; its
+// cell (-1 when the image has none) goes to *cell when given.
+int OGL_hangul_at(const char* p, int* cell = nullptr);

@@ -563,20 +563,13 @@ static void plot_key_help()
         OGL_string(i == 0 ? 73 : 51, b.x + 10.0f, y, key_help_line(i), 9999.0f, 101);
         y -= 10.0f;
     }
-    // Keyboard flying, in the player's language; the Korean lines are glyph
-    // numbers for the double-byte font, which needs taller lines.
+    // Keyboard flying, in the player's language; Hangul glyphs are taller
+    // than the Latin ones and need taller lines.
     const bool korean = mnw.lang == 5;
     y -= 10.0f;
     for (int idx = KEYPAD_HELP_TEXT_FIRST; idx < KEYPAD_HELP_TEXT_FIRST + KEYPAD_HELP_LINES; idx++) {
-        if (korean) {
-            char glyphs[MNW_TEXT_LEN];
-            MACIBM_korean_encode(mnw.text[idx], glyphs, MNW_TEXT_LEN);
-            OGL_string(COL_GREEN, b.x + 10.0f, y - 3.0f, glyphs, 9999.0f, FONT_DOUBLE);
-            y -= 14.0f;
-        } else {
-            OGL_string(COL_GREEN, b.x + 10.0f, y, mnw.text[idx], 9999.0f, 101);
-            y -= 10.0f;
-        }
+        OGL_string(COL_GREEN, b.x + 10.0f, y - (korean ? 2.0f : 0.0f), mnw.text[idx], 9999.0f, 101);
+        y -= korean ? 14.0f : 10.0f;
     }
     OGL_string(COL_GREEN, b.x + 10.0f, y, key_help_line(KEY_HELP_FINE_AIM), 9999.0f, 101);
 }

@@ -5,9 +5,11 @@ Output, under "Orbrix Resources":
   menus/<lang>/Orbrix.txt   the menu bar (one file per language)
   text/<lang>/Orbrix.txt    the localized strings by index
   menus/korean/korean_text.bmp   the Korean glyphs (font 103: 13 x 13 cells, 40 a row)
+  menus/korean/korean_glyphs.txt the cell of each Hangul syllable the Korean texts use
 
 The interface fonts draw ASCII and the Latin-1 letters of the European
-languages; the files are written in Latin-1, one byte a character. Korean menus are written as glyph numbers into the image.
+languages; their files are written in Latin-1, one byte a character. Korean menus are written as glyph numbers into
+the image; the Korean text file is UTF-8, its Hangul drawn from the same image.
 
 Run: python3 tools/make_texts.py   (needs python3-pil and fonts-noto-cjk)
 """
@@ -1330,18 +1332,174 @@ for _lang, _lines in JOY_WINDOW.items():
     for _i, _line in enumerate(_lines):
         TEXTS[_lang][JOY_WINDOW_FIRST + _i] = _line
 
-# The game draws its texts with the ASCII font; nothing draws a text string
-# with the Korean glyphs, so the Korean text file carries the English words
-# (its menus are Korean).
-TEXTS["ko"] = dict(TEXTS["en"])
-# The key list draws its keypad lines with the Korean glyphs: these are
-# written as glyph numbers (KOREAN_GLYPH_TEXTS) like the Korean menus.
-KEY_LIST_TEXTS = (740, 741, 742)
-KOREAN_GLYPH_TEXTS = {
+# The region-detail sliders: the region is built again as soon as one moves.
+RATIO_FIRST = 1120
+RATIO = {
+    "en": ["RENDERING RATIO: number of asteroids|(the region is built again at once)",
+           "RENDERING RATIO: size of asteroids|(the region is built again at once)",
+           "RENDERING RATIO: detail of asteroids|(the region is built again at once)"],
+    "fr": ["RENDU : nombre d'astéroïdes|(la région est aussitôt reconstruite)",
+           "RENDU : taille des astéroïdes|(la région est aussitôt reconstruite)",
+           "RENDU : détail des astéroïdes|(la région est aussitôt reconstruite)"],
+    "de": ["DARSTELLUNG: Anzahl der Asteroiden|(die Region wird sofort neu gebaut)",
+           "DARSTELLUNG: Größe der Asteroiden|(die Region wird sofort neu gebaut)",
+           "DARSTELLUNG: Detail der Asteroiden|(die Region wird sofort neu gebaut)"],
+    "it": ["RESA: numero di asteroidi|(la regione viene subito ricostruita)",
+           "RESA: dimensione degli asteroidi|(la regione viene subito ricostruita)",
+           "RESA: dettaglio degli asteroidi|(la regione viene subito ricostruita)"],
+    "es": ["RENDER: número de asteroides|(la región se reconstruye al momento)",
+           "RENDER: tamaño de los asteroides|(la región se reconstruye al momento)",
+           "RENDER: detalle de los asteroides|(la región se reconstruye al momento)"],
+    "pt": ["RENDER: número de asteroides|(a região é reconstruída na hora)",
+           "RENDER: tamanho dos asteroides|(a região é reconstruída na hora)",
+           "RENDER: detalhe dos asteroides|(a região é reconstruída na hora)"],
+}
+# The combat set-up window's title.
+OTHER_SHIPS = {"en": "Other Ships", "fr": "Autres vaisseaux", "de": "Andere Schiffe", "it": "Altre navi",
+               "es": "Otras naves", "pt": "Outras naves"}
+for _lang, _lines in RATIO.items():
+    for _i, _line in enumerate(_lines):
+        TEXTS[_lang][RATIO_FIRST + _i] = _line
+    TEXTS[_lang][RATIO_FIRST + 3] = OTHER_SHIPS[_lang]
+
+# Korean: the settings windows, the joystick functions and the key list's
+# keypad lines are Korean; the rest of the text file stays English. Hangul is
+# written in UTF-8 (the only bytes above 127 in the Korean file) and drawn
+# from the glyph image through korean_glyphs.txt; Latin letters, digits and
+# signs keep the interface font, so "|", "{", "-" and "%d" work as in every
+# other language.
+KOREAN = {
+    3: "-".join(["없음", "피치", "롤", "요", "스로틀"] + ["예비 %d" % i for i in range(5, 27)]),
+    6: "|반전{ 축이 반대로 움직이면 체크하세요",
+    116: "전송 빈도|(초당 횟수)",
+    118: "1/32 크기-1/16 크기-1/8 크기-1/4 크기-절반 크기-원래 크기",
+    119: "텍스처 크기{ 작은 텍스처는 더 빨리 불러오고 비디오 메모리를 덜 씁니다",
+    120: "|화면을 이 모드로 전환{ Orbrix를 다음에 시작할 때 적용됩니다",
+    121: "너비|(픽셀)",
+    122: "높이|(픽셀)",
+    123: "16비트 색상-32비트 색상",
+    126: "화면 모드 변경은 Orbrix를 다음에 시작할 때 적용됩니다.",
+    137: "시야각|(도){ 조종석 화면의 왼쪽 끝에서 오른쪽 끝까지의 각도",
+    138: "최저 프레임 속도|(초당){ 더 느린 프레임은 여러 단계로 나누어 비행하며, 각 단계는 이 속도의 한 프레임보다 짧습니다",
+    139: "좌우 보기|(도)",
+    140: "좌우 이동|(비율)",
+    141: "상하 보기|(도)",
+    142: "상하 이동|(비율)",
+    143: "그래픽 카드 제조사:",
+    144: "그래픽 카드:",
+    145: "사용 중인 비디오 메모리 추정치: %.1f MB",
+    146: "물체 텍스처: 슬롯 %d개 (%d%%)",
+    147: "지형 텍스처: 슬롯 %d개 (%d%%)",
+    148: "경계 텍스처: 슬롯 %d개 (%d%%)",
+    153: "|모션 시트",
+    155: "|무선 조종기를 조이스틱으로 사용",
+    156: "|입체 안경",
+    191: "|소리 켜기",
+    192: "|헤드셋{ 조종사가 듣는 조종석 소리만 냅니다",
+    214: "색 깊이",
+    255: "비행 값의 각 줄을 보낼 곳을 고르세요: 네트워크, 파일, 그래프, 화면",
+    281: "세로 확대",
+    282: "시간",
+    374: "기능 배정",
+    375: "보정",
+    376: "장비",
+    400: "화면",
+    401: "지역 세부",
+    402: "시점",
+    403: "데드 존",
+    527: "프레임 속도|(초당)",
+    528: "너비|(픽셀)",
+    529: "높이|(픽셀)",
+    533: "-통신",
+    534: "-파일",
+    535: "-그래프",
+    536: "-화면",
+    537: "|화면 왼쪽으로 회전",
+    538: "|화면 오른쪽으로 회전",
+    572: "|원래 값",
+    583: "롤|(도)",
+    589: "보정 초기화",
+    590: "보정을 초기화했습니다.",
+    591: "모든 스틱, 슬라이더, 햇 스위치를 끝에서 끝까지 움직여",
+    592: "Orbrix가 각각의 끝을 알게 하세요.",
+    593: "그다음 첫 번째 탭에서 각 축과 버튼에 기능을 정하세요.",
+    599: "동영상 파일",
+    621: "외부 화면 렌더링|(0은 끔)",
+    622: "너비|(픽셀)",
+    623: "높이|(픽셀)",
+    624: "기준 방위, 피치|(도)",
+    625: "롤|(도)",
+    628: "음량",
     740: "8 2 키패드: 기수 내림/올림",
     741: "4 6 키패드: 왼쪽/오른쪽 롤",
     742: "7 9 키패드: 왼쪽/오른쪽 요",
+    800: "값",
+    801: "그래프",
+    802: "통신 0-19",
+    803: "통신 20-39",
+    804: "이 컴퓨터의 주소:",
+    805: "{ 이 슬롯으로 데이터그램을 보냅니다",
+    806: "주소",
+    807: "포트",
+    808: "다른 플레이어",
+    809: "외부 모니터",
+    810: "주 컴퓨터",
+    811: "주 컴퓨터, 재생",
+    812: "비행 데이터 출력",
+    813: "예비",
+    814: "|모든 전송을 Error.out에 기록",
+    815: "슬롯",
+    816: "주소가 아닙니다",
+    817: "포트가 아닙니다",
+    818: "Orbrix는 고른 비행 값을 슬롯 19로, 재생 명령을 슬롯 17로 보내고 아무것도 받지 않습니다. "
+         "슬롯을 체크하고 받는 컴퓨터의 주소와 포트를 입력하세요.",
+    880: "|시작할 때 다른 배들이 흩어지는 거리 (m)",
+    881: "전체 배 수",
+    882: "|적",
+    1100: "스틱 반응",
+    1101: "피치|{ 1은 스틱에 가장 직접 반응하고, 작은 값은 가운데 근처에서 부드럽습니다",
+    1102: "롤|",
+    1103: "요|",
+    1104: "1은 스틱을 가장 직접 따르고, 작은 값은 작은 움직임을 부드럽게 합니다.",
+    1105: "보정 방법",
+    1106: "가로는 롤, 세로는 피치",
+    1107: "요",
+    1108: "컨트롤러",
+    1109: "컨트롤러 %d, 축: %d",
+    1110: "햇: %d, 버튼: %d",
+    1111: "축: 기능 배정의 %d-%d 줄",
+    1112: "햇과 버튼: %d-%d 칸",
+    1113: "컨트롤러가 없습니다. 지금 연결하면 여기에 나타납니다.",
+    280: "프레임 속도가 낮아서 보정이 스틱을 천천히 따라갑니다. 스틱을 몇 초 동안 가만히 두세요.",
+    723: "각 촬영은 고른 파일 옆에 take-1, take-2 등으로 저장됩니다. Ctrl+Space로 촬영을 시작하고 멈춥니다.",
+    724: "이 컴퓨터에서는 동영상을 녹화할 수 없습니다:",
+    725: "비디오 인코더를 시작하지 못했습니다.",
+    726: "스크린샷(Ctrl+.)은 그대로 됩니다.",
+    727: "동영상이 작을수록 더 부드럽게 녹화됩니다.",
+    728: "프레임 속도는 게임이 아니라 동영상의 속도입니다.",
+    729: "프레임이 동영상보다 빨리 오면 남는 프레임은 버립니다.",
+    730: "촬영 전에 p로 게임을 멈추고 장면을 준비하세요.",
+    731: "다른 곳을 고르지 않으면 동영상은 Output 폴더에 저장됩니다.",
+    1120: "렌더링 비율: 소행성 수|(지역을 바로 다시 만듭니다)",
+    1121: "렌더링 비율: 소행성 크기|(지역을 바로 다시 만듭니다)",
+    1122: "렌더링 비율: 소행성 세부|(지역을 바로 다시 만듭니다)",
+    1123: "다른 배들",
 }
+KOREAN_JOY_BUTTONS = ["없음", "일시 정지", "확대", "축소", "안정 보조 켜기/끄기", "역추진", "발사", "이전 목표",
+                      "다음 목표", "시선 방향 목표", "로켓: 위", "로켓: 아래", "로켓: 왼쪽", "로켓: 오른쪽",
+                      "로켓: 앞", "로켓: 뒤", "적 목표"]
+for _i, _name in enumerate(KOREAN_JOY_BUTTONS):
+    KOREAN[JOY_BUTTON_FIRST + _i] = "|-" + _name
+TEXTS["ko"] = dict(TEXTS["en"])
+for _idx, _text in KOREAN.items():
+    if _idx not in TEXTS["en"]:
+        sys.exit("make_texts: Korean text %d has no English original" % _idx)
+    TEXTS["ko"][_idx] = _text
+
+
+def is_hangul(c):
+    return "\uac00" <= c <= "\ud7a3"
+
 
 # --------------------------------------------------------------------------
 # Writing
@@ -1356,7 +1514,9 @@ LATIN1_DRAWN = set("ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝßàáâ
 
 def check_ascii(lang, where, s):
     for c in s:
-        if c in LATIN1_DRAWN:
+        if c in LATIN1_DRAWN and lang != "ko":
+            continue
+        if is_hangul(c) and lang == "ko":
             continue
         if ord(c) < 32 or ord(c) > 124 or c in FORBIDDEN:
             sys.exit("make_texts: %s %s: character %r has no glyph in the game's font" % (lang, where, c))
@@ -1429,26 +1589,56 @@ def write_menus(lang, glyphs):
 
 def write_texts(lang, glyphs):
     texts = dict(TEXTS[lang])
-    if lang == "ko":
-        for idx, t in KOREAN_GLYPH_TEXTS.items():
-            if len(t) * 13 > 300:
-                sys.exit("make_texts: Korean text %d is wider than the key list" % idx)
-            texts[idx] = glyphs.encode(t)
     missing = set(TEXTS["en"]) - set(texts)
     if missing:
         sys.exit("make_texts: %s lacks texts %s" % (lang, sorted(missing)))
     out = ["I"]
     for idx in sorted(texts):
         s = texts[idx]
-        if not s.strip() or s == "-" or len(s) > 499:
+        if not s.strip() or s == "-" or len(s.encode("utf-8")) > 499:
             sys.exit("make_texts: %s text %d is empty or too long" % (lang, idx))
         check_ascii(lang, "text %d" % idx, s)
+        if lang == "ko":
+            for c in s:
+                if is_hangul(c):
+                    glyphs.number(c)
         out.append("%d %s" % (idx, s))
     out.append("-1")
     path = os.path.join(ROOT, "text", LANG_FOLDERS[lang], "Orbrix.txt")
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", newline="\n", encoding="latin-1") as f:
+    # Korean carries its Hangul in UTF-8; the European languages are Latin-1.
+    with open(path, "w", newline="\n", encoding="utf-8" if lang == "ko" else "latin-1") as f:
         f.write("\n".join(out) + "\n")
+
+
+# The texts draw Hangul smaller than the menus, to share the 10-unit lines of
+# the Latin text: a second set of cells from row TEXT_CELL_ROW of the image,
+# 10-pixel glyphs standing on the cell's second row from the bottom.
+TEXT_CELL_ROW = 20
+TEXT_GLYPH_SIZE = 10
+
+
+def text_cells(glyphs):
+    """Hangul syllable -> its small cell, in the order the texts first use them."""
+    cells, n = {}, TEXT_CELL_ROW * 40
+    for ch, _ in sorted(glyphs.cells.items(), key=lambda kv: kv[1]):
+        if not is_hangul(ch):
+            continue
+        if n % 40 == 39:
+            n += 1
+        cells[ch] = n
+        n += 1
+    if n > 39 * 40:
+        sys.exit("make_texts: the small Hangul cells run past the image")
+    return cells
+
+
+def write_korean_cells(glyphs):
+    """The small cell of every Hangul syllable, for the texts: "cell U+XXXX" a line."""
+    lines = ["%d U+%04X" % (n, ord(ch)) for ch, n in sorted(text_cells(glyphs).items(), key=lambda kv: kv[1])]
+    out = os.path.join(ROOT, "menus", LANG_FOLDERS["ko"], "korean_glyphs.txt")
+    with open(out, "w", newline="\n", encoding="ascii") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def find_hangul_font():
@@ -1460,21 +1650,24 @@ def find_hangul_font():
     sys.exit("make_texts: no Hangul font; apt-get install fonts-noto-cjk (or fonts-nanum)")
 
 
-def write_korean_image(glyphs):
-    from PIL import Image, ImageDraw, ImageFont
-    path = find_hangul_font()
-    font = None
+def korean_font(path, size):
+    from PIL import ImageFont
     if path.endswith(".ttc"):
         for index in range(10):  # find the Korean face of the collection
             try:
-                f = ImageFont.truetype(path, 12, index=index)
+                f = ImageFont.truetype(path, size, index=index)
             except OSError:
                 break
             if "KR" in " ".join(f.getname()):
-                font = f
-                break
-    if font is None:
-        font = ImageFont.truetype(path, 12)
+                return f
+    return ImageFont.truetype(path, size)
+
+
+def write_korean_image(glyphs):
+    from PIL import Image, ImageDraw
+    path = find_hangul_font()
+    font = korean_font(path, 12)
+    small = korean_font(path, TEXT_GLYPH_SIZE)
     img = Image.new("RGB", (512, 512), (0, 0, 0))
     draw = ImageDraw.Draw(img)
     for ch, n in glyphs.cells.items():
@@ -1486,6 +1679,28 @@ def write_korean_image(glyphs):
         box = draw.textbbox((0, 0), ch, font=font)
         w, h = box[2] - box[0], box[3] - box[1]
         draw.text((x0 + (13 - w) // 2 - box[0], y0 + (13 - h) // 2 - box[1]), ch, font=font, fill=(255, 255, 255))
+    # The small set: each glyph drawn alone at one pen position, so that they
+    # keep the font's common baseline; the box that holds the ink of them all
+    # is set into rows 2..11 of the cell from the top (1..10 from the bottom)
+    # and columns 1..10.
+    drawn = {}
+    union = None
+    for ch, n in text_cells(glyphs).items():
+        g = Image.new("L", (24, 24), 0)
+        ImageDraw.Draw(g).text((4, 4), ch, font=small, fill=255)
+        box = g.point(lambda v: 255 if v > 64 else 0).getbbox()
+        if box is None:
+            continue
+        drawn[ch] = (n, g)
+        union = box if union is None else (min(union[0], box[0]), min(union[1], box[1]),
+                                           max(union[2], box[2]), max(union[3], box[3]))
+    if union and (union[2] - union[0] > 10 or union[3] - union[1] > 10):
+        sys.exit("make_texts: the small Hangul glyphs need %s, more than 10 x 10" % (union,))
+    for ch, (n, g) in drawn.items():
+        col, row = n % 40, n // 40
+        x0, y0 = col * 13, 512 - (row + 1) * 13
+        cut = g.crop(union)
+        img.paste((255, 255, 255), (x0 + 1, y0 + 2, x0 + 1 + cut.width, y0 + 2 + cut.height), cut)
     out = os.path.join(ROOT, "menus", LANG_FOLDERS["ko"], "korean_text.bmp")
     img.save(out)
 
@@ -1496,7 +1711,10 @@ def main():
     for lang in LANG_FOLDERS:
         write_menus(lang, glyphs)
         write_texts(lang, glyphs)
+    if glyphs.next > 39 * 40:
+        sys.exit("make_texts: %d Korean glyphs do not fit the 512 x 512 image" % glyphs.next)
     write_korean_image(glyphs)
+    write_korean_cells(glyphs)
     print("make_texts: %d languages, %d Korean glyphs" % (len(LANG_FOLDERS), len(glyphs.cells)))
 
 

@@ -366,9 +366,34 @@ int MACIBM_lowest_free_text()
     return 9999;
 }
 
+// The glyph cell of each Hangul syllable the Korean texts use, beside the
+// glyph image: "cell U+XXXX" a line. A missing list leaves the Hangul of the
+// texts undrawn, which a player would see at once; the menus do not need it.
+void MACIBM_read_korean_cells()
+{
+    OGL_clear_hangul_cells();
+    char path[500];
+    menu_sys_path(mnu_dir, MACIBM_lang_folder(5), "korean_glyphs.txt", path);
+    std::string all;
+    if (!read_file(path, all)) {
+        MENU_ALERT("Could not open the Korean glyph list!", path, "", "");
+        return;
+    }
+    std::istringstream in(all);
+    std::string line;
+    while (std::getline(in, line)) {
+        int cell = -1;
+        unsigned cp = 0;
+        if (std::sscanf(line.c_str(), "%d U+%x", &cell, &cp) == 2) OGL_set_hangul_cell(cp, cell);
+    }
+}
+
 void MACIBM_setupforlang(int)
 {
-    if (mnw.lang == 5) menu_load_korean_font();
+    if (mnw.lang == 5) {
+        menu_load_korean_font();
+        MACIBM_read_korean_cells();
+    }
     MACIBM_read_menus("Orbrix.txt");
     MACIBM_read_texts();
 }

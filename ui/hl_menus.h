@@ -15,6 +15,8 @@ const char* MACIBM_lang_folder(int lang);
 void MACIBM_setupforlang(int lang);
 void MACIBM_read_menus(const char* name);
 void MACIBM_read_texts();
+// The Hangul cells of the Korean texts (menus/korean/korean_glyphs.txt).
+void MACIBM_read_korean_cells();
 void MACIBM_create_menu(int m, int parent_code, const char* title);
 void MACIBM_append_menu(int m, int i, int code, const char* text, int is_name);
 void MACIBM_clear_menus();

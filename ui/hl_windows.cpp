@@ -20,6 +20,7 @@
 ui_host_hooks ui_host;
 
 namespace {
+constexpr int TXT_OTHER_SHIPS = 1123;   // the combat set-up window's title
 
 void copy_title(char* dst, int dim, const char* src)
 {
@@ -69,7 +70,7 @@ void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy
         h = 750.0f;
         break;
     case WIN_OTHERSHIPS:
-        t = "Other Ships";
+        t = mnw.text[TXT_OTHER_SHIPS][0] ? mnw.text[TXT_OTHER_SHIPS] : "Other Ships";
         w = 520.0f;
         h = 275.0f;
         break;

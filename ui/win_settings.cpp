@@ -63,12 +63,9 @@ void ren_display_request()
 void ren_ratios()
 {
     bool changed = false;
-    changed |= BTN_flt_range(200, 550, &set.rat_number, 3, 2, 0.25f, 2.0f,
-                             "RENDERING RATIO: number of asteroids|(you must re-load the region for the settings to take effect)") != 0;
-    changed |= BTN_flt_range(200, 500, &set.rat_size, 3, 2, 0.5f, 2.0f,
-                             "RENDERING RATIO: size of asteroids  |(you must re-load the region for the settings to take effect)") != 0;
-    changed |= BTN_flt_range(200, 450, &set.rat_detail, 3, 2, 0.5f, 2.0f,
-                             "RENDERING RATIO: detail of asteroids|(you must re-load the region for the settings to take effect)") != 0;
+    changed |= BTN_flt_range(200, 550, &set.rat_number, 3, 2, 0.25f, 2.0f, mnw.text[1120]) != 0;
+    changed |= BTN_flt_range(200, 500, &set.rat_size, 3, 2, 0.5f, 2.0f, mnw.text[1121]) != 0;
+    changed |= BTN_flt_range(200, 450, &set.rat_detail, 3, 2, 0.5f, 2.0f, mnw.text[1122]) != 0;
     if (changed) load_space_region();
 }
 

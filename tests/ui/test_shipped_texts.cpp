@@ -74,6 +74,7 @@ protected:
         mnw.lang = GetParam().lang;
         MACIBM_read_menus("Orbrix.txt");
         MACIBM_read_texts();
+        if (mnw.lang == 5) MACIBM_read_korean_cells();
     }
 };
 
@@ -97,9 +98,16 @@ TEST_P(ShippedLanguage, TextsAreWellFormedForTheirWidgets)
     for (int i = 0; i < MNW_TEXTS; i++) {
         if (!mnw.text[i][0]) continue;
         EXPECT_EQ(std::strchr(mnw.text[i], '}'), nullptr) << i;
-        for (const unsigned char* p = (const unsigned char*)mnw.text[i]; *p; p++)
+        for (const unsigned char* p = (const unsigned char*)mnw.text[i]; *p; p++) {
+            int hangul = -1;
+            if (const int n = OGL_hangul_at((const char*)p, &hangul)) {
+                EXPECT_GE(hangul, 0) << GetParam().folder << " text " << i << " has a syllable the glyph image lacks";
+                p += n - 1;
+                continue;
+            }
             EXPECT_TRUE(*p >= 32 && *p != '"' && (*p == '{' || OGL_glyph_cell(*p) >= 0))
                 << GetParam().folder << " text " << i << " has " << (int)*p << ", which no font cell draws";
+        }
     }
     // Pop-up lists: the joystick functions, texture sizes and colour depths.
     auto items = [](const char* s) { return 1 + (int)std::count(s, s + std::strlen(s), '-'); };

@@ -4,12 +4,17 @@
 
 #include "core/hl_types.h"
 #include "render/hl_bitmap.h"
+#include "render/hl_graph.h"
 #include "ui/hl_btn_layout.h"
+#include "ui/hl_menus.h"
 #include "ui/hl_windows.h"
 #include "ui/manage_mov.h"
 #include "ui/win_dataout.h"
 #include "ui/win_settings.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <sstream>
 
 using namespace uitest;
@@ -152,6 +157,29 @@ protected:
     void TearDown() override { MACIBM_startwind(WIN_NONE, "layout test"); }
 };
 
+// A Korean window's text with no Hangul in it and a word of four or more
+// Latin letters: an English label left behind. Names pass: the game's, a
+// ship file's, the graphics driver's own strings, and the flight-value
+// channels of the data output table, which are the data file's column heads.
+bool reads_as_english(const btn_box& b, const char* window)
+{
+    int run = 0, longest = 0;
+    for (const char* p = b.words; *p; p++) {
+        if (OGL_hangul_at(p)) return false;
+        run = std::isalpha((unsigned char)*p) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    if (longest < 4) return false;
+    if (std::strstr(b.words, "Orbrix") || std::strstr(b.words, "Error.out") || std::strstr(b.words, ".spa"))
+        return false;
+    for (GLenum which : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+        const char* driver = (const char*)glGetString(which);
+        if (driver && std::strstr(driver, b.words)) return false;
+    }
+    const float channel_table_x = 150;
+    return !(std::strcmp(window, "data output: selection") == 0 && b.x1 >= channel_table_x);
+}
+
 }  // namespace
 
 // Each pair of items that share a unit of area, and each box outside the
@@ -163,10 +191,14 @@ TEST_F(WindowLayout, NoTwoControlsShareScreenInAnyWindowOrLanguage)
     for (int lang = 0; lang < 7; lang++) {
         mnw.lang = lang;
         MACIBM_read_texts();
+        if (lang == 5) MACIBM_read_korean_cells();
         ASSERT_EQ(alert_count(), 0) << folders[lang];
         for (const window_case& w : windows) {
             const std::vector<btn_box> boxes = draw_window(w);
             const std::string where = std::string(folders[lang]) + ", " + w.name + ": ";
+            if (lang == 5)
+                for (const btn_box& b : boxes)
+                    if (b.is_text && reads_as_english(b, w.name)) faults.push_back(where + describe(b) + " is English");
             for (const btn_box& b : boxes)
                 if (b.x1 < 0 || b.y1 < 0 || b.x2 > mnw.win_dx || b.y2 > mnw.win_dy)
                     faults.push_back(where + describe(b) + " leaves the window");
