@@ -17,3 +17,25 @@ function(orbrix_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   endif()
 endfunction()
+
+# One ctest test per gtest suite of a test program, named after the suite.
+# A process per test case would start the program, its GL window and its
+# resources 530 times; a process per suite keeps a failing suite apart from
+# the others at a sixth of the cost (and the sanitizer build multiplies every
+# start). The suites are listed after each build, like gtest_discover_tests
+# does with the cases. ENVIRONMENT takes one VAR=value; RESOURCE_LOCK a name.
+set(ORBRIX_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_suites.cmake)
+function(orbrix_gtest_suites target)
+  cmake_parse_arguments(ARG "" "ENVIRONMENT;RESOURCE_LOCK" "" ${ARGN})
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${out}"
+            -D "ENVIRONMENT=${ARG_ENVIRONMENT}" -D "RESOURCE_LOCK=${ARG_RESOURCE_LOCK}"
+            -P ${ORBRIX_GTEST_SUITES_SCRIPT}
+    BYPRODUCTS ${out}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${out})
+  # Known before the first build: tools/sanitize.sh builds just the programs
+  # the tests run, and finds these by this mark.
+  file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${target}.gtest_program" "${target}\n")
+endfunction()

@@ -22,13 +22,13 @@ read -r -a FAST <<<"$(bash tools/cmake_fast.sh "$BUILD")"
 cmake -S . -B "$BUILD" "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-# The programs the tests run, read from the test files CMake wrote: each
-# discovered gtest program, and every program of the build tree an add_test
-# line starts or hands a path to. The end-to-end folder is left out.
+# The programs the tests run, read from what CMake wrote: each gtest program
+# (marked by orbrix_gtest_suites), and every program of the build tree an
+# add_test line starts or hands a path to. The end-to-end folder is left out.
 ABS=$(cd "$BUILD" && pwd)
 mapfile -t testfiles < <(find "$ABS" -name CTestTestfile.cmake -not -path "*/tests/e2e/*")
-targets=$( { find "$ABS" -name '*\[1\]_include.cmake' -not -path "*/tests/e2e/*" -printf '%f\n' |
-             sed 's/\[1\]_include\.cmake$//'
+targets=$( { find "$ABS" -name '*.gtest_program' -not -path "*/tests/e2e/*" -printf '%f\n' |
+             sed 's/\.gtest_program$//'
              grep -h '^add_test' "${testfiles[@]}" | grep -o "\"$ABS/[^\"]*\"" | tr -d '"' |
              xargs -r -n1 basename; } | sort -u)
 known=$(cmake --build "$BUILD" --target help | sed -n 's/^\(\.\.\. \)\{0,1\}\([A-Za-z0-9_.+-]*\)\(: .*\)\{0,1\}$/\2/p')
