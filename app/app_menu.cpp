@@ -20,6 +20,8 @@
 #include "ui/hl_windows.h"
 #include "ui/win_spa.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int FILE_KIND_SHIP = 13;
@@ -173,5 +175,13 @@ void APPLICATION_handlemenu(int item)
         // clicked (or a stale buffer) would be in the picture.
         screenshot_pending = 1;
         MOV_toggle();
+    }
+    // With the end-to-end harness's frame log on, a command says when it is
+    // done (a region built, a ship loaded), so a run waits for that and not
+    // for a picture that may look the same before and after.
+    static const bool log_commands = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
+    if (log_commands && xer.is_open()) {
+        xer << "menu command " << item << " done\n";
+        xer.flush();
     }
 }

@@ -155,4 +155,9 @@ void load_space_region()
         }
     }
     inf_close();
+    // What the region holds goes to the error log: a report of a crowded or
+    // empty sky then says which file, at which asteroid ratio, built how much.
+    if (xer.is_open())
+        xer << "region " << fname << ": " << reg.num_objs << " objects at asteroid ratio " << set.rat_number
+            << std::endl;
 }

@@ -18,7 +18,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, wait_until, region, diff_px, menu_bar, finish, \
-    WIN_FLIGHT  # noqa: E402
+    WIN_FLIGHT, WIN_OTHERSHIPS, WIN_JOYSTICK, WIN_RENDERING, WIN_SOUND  # noqa: E402
 from test_interface import item_y  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "settings")
@@ -30,6 +30,9 @@ COMBAT_X, COMBAT_Y = 252, 247
 # "Ships and regions" title, its "Random region" item and the planet orbit recipe (window pixels):
 # the planet orbit holds no target or rock, so Return can only pick a ship.
 SHIPS_MENU_PX, RANDOM_REGION_PY, PLANET_ORBIT_PY = 100, 48, 109
+PLANET_ORBIT = 312                     # its menu command
+# The window each menu command opens.
+MENU_WINDOWS = {602: WIN_OTHERSHIPS, 604: WIN_JOYSTICK, 605: WIN_RENDERING, 606: WIN_SOUND}
 
 
 # --- judging pictures ----------------------------------------------------------------------
@@ -153,20 +156,16 @@ class Game:
         """Choose the menu command `code` and wait for its window; answers the window's picture or None."""
         x1, x2, _, items = next(t for t in self.bar if any(c == code for c, _ in t[3]))
         idx = next(k for k, (c, _) in enumerate(items) if c == code)
-        before = self.grab()
         for _ in range(2):   # a click lost to a loaded X server is tried once more
             self.g.click_logical((x1 + x2) / 2, 759)
             self.g.wait_frames(3)
             self.g.click_logical(x1 + 30, item_y(idx, items))
             self.park_mouse()
-            ok, pic = wait_until(lambda: self._window_up(before), 30)
+            ok, _ = wait_until(lambda: (self.g.top_window() == MENU_WINDOWS[code], None), 15, 0.05)
             if ok:
-                return pic
+                self.g.wait_frames(2)   # drawn, with the pointer parked off its widgets
+                return self.grab()
         return None
-
-    def _window_up(self, flight):
-        pic = self.grab()
-        return diff_px(region(flight, 260, 260, 760, 500), region(pic, 260, 260, 760, 500)) > 20000, pic
 
     def click(self, lx, ly):
         self.g.click_logical(lx, ly)
@@ -184,9 +183,10 @@ class Game:
         for _ in range(2):   # a click lost to a loaded X server is tried once more
             self.click(win_x + 12, win_y + win_dy - 10)
             self.park_mouse()
-            ok, _ = wait_until(self._sky_drawn, 30)
+            ok, _ = wait_until(lambda: (self.g.top_window() == WIN_FLIGHT, None), 15, 0.05)
             if ok:
-                return ok
+                self.g.wait_frames(2)   # and the flight view drawn in place of the window
+                return True
         return False
 
     def random_region_planet_orbit(self):
@@ -198,8 +198,8 @@ class Game:
         self.g.wait_frames(3)
         self.g.click(SHIPS_MENU_PX, PLANET_ORBIT_PY)
         self.park_mouse()
-        # The region is built inside one frame: two more and it is on screen.
-        self.g.wait_frames(3)
+        self.g.wait_for_log("menu command %d done" % PLANET_ORBIT, 30)
+        self.g.wait_frames(2)   # the new region on screen
 
     def log_targets(self):
         return re.findall(r"target: (ship|object) (\d+) of (\d+)", self.g.error_log())
@@ -305,23 +305,36 @@ def windows(game, tag):
         check(ok, "%s: the %s window closes" % (tag, name))
 
 
+def region_builds(game):
+    """(objects, asteroid ratio) of each region the game has built, from its log."""
+    return [(int(n), float(r)) for n, r in re.findall(r"region .*: (\d+) objects at asteroid ratio ([0-9.]+)",
+                                                       game.g.error_log())]
+
+
 def rendering_ratio(game):
-    # Twice the asteroids: the region is built again at once, with other rocks in other places.
+    # Twice the asteroids: the region is built again at once. The starting
+    # region has no asteroid field for the ratio to multiply; its rocks are
+    # built anew, each with a new random shape.
     before = game.grab()
+    built = region_builds(game)
     game.menu(605)
     changed = game.click_until(200 + 5, 550 + 8, lambda a, b: diff_px(region(a, 180, 540, 260, 570),
                                                                      region(b, 180, 540, 260, 570)) > 4)
     game.shot("rendering_ratio_2")
     check(changed, "the asteroid-number ratio field takes the click")
+    ok, now = wait_until(lambda: (len(region_builds(game)) > len(built), region_builds(game)), 30, 0.05)
+    check(ok and built and now[-1] == (built[-1][0], 2.0),
+          "a new asteroid ratio builds the region again at once (%s, then %s)" % (built, now))
     game.close_window()
     ok, v = still(game, "region_after")
     after = game.shot("region_after")
     n, share = stars_in_place(before, after)
     rebuilt = diff_px(region(before, 0, 150, 1023, 740), region(after, 0, 150, 1023, 740))
-    # The ship has not turned (the stars are where they were), yet the rocks are
-    # not. With no rocks rebuilt the same area changes by a few hundred pixels.
-    check(share >= 0.5 and rebuilt > 2500,
-          "a new asteroid ratio rebuilds the region: the rocks change (%d px) under the same stars (%.2f)"
+    # The ship has not turned (the stars are where they were), yet the rocks
+    # in view have new shapes. With no rocks rebuilt the same area changes by
+    # a few hundred pixels; how many rocks are in view varies.
+    check(share >= 0.5 and rebuilt > 1200,
+          "the rebuilt rocks are in view: the picture changes (%d px) under the same stars (%.2f)"
           % (rebuilt, share))
 
 
@@ -342,7 +355,6 @@ def combat_three_ships(game):
 def target_cycle_reaches_third_ship(game, tag):
     """In a region with nothing else to aim at, Return picks a ship; ] then steps through every ship."""
     game.random_region_planet_orbit()
-    ok, _ = wait_until(game._sky_drawn, 60)
     game.shot("planet_orbit")
     seen = []
     for attempt in range(3):
