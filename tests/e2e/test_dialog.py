@@ -9,7 +9,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, WIN_FLIGHT, WIN_EDITOR, WIN_ALERT, WIN_SAVEPROMPT, \
+    WIN_FILEDLG_OPEN, WIN_FILEDLG_SAVE  # noqa: E402
 from test_interface import item_y, menu_bar, shot_path  # noqa: E402
 
 # The 341 x 484 dialog is centred on the logical screen; its name list is the
@@ -83,7 +84,7 @@ class Dialog(unittest.TestCase):
         x1, x2, _, items = bar[0]
         index = next(k for k, (c, _) in enumerate(items) if c == code)
         game.click_logical((x1 + x2) / 2, 759)
-        game.wait(1.5)
+        game.wait_frames(2)   # the menu is open
         game.click_logical(x1 + 30, item_y(index, items))
 
     def wait_rows(self, game, name, timeout=40):
@@ -100,23 +101,23 @@ class Dialog(unittest.TestCase):
 
     def save_as(self, game, bar, name):
         self.open_menu_item(game, bar, 303)
-        game.wait(2)
+        game.wait_top_window(WIN_FILEDLG_SAVE)
         game.key(*(["BackSpace"] * 40), delay_ms=20)
         game.type_text(name)
-        game.wait(1)
+        game.wait_frames(2)
         game.key("Return")
 
     def pick(self, game, names, current, wanted):
         """Click the wanted name (its row moves to the centre; the current file is there first), then Open."""
         c = names.index(wanted) - names.index(current)
         game.click_logical(LIST_X + 80, LIST_Y - 10 * c + 2)
-        game.wait(1.5)
+        game.wait_frames(2)
         game.click_logical(*OPEN_BUTTON)
 
     def test_a_click_anywhere_on_a_name_selects_it(self):
         with OrbrixGame() as game:
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90)
             bar = menu_bar(game)
             game.move(900, 100)
             ships = listing(os.path.join(game.resources, "spaceships"), ".spa")
@@ -166,7 +167,7 @@ class Dialog(unittest.TestCase):
     def test_open_ship_and_region_by_name(self):
         with OrbrixGame() as game:
             game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90)
             bar = menu_bar(game)
             game.move(900, 400)
 
@@ -178,13 +179,13 @@ class Dialog(unittest.TestCase):
             self.assertGreater(row_pixels(shown, -1), 15, "the dialog lists no ship above the selection")
             self.assertGreater(row_pixels(shown, 1), 15, "the dialog lists no ship below the selection")
             self.pick(game, ships, "hornet.spa", "orion.spa")
-            game.wait(3)
+            game.wait_for_log("menu command 300 done")
             # Opened again, the dialog shows the ship now flown.
             self.open_menu_item(game, bar, 300)
             shown = self.wait_rows(game, "dialog_ships_again.png")
             self.assertEqual(rows_with_names(shown, -1), ships.index("orion.spa"))
             game.click_logical(DIALOG_X + 70, DIALOG_Y + 32)   # Cancel
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT)
 
             regions = listing(os.path.join(game.resources, "regions"), ".reg")
             self.assertIn("comet_run.reg", regions)
@@ -192,7 +193,7 @@ class Dialog(unittest.TestCase):
             shown = self.wait_rows(game, "dialog_regions.png")
             self.assertGreater(row_pixels(shown, -1), 15, "the dialog lists no region above the selection")
             self.pick(game, regions, "default.reg", "comet_run.reg")
-            game.wait(3)
+            game.wait_for_log("menu command 305 done")
 
             # The design in memory is orion's: saved under a new name, every
             # design line of orion's file is in it (a save adds the values the
@@ -203,7 +204,7 @@ class Dialog(unittest.TestCase):
             while time.time() < deadline and not os.path.exists(copy):
                 time.sleep(0.3)
             self.assertTrue(os.path.exists(copy), "the ship could not be saved for comparison")
-            game.wait(1)
+            game.wait_for_log("menu command 303 done")   # and the file closed
             ships_dir = os.path.join(game.resources, "spaceships")
             copied = design_lines(copy)
             self.assertEqual(design_lines(os.path.join(ships_dir, "orion.spa")) - copied, set(),
@@ -213,15 +214,15 @@ class Dialog(unittest.TestCase):
             # Saving under that name again asks first; keeping the file leaves it alone.
             os.utime(copy, (1000000000, 1000000000))
             self.save_as(game, bar, "orioncopy")
-            game.wait(3)
+            game.wait_top_window(WIN_SAVEPROMPT)
             game.screenshot(save_as=shot_path(game, "replace_prompt.png"))
             game.click_logical(*PROMPT_CANCEL)
-            game.wait(3)
+            game.wait_top_window(WIN_FILEDLG_SAVE)   # back in the dialog, nothing written
             self.assertEqual(os.path.getmtime(copy), 1000000000, "the save wrote over the file without asking")
             game.click_logical(DIALOG_X + 70, DIALOG_Y + 32)   # the dialog's own Cancel
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT)
             self.save_as(game, bar, "orioncopy")
-            game.wait(3)
+            game.wait_top_window(WIN_SAVEPROMPT)
             game.click_logical(*PROMPT_REPLACE)
             deadline = time.time() + 40
             while time.time() < deadline and os.path.getmtime(copy) == 1000000000:
@@ -249,22 +250,22 @@ class DamagedShip(unittest.TestCase):
 
         with OrbrixGame(prepare=truncate_hornet) as game:
             game.wait_for_log("I could not load the ship file!", timeout=120)
-            game.wait(3)
+            game.wait_top_window(WIN_ALERT, 90)
             game.key("Return")   # the warning; the default design flies
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT, 90)
             bar = menu_bar(game)
             ships = os.path.join(game.resources, "spaceships")
 
             # A click in the editor makes the design one with changes to save.
             x1, x2, _, items = bar[1]
             game.click_logical((x1 + x2) / 2, 759)
-            game.wait(1.5)
+            game.wait_frames(2)
             game.click_logical(x1 + 30, item_y(next(k for k, (c, _) in enumerate(items) if c == 301), items))
-            game.wait(3)
+            game.wait_top_window(WIN_EDITOR)
             game.click_logical(12 + 62, 9 + 750 - 38)    # the View tab
-            game.wait(1)
+            game.wait_frames(2)
             game.click_logical(12 + 16, 9 + 750 - 10)    # the close box
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT)
 
             # File -> Quit asks, and offers only "Save ship as...": its label lights
             # some 46 columns, "Save" under 20.
