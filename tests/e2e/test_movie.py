@@ -19,7 +19,8 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, failures, wait_for  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, failures, wait_for, WIN_FLIGHT, WIN_MOVIE, \
+    WIN_FILEDLG_SAVE  # noqa: E402
 from test_interface import item_y, menu_bar  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "movie")
@@ -56,7 +57,7 @@ def digit_click(game, x, y, digit):
     """Click the up arrow over one digit of a 4-digit number field (adds its step; a click on the
     digit itself starts typing a value)."""
     game.click_logical(x + 10 * digit + 5, y + 12)
-    time.sleep(0.5)
+    game.wait_frames(2)
 
 
 def open_movie_window(game):
@@ -65,10 +66,11 @@ def open_movie_window(game):
     wx1, wx2, _, items = next(t for t in bar if t[2] == "Windows")
     index = next(k for k, (c, _) in enumerate(items) if c == 607)
     game.click_logical((wx1 + wx2) / 2, 759)
-    time.sleep(1.5)
+    game.wait_frames(2)
     game.click_logical(wx1 + 30, item_y(index, items))
-    time.sleep(2)
+    game.wait_top_window(WIN_MOVIE)
     game.move(900, 700)
+    game.wait_frames(2)
 
 
 def main():
@@ -81,60 +83,62 @@ def main():
     os.makedirs(ART, exist_ok=True)
     with OrbrixGame() as game:
         game.wait_for_log("lowest free text index=", timeout=90)
-        time.sleep(4)
+        game.wait_top_window(WIN_FLIGHT, 90)
 
         open_movie_window(game)
-        time.sleep(1)
         before = np.asarray(game.screenshot(os.path.join(ART, "window_before.png")), dtype=np.int32)
         # Width 320 -> 420 and height 240 -> 340: the hundreds digit of each field.
         digit_click(game, 780, 230, 1)
         digit_click(game, 780, 180, 1)
         game.move(900, 700)
-        time.sleep(1)
+        game.wait_frames(2)
         after = np.asarray(game.screenshot(os.path.join(ART, "window_after.png")), dtype=np.int32)
         check(np.abs(after - before).sum() > 0, "the movie window shows the new size")
         game.key("Return")   # closes the window
-        time.sleep(2)
+        game.wait_top_window(WIN_FLIGHT)
 
         # Flying on at the start's throttle: a full-throttle dash could end in
         # the destruction alert, whose modal window takes the keys.
-        toggle_take(game)
-        time.sleep(4.0)      # the one-second wait before a take, then 3 s of flight
-        toggle_take(game)
         folder = game.path("Output", "movies")
         take1 = os.path.join(folder, "Orbrix movie take-1.smo")
         take2 = os.path.join(folder, "Orbrix movie take-2.smo")
+        toggle_take(game)
+        # The take starts after its one-second wait; then 3 s of flight.
+        check(wait_for(lambda: os.path.exists(take1), 15), "the first take starts its file")
+        game.wait(3.0)
+        toggle_take(game)
         finished = wait_finished(take1)
         game.screenshot(os.path.join(ART, "after_take_1.png"))
         check(finished, "take 1 is finished when the key stops it")
         # The second take with the game paused, so that nothing in the flight
         # (an enemy's hit and its modal alert) can take the keys meanwhile.
         game.key("p")
-        time.sleep(0.5)
+        game.wait_frames(2)
         toggle_take(game)
         check(wait_for(lambda: os.path.exists(take2), 15), "the second take starts a new file")
-        time.sleep(1.5)
+        game.wait(1.5)   # a take of its own length
         toggle_take(game)
         check(wait_finished(take2), "take 2 is finished when the key stops it")
 
         # A new file in the movie window counts its takes from 1 again.
         open_movie_window(game)
         game.click_logical(321 - 17, 35 + 3)          # the folder icon of the file row
-        time.sleep(2)
+        game.wait_top_window(WIN_FILEDLG_SAVE)
         game.screenshot(os.path.join(ART, "save_dialog.png"))
         game.key(*(["BackSpace"] * 40), delay_ms=20)
         game.type_text("fresh")
-        time.sleep(0.5)
+        game.wait_frames(2)
         game.key("Return")
-        time.sleep(2)
+        game.wait_top_window(WIN_MOVIE)
         game.move(900, 700)
+        game.wait_frames(2)
         game.screenshot(os.path.join(ART, "window_new_file.png"))
         game.key("Return")   # closes the window
-        time.sleep(2)
+        game.wait_top_window(WIN_FLIGHT)
         fresh1 = os.path.join(folder, "fresh take-1.smo")
         toggle_take(game)
         check(wait_for(lambda: os.path.exists(fresh1), 15), "a take after choosing a new file is its take 1")
-        time.sleep(1.5)
+        game.wait(1.5)
         toggle_take(game)
         check(wait_finished(fresh1), "the new file's take 1 is finished when the key stops it")
         check(not os.path.exists(os.path.join(folder, "fresh take-3.smo")), "the take count did not run on")
