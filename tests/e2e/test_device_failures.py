@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, finish, wait_for  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, finish, wait_for, WIN_ALERT, WIN_FLIGHT  # noqa: E402
 from test_movie import toggle_take  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")),
@@ -66,7 +66,7 @@ def fail_a_take(game, tag, cause, count):
     failed_at = time.time()
     if not got:
         return failed_at
-    time.sleep(1.0)
+    game.wait_top_window(WIN_ALERT, 30)
     game.screenshot(os.path.join(ART, "%s_warning.png" % tag))
     lines = game.error_log().splitlines()
     first = movie_warnings(game)[count - 1]
@@ -81,12 +81,11 @@ def fail_a_take(game, tag, cause, count):
 def flies_on(game, tag, failed_at, count):
     """Under the warning Control+space starts nothing; after OK the game runs on."""
     toggle_take(game)
-    time.sleep(2.5)                 # a take would start after its one-second wait
+    game.wait(2.5)                  # a take would start after its one-second wait
     game.key("Return")              # OK
-    until = failed_at + 10.0
-    while time.time() < until and game.running():
-        time.sleep(0.5)
-    check(game.running(), "%s: the game is still running 10 s after the failure" % tag)
+    game.wait_top_window(WIN_FLIGHT, 30)
+    game.wait_frames(30)            # and flies on
+    check(game.running(), "%s: the game is still running %.0f s after the failure" % (tag, time.time() - failed_at))
     check(len(movie_warnings(game)) == count, "%s: one failure, one message (%d movie warnings)"
           % (tag, len(movie_warnings(game))))
     check("file: HL_MOVIE" not in game.error_log(), "%s: no fatal movie alert" % tag)
@@ -189,7 +188,7 @@ def fifo_stick():
                   % (took, normal))
             # Flying: the throttle key moves the ship on, frames go on.
             game.key("5")
-            time.sleep(3)
+            game.wait_frames(30)
             game.screenshot(os.path.join(ART, "fifo_flying.png"))
             log = game.error_log()
             line = "Virtual stick file %s is not a regular file" % pipe
