@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, WIN_FLIGHT, WIN_EDITOR, WIN_ALERT, WIN_SAVEPROMPT, \
-    WIN_FILEDLG_OPEN, WIN_FILEDLG_SAVE  # noqa: E402
+    WIN_FILEDLG_SAVE  # noqa: E402
 from test_interface import item_y, menu_bar, shot_path  # noqa: E402
 
 # The 341 x 484 dialog is centred on the logical screen; its name list is the

@@ -27,7 +27,8 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, check, diff_px, finish, grab_root, menu_bar, region, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, check, diff_px, finish, grab_root, menu_bar, region, require_display, \
+    WIN_ALERT, WIN_FLIGHT  # noqa: E402
 from test_interface import item_y  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "first_fight")
@@ -67,13 +68,14 @@ class Game:
             im.save(os.path.join(self.art, "%02d_%s.png" % (self.shots, name)))
         return np.asarray(im).astype(np.int16)
 
-    def click(self, lx, ly, settle=0.8):
+    def click(self, lx, ly):
+        """Click, and wait until two frames have drawn what it did."""
         self.g.click_logical(lx, ly)
-        time.sleep(settle)
+        self.g.wait_frames(2)
 
     def park_mouse(self):
         self.g.move(900, 400)
-        time.sleep(0.3)
+        self.g.wait_frames(1)
 
     def wait_for(self, what, test, timeout=60, name=None):
         """Screenshots until test(picture) holds; the last picture either way."""
@@ -91,8 +93,8 @@ class Game:
     def menu(self, code):
         x1, x2, _, items = next(t for t in self.bar if any(c == code for c, _ in t[3]))
         idx = next(k for k, (c, _) in enumerate(items) if c == code)
-        self.click((x1 + x2) / 2, 759, 1.5)
-        self.click(x1 + 30, item_y(idx, items), 1.0)
+        self.click((x1 + x2) / 2, 759)
+        self.click(x1 + 30, item_y(idx, items))
         self.park_mouse()
 
     def close(self):
@@ -139,7 +141,7 @@ def choose_enemy(game, flight, scatter_steps=4):
     if c != 0:
         game.click(DIALOG_X + LIST_LX + 100, DIALOG_Y + LIST_LY - 10 * c + 2)
     game.shot("jackal_chosen")
-    game.click(DIALOG_X + DIALOG_DX - 70, DIALOG_Y + 32, 1.5)   # Open
+    game.click(DIALOG_X + DIALOG_DX - 70, DIALOG_Y + 32)   # Open
     game.park_mouse()
     chosen, _ = game.wait_for("the chosen file replaces the agamemnon in the ship's row",
                               lambda a: diff_px(name_box(combat), name_box(a)) > 150, name="jackal_in_row")
@@ -149,7 +151,7 @@ def choose_enemy(game, flight, scatter_steps=4):
     game.park_mouse()
     game.wait_for('"is enemy" is ticked', lambda a: diff_px(tick(chosen), tick(a), 30) > 10, name="is_enemy")
 
-    game.click(COMBAT_X + 12, COMBAT_Y + COMBAT_DY - 10, 1.0)
+    game.click(COMBAT_X + 12, COMBAT_Y + COMBAT_DY - 10)
     game.g.move(512, 700)
     game.wait_for("closing the window goes back to the flight",
                   lambda a: diff_px(combat_box(combat), combat_box(a)) > 20000, name="back_to_flight")
@@ -263,7 +265,7 @@ def fly_and_fire(game):
     The fighter charges and shoots back; a lost engagement (the destruction
     alert) is dismissed and fought again from its fresh start."""
     game.g.key("Tab")   # the key list off: it covers the view
-    time.sleep(0.5)
+    game.g.wait_frames(2)
     grab = Grabber(game)
     deadline = time.time() + FIGHT_SECONDS
     deaths = deaths0 = player_destroyed(game)
@@ -280,9 +282,9 @@ def fly_and_fire(game):
         if player_destroyed(game) > deaths:
             deaths = player_destroyed(game)
             game.shot("hornet_destroyed")
-            time.sleep(1.0)
+            game.g.wait_top_window(WIN_ALERT, 30)
             game.g.key("Return")   # the alert's button; the engagement starts again
-            time.sleep(2.0)
+            game.g.wait_top_window(WIN_FLIGHT, 30)
             armed = False
             last_seen = 0.0
             continue
@@ -291,7 +293,7 @@ def fly_and_fire(game):
             # the first laser (slot 0) down to the torpedo tube (slot 2).
             game.g.key("Return")
             game.g.key("Down", "Down")
-            time.sleep(0.5)
+            game.g.wait_frames(2)
             targets = [ln for ln in game.g.error_log().splitlines() if ln.startswith("target: ")]
             armed = bool(targets) and targets[-1] == "target: ship 1 of 2"
             continue

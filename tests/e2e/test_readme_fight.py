@@ -26,7 +26,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import check, finish, require_display  # noqa: E402
+from orbrix_e2e import check, finish, require_display, WIN_ALERT, WIN_FLIGHT  # noqa: E402
 from test_first_fight import Game, Grabber, choose_enemy, light_px, pulse  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "readme_fight")
@@ -204,9 +204,9 @@ def fight(game):
             # Lost: the alert's button starts the engagement again, the
             # jackal targeted from the start.
             deaths = game.g.error_log().count("Your ship destroyed!")
-            time.sleep(1.0)
+            game.g.wait_top_window(WIN_ALERT, 30)
             game.g.key("Return")
-            time.sleep(2.0)
+            game.g.wait_top_window(WIN_FLIGHT, 30)
             targ_bar0 = None
             flash_ok = None if not flash_ok or not flash_ok[0] else flash_ok
             continue
@@ -298,7 +298,7 @@ def run():
         if not choose_enemy(game, flight, scatter_steps=0):
             return
         game.g.key("Tab")   # the key list away, as the README says
-        time.sleep(0.5)
+        game.g.wait_frames(2)
         find_the_jackal(game)
         fight(game)
         check(game.g.running(), "the game is still running after the fight")
