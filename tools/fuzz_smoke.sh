@@ -10,7 +10,8 @@
 #   (the first folder collects new inputs; crashes are written as crash-* into the current folder)
 #
 # Environment: FUZZ_SECONDS (default 25), FUZZ_BUILD (default build-fuzz), FUZZ_ONLY (space-separated target names),
-# FUZZ_SEED (default 1: the short run walks the same inputs every time, so a red run can be replayed).
+# FUZZ_SEED (default 1: the short run walks the same inputs every time, so a red run can be replayed),
+# FUZZ_JOBS (targets run at once; default one a core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -35,7 +36,9 @@ done
 
 # Every library gets coverage instrumentation; only the targets link the fuzzer's main.
 read -r -a FAST <<<"$(bash tools/cmake_fast.sh "$BUILD")"
+# -O1 with line tables: what the sanitizers want, and half the compile time of -O2 -g.
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_FUZZ=ON -DORBRIX_TESTS=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS="-fsanitize=address,fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
 cmake --build "$BUILD" -j2 --target "${targets[@]}"
@@ -121,15 +124,38 @@ PY
   echo "$dir"
 }
 
-status=0
-for n in "${targets[@]}"; do
+# The targets run side by side, one a core: each is a single process that
+# keeps one core busy for its time.
+run_target() {
+  local n=$1 s
   s=$(seeds "$n")
   mkdir -p "$WORK/corpus-$n" "$WORK/art-$n"
-  echo "== $n: ${SECONDS_EACH}s on $(ls "$s" | wc -l) seeds"
-  if ! (cd "$WORK/art-$n" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/$BUILD/fuzz/$n" -max_total_time="$SECONDS_EACH" -seed="$SEED" \
-          -timeout=30 -rss_limit_mb=2048 -print_final_stats=0 "$WORK/corpus-$n" "$s" >"$WORK/$n.log" 2>&1); then
+  echo "== $n: ${SECONDS_EACH}s on $(ls "$s" | wc -l) seeds" >"$WORK/$n.head"
+  if (cd "$WORK/art-$n" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/$BUILD/fuzz/$n" -max_total_time="$SECONDS_EACH" -seed="$SEED" \
+        -timeout=30 -rss_limit_mb=2048 -print_final_stats=0 "$WORK/corpus-$n" "$s" >"$WORK/$n.log" 2>&1); then
+    echo ok >"$WORK/$n.result"
+  else
+    echo failed >"$WORK/$n.result"
+  fi
+}
+JOBS=${FUZZ_JOBS:-$(nproc)}
+running=0
+for n in "${targets[@]}"; do
+  run_target "$n" &
+  running=$((running + 1))
+  if [ "$running" -ge "$JOBS" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done
+wait || true
+
+status=0
+for n in "${targets[@]}"; do
+  cat "$WORK/$n.head" 2>/dev/null || echo "== $n"
+  if [ "$(cat "$WORK/$n.result" 2>/dev/null)" != ok ]; then
     echo "!! $n failed; last lines of its log:"
-    tail -40 "$WORK/$n.log"
+    tail -40 "$WORK/$n.log" 2>/dev/null || true
     mkdir -p "$ROOT/$BUILD/fuzz-crashes"
     cp "$WORK/art-$n"/* "$ROOT/$BUILD/fuzz-crashes/" 2>/dev/null || true
     status=1

@@ -19,7 +19,10 @@ FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 t0=$(date +%s)
 t1=$t0
 read -r -a FAST <<<"$(bash tools/cmake_fast.sh "$BUILD")"
+# -O1 with line tables: what the sanitizers are made for (reports keep file
+# and line), at half the compile time of -O2 -g.
 cmake -S . -B "$BUILD" "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 # The programs the tests run, read from what CMake wrote: each gtest program

@@ -24,7 +24,10 @@ python3 tools/check_layers.py
 # tools/cmake_fast.sh prints the options.
 read -r -a FAST <<<"$(bash tools/cmake_fast.sh build-test)"
 t=$(now)
-cmake -S . -B build-test "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON >/dev/null
+# Line tables, not full debug information: a crash's backtrace keeps its
+# files and lines, and the build takes a quarter less.
+cmake -S . -B build-test "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_TESTS=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build build-test -j"$(nproc)"
 phase_done "build" "$t"
 
