@@ -34,7 +34,16 @@ function(orbrix_gtest_suites target)
             -P ${ORBRIX_GTEST_SUITES_SCRIPT}
     BYPRODUCTS ${out}
     VERBATIM)
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${out})
+  # Until the program is built there is no list: ctest then shows one test
+  # that fails and says so, rather than stopping at a missing file.
+  set(guard "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_guard.cmake")
+  file(WRITE "${guard}"
+    "if(EXISTS \"${out}\")\n"
+    "  include(\"${out}\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${guard})
   # Known before the first build: tools/sanitize.sh builds just the programs
   # the tests run, and finds these by this mark.
   file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${target}.gtest_program" "${target}\n")

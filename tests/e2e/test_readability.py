@@ -80,7 +80,9 @@ class Readability(unittest.TestCase):
             game.wait_frames(10)
             game.screenshot(save_as=shot_path(game, "death_view.png"))
             try:
-                game.wait_for_log("Your ship destroyed!", timeout=60)
+                # A torpedo bursts at the latest when its five seconds of
+                # flight are over; the rest is slack for a loaded machine.
+                game.wait_for_log("Your ship destroyed!", timeout=20)
                 destroyed = True
             except AssertionError:
                 destroyed = False   # the target had moved out of the blast: nothing to dismiss
