@@ -14,6 +14,8 @@ constexpr int MNW_ITEM_LEN = 40;
 constexpr int MNW_TEXTS = 1200;
 constexpr int MNW_TEXT_LEN = 500;
 constexpr int POPUP_MENU = 1519;
+// mnw.menu_up when no menu is open; otherwise the menu shown (POPUP_MENU for a pop-up list).
+constexpr int MENU_NONE = -1;
 
 // Window codes of mnw.top_win.
 enum {
@@ -148,6 +150,10 @@ struct mnw_struct {
 };
 
 extern mnw_struct mnw;
+
+// A menu or a pop-up list is open: it takes the mouse, and nothing under it
+// reacts to clicks, drags or hovering.
+inline bool menu_is_open() { return mnw.menu_up != MENU_NONE; }
 
 // Framework module globals.
 extern int g_done;

@@ -43,7 +43,7 @@ const char* text_or(int index, const char* fallback)
 // one answers like the window's own way out instead of doing nothing.
 bool close_box_clicked()
 {
-    if (!mnw.mouse_clicked || mnw.menu_up != -1) return false;
+    if (!mnw.mouse_clicked || menu_is_open()) return false;
     const float W = mnw.win_dx, H = mnw.win_dy;
     return flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H);
 }

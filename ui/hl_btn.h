@@ -18,6 +18,12 @@ extern int active_popup_code;
 extern int select_popup_code;
 extern int popup_menu_select;
 
+// --- hover help -----------------------------------------------------------------
+// The help text of the widget under the mouse this frame (the part of a label
+// after '{'); the event pass shows it once the mouse rests. Empty help leaves
+// the message alone.
+void BTN_show_help(const char* help);
+
 // --- labels -------------------------------------------------------------------
 // "label|second label{ help": splits into three 500-character buffers.
 void label0to12h(const char* label0, char* label1, char* label2, char* help);

@@ -220,7 +220,7 @@ void manage_spa()
     // value moved; it is also the moment the undo history takes its copy. A
     // click that opened the menu bar is not in the window: it would make a
     // freshly saved design ask to be saved again on the way to Quit.
-    if (mnw.mouse_clicked && mnw.menu_up == -1) {
+    if (mnw.mouse_clicked && !menu_is_open()) {
         set.is_dirty = 1;
         undo_mark();
         // A click elsewhere ends typing, so the editor's keys (camera,
