@@ -16,6 +16,10 @@ constexpr int MNW_TEXT_LEN = 500;
 constexpr int POPUP_MENU = 1519;
 // mnw.menu_up when no menu is open; otherwise the menu shown (POPUP_MENU for a pop-up list).
 constexpr int MENU_NONE = -1;
+// Calibration limits (mnw.lo_raw_dat, hi_raw_dat) of a joystick slot that has
+// not seen a value yet: the next reading sets both ends.
+constexpr float JOY_CAL_RESET_LO = 9.9e9f;
+constexpr float JOY_CAL_RESET_HI = -9.9e9f;
 
 // Window codes of mnw.top_win.
 enum {

@@ -42,11 +42,11 @@ void BTN_show_help(const char* help)
 
 void BTN_fillwin(int bar, int fill_type)
 {
-    BTN_frame2(bar ? 11 : 12, 0, 0, mnw.win_dx, mnw.win_dy, mnw.win_name);
+    BTN_frame2(bar ? FRAME_WINDOW_BAR : FRAME_WINDOW, 0, 0, mnw.win_dx, mnw.win_dy, mnw.win_name);
     // The tab row's strip is background like the panels.
     const btn_panel_scope background;
-    if (fill_type == 1) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, COL_PLAIN);
-    else if (fill_type != 18) BTN_frame2(fill_type, 10, 10, mnw.win_dx - 20, mnw.win_dy - 40, "");
+    if (fill_type == FILL_TAB_ROW) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, COL_PLAIN);
+    else if (fill_type != FILL_BAR_ONLY) BTN_frame2(fill_type, 10, 10, mnw.win_dx - 20, mnw.win_dy - 40, "");
 }
 
 void BTN_subwin(float tab_dy, int win_type, float x, float y, float dx, float dy, const char* str, float* x2,

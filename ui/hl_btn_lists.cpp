@@ -125,7 +125,7 @@ int BTN_name_list_row(float y, float my)
 int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2)
 {
     const btn_widget_scope widget;
-    BTN_frame2(16, x, y - 110, 280, 220, "");
+    BTN_frame2(FRAME_LIST_BOX, x, y - 110, 280, 220, "");
     if (ind2 < ind1) return 0;
     const bool files = win_type == 995 || win_type == 998 || win_type == 999;
     const bool names = win_type == 993 || win_type == 994;

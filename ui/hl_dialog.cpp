@@ -265,7 +265,7 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
     bool chosen = false;
     while (mnw.top_win == d.code && !g_done) {
         OGL_plot_background();
-        BTN_fillwin(1, 18);
+        BTN_fillwin(1, FILL_BAR_ONLY);
         folder_popup(d);
         const bool dbl = file_list(d);
         name_row(d);

@@ -75,12 +75,12 @@ void location_fields(float x0, float y, float* xyz)
 // The four paragraphs about the type chosen last in an engine or tank list.
 void description_panel()
 {
-    BTN_frame2(15, 36.0f, 46.0f, mnw.win_dx - 72.0f, 150.0f, "");
+    BTN_frame2(PANEL_INFO, 36.0f, 46.0f, mnw.win_dx - 72.0f, 150.0f, "");
     if (engn_en < 1 || engn_en >= ENGINE_TYPES) return;
     static const float para_y[4] = {181.0f, 151.0f, 121.0f, 91.0f};
     for (int p = 0; p < 4; p++) {
         const char* text = mnw.text[TXT_ENGINE_DESC + 4 * (engn_en - 1) + p];
-        OGL_string(COL_PANEL_TEXT, 46.0f, para_y[p], text, mnw.win_dx - 92.0f, FONT_PROP);
+        OGL_string(COL_INFO_TEXT, 46.0f, para_y[p], text, mnw.win_dx - 92.0f, FONT_PROP);
     }
 }
 
@@ -228,7 +228,7 @@ void manage_spa()
         mnw.entry_field = -1;
     }
 
-    BTN_fillwin(1, 1);
+    BTN_fillwin(1, FILL_TAB_ROW);
     tab_row();
     undo_hint();
     edit_tab = edit_tab < 0 || edit_tab >= TAB_COUNT ? TAB_VIEW : edit_tab;
