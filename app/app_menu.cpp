@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int FILE_KIND_SHIP = 13;
-constexpr int FILE_KIND_REGION = 14;
-
 int save_ship0()
 {
     return load_save_ship(FILE_SAVE, 0);
@@ -35,7 +32,7 @@ int save_ship0()
 // Save as: the dialog, then the save; 0 when the player cancelled.
 int save_ship0_as()
 {
-    if (!dialog_opensave(FILE_SAVE, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) return 0;
+    if (!dialog_opensave(FILE_SAVE, FTYPE_SPA, set.spa_file[0], set.spa_path[0])) return 0;
     return save_ship0();
 }
 
@@ -132,7 +129,7 @@ void APPLICATION_handlemenu(int item)
         __MACIBM_alert(0, about_lines[0], about_lines[1], about_lines[2], mine, ALERT_ABOUT, "SPACE_MAIN", __LINE__);
     }
     if (item == MENU_OPEN_SHIP && check_spa_save()) {
-        if (file_dialog(FILE_OPEN, FILE_KIND_SHIP, set.spa_file[0], set.spa_path[0])) {
+        if (file_dialog(FILE_OPEN, FTYPE_SPA, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
             // The design in memory is now the file's: nothing left to save,
             // and no editor step leads back to the one it replaced.
@@ -144,7 +141,7 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_SAVE_SHIP) save_ship0_here();
     if (item == MENU_SAVE_SHIP_AS) save_ship0_as();
     if (item == MENU_OPEN_REGION) {
-        if (file_dialog(FILE_OPEN, FILE_KIND_REGION, set.reg_file, set.reg_path)) {
+        if (file_dialog(FILE_OPEN, FTYPE_REG, set.reg_file, set.reg_path)) {
             load_space_region();
             restart_engagement();
         }

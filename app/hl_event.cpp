@@ -111,7 +111,7 @@ void MACIBM_event_proc()
 
     // 11. Cursor wish of this frame; hovering over another menu title.
     mnw.cursor_type = 0;
-    if (mnw.menu_up >= 0) MACIBM_menu_hover();
+    if (menu_is_open()) MACIBM_menu_hover();
     if (prof) profile_chart("menu", 0);
 
     // 12. The world and the game, unless a modal framework window is up.

@@ -240,7 +240,7 @@ void zero_records()
     std::memset(veh, 0, sizeof veh);
     std::memset(flt, 0, sizeof flt);
     mnw.top_win = WIN_STARTUP;
-    mnw.menu_up = -1;
+    mnw.menu_up = MENU_NONE;
     mnw.entry_field = -1;
 }
 

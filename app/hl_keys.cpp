@@ -50,8 +50,8 @@ void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
     if (mnw.top_win == WIN_FILEDLG_SAVE && k.type == 0) k.ends_entry = 0;
 
     // Function keys (and Insert) go to the game and do nothing else.
-    if (k.type == 4) {
-        if (!modal) APPLICATION_handlekey(4, k.fkey);
+    if (k.type == KEY_FUNCTION) {
+        if (!modal) APPLICATION_handlekey(KEY_FUNCTION, k.fkey);
         return;
     }
 

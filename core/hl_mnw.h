@@ -14,6 +14,12 @@ constexpr int MNW_ITEM_LEN = 40;
 constexpr int MNW_TEXTS = 1200;
 constexpr int MNW_TEXT_LEN = 500;
 constexpr int POPUP_MENU = 1519;
+// mnw.menu_up when no menu is open; otherwise the menu shown (POPUP_MENU for a pop-up list).
+constexpr int MENU_NONE = -1;
+// Calibration limits (mnw.lo_raw_dat, hi_raw_dat) of a joystick slot that has
+// not seen a value yet: the next reading sets both ends.
+constexpr float JOY_CAL_RESET_LO = 9.9e9f;
+constexpr float JOY_CAL_RESET_HI = -9.9e9f;
 
 // Window codes of mnw.top_win.
 enum {
@@ -148,6 +154,10 @@ struct mnw_struct {
 };
 
 extern mnw_struct mnw;
+
+// A menu or a pop-up list is open: it takes the mouse, and nothing under it
+// reacts to clicks, drags or hovering.
+inline bool menu_is_open() { return mnw.menu_up != MENU_NONE; }
 
 // Framework module globals.
 extern int g_done;

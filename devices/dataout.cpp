@@ -23,7 +23,6 @@ int grf_cursor_index = -1;
 
 // Colours of slots 1..8 on the graph and in its legend.
 static const int slot_colour[DAT_SLOTS] = {54, 59, 45, 44, 66, 46, 49, 64};
-constexpr int COL_SCREEN_NUMBERS = 42;
 constexpr int COL_SCREEN_LABEL = 39;
 constexpr int COL_DESCRIP = 39;
 constexpr int COL_COLUMNS = 40;
@@ -160,7 +159,7 @@ void out_screen(int data, const dat_src (&src)[DAT_SLOTS])
     for (int k = 0; k < DAT_SLOTS; k++) {
         const float v = dat_value(src[k]);
         if (!src[k].v || dat_is_no_value(v)) continue;
-        OGL_number(COL_SCREEN_NUMBERS, x + 8.0f + 45.0f * k, y, v, 5, screen_decimals(v), FONT_MONO6);
+        OGL_number(COL_INFO_TEXT, x + 8.0f + 45.0f * k, y, v, 5, screen_decimals(v), FONT_MONO6);
     }
 }
 

@@ -185,7 +185,7 @@ void mouse_flying(float* axis, int* assigned)
     // mx, my are window units; the view centre is in screen units.
     const float x = mnw.mx + mnw.win_x, y = mnw.my + mnw.win_y;
     const float cx = VIEW_cntr_x_now(), cy = VIEW_cntr_y_now();
-    if (mnw.mouse_clicked && mnw.menu_up == -1 && std::fabs(x - cx) <= 100.0f && std::fabs(y - cy) <= 100.0f) {
+    if (mnw.mouse_clicked && !menu_is_open() && std::fabs(x - cx) <= 100.0f && std::fabs(y - cy) <= 100.0f) {
         mnw.mouse_is_joy = !mnw.mouse_is_joy;
         mnw.mouse_clicked = 0;   // one read per click, however many reads a frame makes
     }

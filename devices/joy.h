@@ -54,11 +54,6 @@ extern const char* const joy_button_labels[JOY_BTN_COUNT];
 // The order the settings screen lists the button functions in.
 extern const int joy_button_order[JOY_BTN_COUNT];
 
-// Calibration limits of a slot that has not seen a value yet: the next
-// reading sets both ends.
-constexpr float JOY_CAL_RESET_LO = 9.9e9f;
-constexpr float JOY_CAL_RESET_HI = -9.9e9f;
-
 // Finds the controllers and hooks the reader into the flight step. Also
 // attaches the virtual stick of the ORBRIX_VIRTUAL_STICK switch when set.
 void JOY_init();

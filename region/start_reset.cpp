@@ -58,8 +58,7 @@ void init_trajectories()
         f.is_tweaked = 0;
         f.in_play = 1;
 
-        for (int p = 0; p < MAX_PARTS; p++)
-            if (v.prt_type[p] == PRT_HABITAT_RING) f.ring_rad = v.prt_len[p] + 1.15f * v.prt_biorad[p];
+        f.ring_rad = habitat_ring_radius(v);
         f.ring_omega_rad = std::sqrt(g / std::max(f.ring_rad, 100.0f));
         f.ring_hang_ang = 90.0f;
         f.ring_phi = 0.0f;

@@ -1,7 +1,7 @@
 // hud.cpp -- the heads-up display of the player's ship: outlines, markers, plan, engines, gauges, readouts
 //
 // [SECTION] frame and helpers
-// [SECTION] progressive failures and the engine picture's scale
+// [SECTION] the engine picture's scale
 // [SECTION] 3-D outlines
 // [SECTION] markers and readout boxes
 // [SECTION] neighbourhood plan
@@ -20,7 +20,6 @@
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/frames.h"
-#include "sim/sim_random.h"
 #include "sim/fight.h"
 
 #include <GL/gl.h>
@@ -42,6 +41,8 @@ bool is_pictured_thruster(int e)
 }  // namespace
 
 // [SECTION] frame and helpers -------------------------------------------------
+
+hud_frame_struct hud;
 
 // HUD text lies straight on the scene: on bright rock or the lit planet the
 // green and white letters vanish. A dark copy one unit lower right keeps every
@@ -70,7 +71,7 @@ hud_torp_layout HUD_torp_layout()
 {
     // Label, number and unit side by side, the unit ending inside the frame.
     hud_torp_layout l;
-    l.label_x = veh[0].HUD_x2 - 126.0f;
+    l.label_x = hud.HUD_x2 - 126.0f;
     l.number_x = l.label_x + 66.0f;   // one blank cell after "torp dis ="
     l.unit_x = l.number_x + 36.0f;    // after five digit cells and a gap
     l.right = l.unit_x + 18.0f;       // "sec"
@@ -83,23 +84,22 @@ hud_torp_layout HUD_torp_layout()
 // the markers must be measured from.
 void HUD_set_frame()
 {
-    veh[0].HUD_x1 = mnw.x1_pix + 10.0f;
-    veh[0].HUD_y1 = mnw.y1_pix + 10.0f;
-    veh[0].HUD_x2 = mnw.x2_pix - 10.0f;
-    veh[0].HUD_y2 = mnw.y2_pix - 10.0f;
-    veh[0].HUD_del_x = veh[0].HUD_x2 - veh[0].HUD_x1;
-    veh[0].HUD_del_y = veh[0].HUD_y2 - veh[0].HUD_y1;
-    veh[0].HUD_ctr_x = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
-    veh[0].HUD_ctr_y = (mnw.y1_pix + mnw.y2_pix) * 0.5f;
+    hud.HUD_x1 = mnw.x1_pix + 10.0f;
+    hud.HUD_y1 = mnw.y1_pix + 10.0f;
+    hud.HUD_x2 = mnw.x2_pix - 10.0f;
+    hud.HUD_y2 = mnw.y2_pix - 10.0f;
+    hud.HUD_del_x = hud.HUD_x2 - hud.HUD_x1;
+    hud.HUD_del_y = hud.HUD_y2 - hud.HUD_y1;
+    hud.HUD_ctr_x = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
+    hud.HUD_ctr_y = (mnw.y1_pix + mnw.y2_pix) * 0.5f;
 }
 
 hud_marker HUD_marker(float beta, float alpha)
 {
-    const veh_struct& v = veh[0];
     hud_marker m;
-    m.x = fltlim(v.HUD_ctr_x - vv_pix_os(beta), v.HUD_x1 + 10.0f, v.HUD_x2 - 10.0f);
-    m.y = fltlim(v.HUD_ctr_y - vv_pix_os(alpha), v.HUD_y1 + 10.0f, v.HUD_y2 - 10.0f);
-    m.inside = flt_box(m.x, m.y, v.HUD_x1 + 11.0f, v.HUD_y1 + 11.0f, v.HUD_x2 - 11.0f, v.HUD_y2 - 11.0f);
+    m.x = fltlim(hud.HUD_ctr_x - vv_pix_os(beta), hud.HUD_x1 + 10.0f, hud.HUD_x2 - 10.0f);
+    m.y = fltlim(hud.HUD_ctr_y - vv_pix_os(alpha), hud.HUD_y1 + 10.0f, hud.HUD_y2 - 10.0f);
+    m.inside = flt_box(m.x, m.y, hud.HUD_x1 + 11.0f, hud.HUD_y1 + 11.0f, hud.HUD_x2 - 11.0f, hud.HUD_y2 - 11.0f);
     return m;
 }
 
@@ -113,7 +113,7 @@ float iso_x(float x, float z)
 float iso_y(float y, float z)
 {
     const float s = 1.0f + z / 20000.0f;
-    return veh[0].HUD_y1 + 120.0f + 0.015f * (y * s - 0.5f * z);
+    return hud.HUD_y1 + 120.0f + 0.015f * (y * s - 0.5f * z);
 }
 
 void plot_iso_line(int color, float alpha, float x1, float y1, float z1, float x2, float y2, float z2)
@@ -126,29 +126,7 @@ void plot_iso_rect(int color, float alpha, float x, float y, float z)
     OGL_fillrect(color, alpha, iso_x(x, z) - 2.0f, iso_y(y, z) - 2.0f, 4.0f, 4.0f);
 }
 
-// [SECTION] progressive failures and the engine picture's scale ------------------
-
-int HUD_failures_wanted()
-{
-    // A design without integrity cannot be damaged into failures.
-    if (!(veh[0].integrity > 0.0f)) return 0;
-    return intround((1.0f - flt[0].integrity / veh[0].integrity) * 31.0f);
-}
-
-int HUD_fail_step(int pick)
-{
-    int failed = 0;
-    for (int i = 0; i < MAX_SYSTEMS; i++)
-        if (flt[0].sys_failed[i]) failed++;
-    if (failed >= HUD_failures_wanted()) return 0;
-    if (pick < 0 || pick >= MAX_SYSTEMS) return 0;
-    // The pick may already be down: then nothing new fails this frame.
-    const int is_new = !flt[0].sys_failed[pick];
-    flt[0].sys_failed[pick] = 1;
-    // Only hits take the hull down; the last one is what broke this system.
-    if (is_new) fight.fail_cause[pick] = fight.hurt_cause;
-    return is_new;
-}
+// [SECTION] the engine picture's scale -----------------------------------------------
 
 void HUD_thrust_range()
 {
@@ -158,8 +136,8 @@ void HUD_thrust_range()
         minz = std::fmin(minz, veh[0].engn_xyz[e][2]);
         maxz = std::fmax(maxz, veh[0].engn_xyz[e][2]);
     }
-    set.plot_thrust_zref = (minz + maxz) * 0.5f;
-    set.plot_thrust_scale = 1.0f / (maxz - minz);
+    hud.plot_thrust_zref = (minz + maxz) * 0.5f;
+    hud.plot_thrust_scale = 1.0f / (maxz - minz);
 }
 
 // [SECTION] 3-D outlines --------------------------------------------------------
@@ -185,11 +163,10 @@ void outline_rect(float dx, float dy, float z)
 
 void plot_outlines()
 {
-    const veh_struct& v = veh[0];
     OGL_viewport(3, mnw.x1_rat, mnw.y1_rat, mnw.x2_rat, mnw.y2_rat, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix,
                  mnw.y2_pix, near_clip, far_clip, ren.zoom_act);
     camera_transform();
-    OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
+    OGL_scissors(hud.HUD_x1, hud.HUD_y1, hud.HUD_del_x, hud.HUD_del_y);
     OGL_setstate(ST_2D_BLEND);
     // A region may hold thousands of hoops; those off screen cost nothing.
     view_volume vv;
@@ -356,11 +333,11 @@ void plot_plan()
 
 void plot_HUD_thruster(int dir, int e, float rat)
 {
-    const float k = set.plot_thrust_scale;
+    const float k = hud.plot_thrust_scale;
     const float xo = 100.0f * k * veh[0].engn_xyz[e][0];
     const float X = 512.0f + xo;
-    const float Y = veh[0].HUD_y2 - 75.0f + 100.0f * k * veh[0].engn_xyz[e][1] -
-                    50.0f * k * (veh[0].engn_xyz[e][2] - set.plot_thrust_zref);
+    const float Y = hud.HUD_y2 - 75.0f + 100.0f * k * veh[0].engn_xyz[e][1] -
+                    50.0f * k * (veh[0].engn_xyz[e][2] - hud.plot_thrust_zref);
 
     float ang = 0.0f;   // clockwise, degrees
     switch (dir) {
@@ -429,9 +406,9 @@ void plot_engine_picture()
 
 void plot_gauges(const marker_boxes& boxes)
 {
-    const float x1 = veh[0].HUD_x1 + 5.0f;
-    const float x2 = veh[0].HUD_x2 - 113.0f;
-    const float y = veh[0].HUD_y1 + 5.0f;
+    const float x1 = hud.HUD_x1 + 5.0f;
+    const float x2 = hud.HUD_x2 - 113.0f;
+    const float y = hud.HUD_y1 + 5.0f;
     const flt_struct& f = flt[0];
 
     // Fuel
@@ -468,11 +445,7 @@ void plot_gauges(const marker_boxes& boxes)
         break;
     }
 
-    // Failures: the hull's damage takes systems down one at a time.
-    // The pick comes from the display's own stream: drawing the HUD must not
-    // shift the simulation's random sequence.
-    static rand_stream fail_stream{24680u};
-    HUD_fail_step(fail_stream.integer(0, MAX_SYSTEMS - 1));
+    // Failures: the flight step raises them; the display only lists them.
     plot_HUD_failures(boxes.box, boxes.n);
 
     // G-meter
@@ -523,13 +496,12 @@ void plot_gauges(const marker_boxes& boxes)
 void plot_HUD()
 {
     HUD_set_frame();
-    const veh_struct& v = veh[0];
 
     plot_outlines();
 
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
-    OGL_framerect(COL_WHITE, 0.25f, v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
-    OGL_scissors(v.HUD_x1, v.HUD_y1, v.HUD_del_x, v.HUD_del_y);
+    OGL_framerect(COL_WHITE, 0.25f, hud.HUD_x1, hud.HUD_y1, hud.HUD_del_x, hud.HUD_del_y);
+    OGL_scissors(hud.HUD_x1, hud.HUD_y1, hud.HUD_del_x, hud.HUD_del_y);
 
     const marker_boxes boxes = plot_markers();
     plot_plan();
@@ -538,6 +510,6 @@ void plot_HUD()
     plot_HUD_fight();
 
     OGL_scissors_end();
-    OGL_line(COL_PLAIN, 0.5f, v.HUD_ctr_x - 10.0f, v.HUD_ctr_y, v.HUD_ctr_x + 10.0f, v.HUD_ctr_y);
-    OGL_line(COL_PLAIN, 0.5f, v.HUD_ctr_x, v.HUD_ctr_y - 10.0f, v.HUD_ctr_x, v.HUD_ctr_y + 10.0f);
+    OGL_line(COL_PLAIN, 0.5f, hud.HUD_ctr_x - 10.0f, hud.HUD_ctr_y, hud.HUD_ctr_x + 10.0f, hud.HUD_ctr_y);
+    OGL_line(COL_PLAIN, 0.5f, hud.HUD_ctr_x, hud.HUD_ctr_y - 10.0f, hud.HUD_ctr_x, hud.HUD_ctr_y + 10.0f);
 }

@@ -20,14 +20,19 @@ struct hud_marker {
 };
 hud_marker HUD_marker(float beta, float alpha);
 
-// Sets the display frame fields of veh[0] for the current screen.
-void HUD_set_frame();
+// What the display works out for itself each frame: its frame on the screen
+// (logical units) and the engine picture's centre and inverse length. The
+// display keeps them here, not in the ship or the settings, which it only reads.
+struct hud_frame_struct {
+    float HUD_x1, HUD_y1, HUD_x2, HUD_y2;
+    float HUD_del_x, HUD_del_y;
+    float HUD_ctr_x, HUD_ctr_y;
+    float plot_thrust_zref, plot_thrust_scale;
+};
+extern hud_frame_struct hud;
 
-// Progressive failure: how many systems should have failed at this integrity.
-int HUD_failures_wanted();
-// Adds at most one failure this frame; `pick` is the random system 0..31.
-// Answers 1 when a new flag was raised.
-int HUD_fail_step(int pick);
+// Sets the display frame for the current screen.
+void HUD_set_frame();
 
 // Ship s on the neighbourhood plan: its offset from ship 0 in ship 0's axes,
 // pulled in onto the 10 km sphere when it lies farther out.
@@ -36,7 +41,7 @@ void HUD_plan_point(int s, float* x, float* y, float* z);
 // (reverse true) or the forward engines; above 1 the engines cannot do it.
 float HUD_braking_throttle(bool reverse);
 
-// Engine picture scale: sets set.plot_thrust_zref and set.plot_thrust_scale.
+// Engine picture scale: sets hud.plot_thrust_zref and hud.plot_thrust_scale.
 void HUD_thrust_range();
 
 // HUD text and numbers (font 101) with a dark shadow, so they read on bright rock.

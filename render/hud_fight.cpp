@@ -47,18 +47,17 @@ bool HUD_rects_overlap(const hud_rect& a, const hud_rect& b)
 
 bool HUD_edge_point(float dx, float dy, float inset, float* x, float* y)
 {
-    const veh_struct& v = veh[0];
     const float len = pythag(dx, dy);
     if (!(len > 1e-6f)) return false;
     dx /= len;
     dy /= len;
-    const float cx = v.HUD_ctr_x, cy = v.HUD_ctr_y;
+    const float cx = hud.HUD_ctr_x, cy = hud.HUD_ctr_y;
     // The nearest of the frame's sides along the ray.
     float k = 1e30f;
-    if (dx > 0.0f) k = std::fmin(k, (v.HUD_x2 - inset - cx) / dx);
-    if (dx < 0.0f) k = std::fmin(k, (v.HUD_x1 + inset - cx) / dx);
-    if (dy > 0.0f) k = std::fmin(k, (v.HUD_y2 - inset - cy) / dy);
-    if (dy < 0.0f) k = std::fmin(k, (v.HUD_y1 + inset - cy) / dy);
+    if (dx > 0.0f) k = std::fmin(k, (hud.HUD_x2 - inset - cx) / dx);
+    if (dx < 0.0f) k = std::fmin(k, (hud.HUD_x1 + inset - cx) / dx);
+    if (dy > 0.0f) k = std::fmin(k, (hud.HUD_y2 - inset - cy) / dy);
+    if (dy < 0.0f) k = std::fmin(k, (hud.HUD_y1 + inset - cy) / dy);
     k = std::fmax(k, 0.0f);
     *x = cx + dx * k;
     *y = cy + dy * k;
@@ -90,9 +89,8 @@ void HUD_world_bearing(const float* xyz, float* beta, float* alpha)
 
 hud_rect HUD_target_box(float mx, float my, float w, float h)
 {
-    const veh_struct& v = veh[0];
-    const float left = v.HUD_x1 + GMETER_CLEAR, right = v.HUD_x2 - 4.0f;
-    const float bottom = v.HUD_y1 + 4.0f, top = v.HUD_y2 - 4.0f;
+    const float left = hud.HUD_x1 + GMETER_CLEAR, right = hud.HUD_x2 - 4.0f;
+    const float bottom = hud.HUD_y1 + 4.0f, top = hud.HUD_y2 - 4.0f;
     hud_rect r;
     r.dx = w;
     r.dy = h;
@@ -107,14 +105,13 @@ hud_rect HUD_target_box(float mx, float my, float w, float h)
 
 hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_avoid)
 {
-    const veh_struct& v = veh[0];
     const float h = BOX_LINE * (float)lines;
-    const float x_right = v.HUD_x2 - 4.0f - width;
-    const float lowest = v.HUD_y1 + 30.0f;    // above the torpedo readouts
-    const float highest = v.HUD_y1 + 440.0f;  // below the weapon list
-    const float y_home = v.HUD_y1 + 5.0f + 360.0f - h;   // hangs from where the list always began
+    const float x_right = hud.HUD_x2 - 4.0f - width;
+    const float lowest = hud.HUD_y1 + 30.0f;    // above the torpedo readouts
+    const float highest = hud.HUD_y1 + 440.0f;  // below the weapon list
+    const float y_home = hud.HUD_y1 + 5.0f + 360.0f - h;   // hangs from where the list always began
     auto clear = [&](const hud_rect& r) {
-        if (r.x < v.HUD_x1 + GMETER_CLEAR || r.x + r.dx > v.HUD_x2 || r.y < v.HUD_y1 || r.y + r.dy > v.HUD_y2)
+        if (r.x < hud.HUD_x1 + GMETER_CLEAR || r.x + r.dx > hud.HUD_x2 || r.y < hud.HUD_y1 || r.y + r.dy > hud.HUD_y2)
             return false;
         for (int k = 0; k < n_avoid; k++)
             if (avoid[k].dx > 0.0f && HUD_rects_overlap(r, avoid[k])) return false;
@@ -285,50 +282,47 @@ void plot_hurt_flash()
     const float age = since(fight.hurt_time);
     if (age < 0.0f || age > HUD_HURT_FLASH_S) return;
     const float alpha = 0.85f * (1.0f - age / HUD_HURT_FLASH_S);
-    const veh_struct& v = veh[0];
     float dx, dy, px, py;
     HUD_screen_dir(fight.hurt_from_xyz, &dx, &dy);
     // Our own blast, or a shooter dead ahead or astern: the whole frame.
     if (!HUD_edge_point(dx, dy, 1.0f, &px, &py)) {
-        OGL_fillrect(COL_LIGHT_RED, alpha, v.HUD_x1, v.HUD_y1, v.HUD_del_x, 8.0f);
-        OGL_fillrect(COL_LIGHT_RED, alpha, v.HUD_x1, v.HUD_y2 - 8.0f, v.HUD_del_x, 8.0f);
-        OGL_fillrect(COL_LIGHT_RED, alpha, v.HUD_x1, v.HUD_y1, 8.0f, v.HUD_del_y);
-        OGL_fillrect(COL_LIGHT_RED, alpha, v.HUD_x2 - 8.0f, v.HUD_y1, 8.0f, v.HUD_del_y);
+        OGL_fillrect(COL_LIGHT_RED, alpha, hud.HUD_x1, hud.HUD_y1, hud.HUD_del_x, 8.0f);
+        OGL_fillrect(COL_LIGHT_RED, alpha, hud.HUD_x1, hud.HUD_y2 - 8.0f, hud.HUD_del_x, 8.0f);
+        OGL_fillrect(COL_LIGHT_RED, alpha, hud.HUD_x1, hud.HUD_y1, 8.0f, hud.HUD_del_y);
+        OGL_fillrect(COL_LIGHT_RED, alpha, hud.HUD_x2 - 8.0f, hud.HUD_y1, 8.0f, hud.HUD_del_y);
         return;
     }
     constexpr float LEN = 200.0f, THICK = 12.0f;
-    const bool side = std::fabs(px - v.HUD_x1) < 2.0f || std::fabs(px - v.HUD_x2) < 2.0f;
+    const bool side = std::fabs(px - hud.HUD_x1) < 2.0f || std::fabs(px - hud.HUD_x2) < 2.0f;
     if (side) {
-        const float x = px < v.HUD_ctr_x ? v.HUD_x1 : v.HUD_x2 - THICK;
-        const float y = fltlim(py - LEN * 0.5f, v.HUD_y1, v.HUD_y2 - LEN);
+        const float x = px < hud.HUD_ctr_x ? hud.HUD_x1 : hud.HUD_x2 - THICK;
+        const float y = fltlim(py - LEN * 0.5f, hud.HUD_y1, hud.HUD_y2 - LEN);
         OGL_fillrect(COL_LIGHT_RED, alpha, x, y, THICK, LEN);
     } else {
-        const float y = py < v.HUD_ctr_y ? v.HUD_y1 : v.HUD_y2 - THICK;
-        const float x = fltlim(px - LEN * 0.5f, v.HUD_x1, v.HUD_x2 - LEN);
+        const float y = py < hud.HUD_ctr_y ? hud.HUD_y1 : hud.HUD_y2 - THICK;
+        const float x = fltlim(px - LEN * 0.5f, hud.HUD_x1, hud.HUD_x2 - LEN);
         OGL_fillrect(COL_LIGHT_RED, alpha, x, y, LEN, THICK);
     }
 }
 
-void centred(int col, float y, const char* text) { HUD_string(col, veh[0].HUD_ctr_x - text_w(text) * 0.5f, y, text); }
+void centred(int col, float y, const char* text) { HUD_string(col, hud.HUD_ctr_x - text_w(text) * 0.5f, y, text); }
 
 void plot_messages()
 {
-    const veh_struct& v = veh[0];
     if (fight.torp_ends > 0 && since(fight.torp_end_time) <= HUD_TORP_NEWS_S) {
         const int col = fight.torp_hit ? COL_YELLOW : COL_ORANGE;
-        centred(col, v.HUD_ctr_y + 100.0f, fight.torp_hit ? "TORPEDO HIT" : "TORPEDO MISSED");
+        centred(col, hud.HUD_ctr_y + 100.0f, fight.torp_hit ? "TORPEDO HIT" : "TORPEDO MISSED");
         char line[64];
         std::snprintf(line, sizeof line, "BLAST %.0f m FROM TARGET", (double)fltlim(fight.torp_end_dist, 0.0f, 9.9e7f));
-        centred(col, v.HUD_ctr_y + 88.0f, line);
+        centred(col, hud.HUD_ctr_y + 88.0f, line);
     }
-    if (since(fight.no_enemy_time) <= HUD_NO_ENEMY_S) centred(COL_ORANGE, v.HUD_ctr_y + 70.0f, "NO ENEMY");
+    if (since(fight.no_enemy_time) <= HUD_NO_ENEMY_S) centred(COL_ORANGE, hud.HUD_ctr_y + 70.0f, "NO ENEMY");
 }
 
 // Our own hull beside the fuel gauges, aiming state and attitude warning above it.
 void plot_own_state()
 {
-    const veh_struct& v = veh[0];
-    const float x = v.HUD_ctr_x - 62.0f, y = v.HUD_y1 + 8.0f;
+    const float x = hud.HUD_ctr_x - 62.0f, y = hud.HUD_y1 + 8.0f;
     hull_bar(x, y, 150.0f, hull_fraction(0));
     float sx = x;
     if (mnw.fine_aim) {

@@ -558,7 +558,6 @@ static void habitat_ring(int s, int e)
     const float hanger = 1.15f * biorad;
     const float bear_r = 4.0f * sep, bear_l = 0.5f * bear_r;
     const float hinge = 1.5f * sep;
-    flt[s].ring_rad = arm + 1.15f * biorad;
 
     glPushMatrix();
     glRotatef(flt[s].ring_phi, 0.0f, 0.0f, 1.0f);

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Draws ship s's design in the current frame (the caller has applied the
-// ship's position and attitude). Writes flt[s].ring_rad and may start
-// pulse-drive explosions. The pieces that follow from the design alone are
+// ship's position and attitude). It only reads the flight state (the ring's
+// spin comes from the flight step) and may start pulse-drive explosions. The pieces that follow from the design alone are
 // replayed from display lists (render/ship_lists.h).
 void plot_ship(int s);
 // The same picture with every piece sent vertex by vertex.

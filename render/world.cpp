@@ -67,8 +67,8 @@ static void world_defaults()
     }
     // Reversed on purpose: the first readings of each axis set the range.
     for (int i = 0; i < 15; i++) {
-        mnw.lo_raw_dat[i] = 9900000256.0f;
-        mnw.hi_raw_dat[i] = -9900000256.0f;
+        mnw.lo_raw_dat[i] = JOY_CAL_RESET_LO;
+        mnw.hi_raw_dat[i] = JOY_CAL_RESET_HI;
     }
     mnw.movie_dx = 320;
     mnw.movie_dy = 240;

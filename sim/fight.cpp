@@ -1,5 +1,5 @@
 // fight.cpp -- the enemy pick, the laser's on-target test, attitude control
-// health and the record of hits the HUD reads
+// health, the progressive system failures and the record of hits the HUD reads
 #include "sim/fight.h"
 
 #include "core/hl_mnw.h"
@@ -176,6 +176,47 @@ bool attitude_control_failed(int s)
         }
     }
     return false;
+}
+
+namespace {
+
+// A hull at nothing has every system but one down.
+constexpr int MOST_FAILURES = MAX_SYSTEMS - 1;
+
+int failed_count(int s)
+{
+    int failed = 0;
+    for (int i = 0; i < MAX_SYSTEMS; i++)
+        if (flt[s].sys_failed[i]) failed++;
+    return failed;
+}
+
+} // namespace
+
+int failures_wanted(int s)
+{
+    // A design without integrity cannot be damaged into failures.
+    if (!(veh[s].integrity > 0.0f)) return 0;
+    return intround((1.0f - flt[s].integrity / veh[s].integrity) * (float)MOST_FAILURES);
+}
+
+int fail_system(int s, int pick)
+{
+    if (failed_count(s) >= failures_wanted(s)) return 0;
+    if (pick < 0 || pick >= MAX_SYSTEMS) return 0;
+    const int is_new = !flt[s].sys_failed[pick];
+    flt[s].sys_failed[pick] = 1;
+    // Only hits take the hull down; the last one is what broke this system.
+    if (is_new && s == 0) fight.fail_cause[pick] = fight.hurt_cause;
+    return is_new;
+}
+
+void roll_failures(int s)
+{
+    // The dice are thrown only when the hull asks for another failure, so an
+    // undamaged flight draws the same random sequence as one without the roll.
+    if (failed_count(s) >= failures_wanted(s)) return;
+    fail_system(s, int_rand(0, MAX_SYSTEMS - 1));
 }
 
 float hull_fraction(int s)

@@ -1,5 +1,6 @@
 // fight.h -- what a pilot needs to read a fight: the enemy pick, the laser's
-// on-target test, whether attitude control still works, and the hits the HUD shows
+// on-target test, whether attitude control still works, the systems a damaged
+// hull loses, and the hits the HUD shows
 //
 // The weapons record their hits here as they happen; the HUD only reads them.
 // Times are the real clock (mnw.REAL_time): a marker lasts as long on screen
@@ -81,6 +82,16 @@ bool laser_on_target(int s);
 // Some rotation of ship s can no longer be stopped: on an axis and sense
 // where the design has thrusters to turn the ship, every one has failed.
 bool attitude_control_failed(int s);
+
+// Progressive failure: a hull losing integrity takes systems down one at a
+// time. How many of ship s's systems should be down at its integrity.
+int failures_wanted(int s);
+// Adds at most one failure: `pick` is the system 0..31 the dice chose, which
+// may already be down (then nothing new fails). Answers 1 for a new failure.
+// Failures are never cleared here; only the start reset clears them.
+int fail_system(int s, int pick);
+// The flight step's failure roll for ship s, once a step.
+void roll_failures(int s);
 
 // Ship s's hull: integrity against its full value, 0..1.
 float hull_fraction(int s);

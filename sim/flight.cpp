@@ -6,6 +6,7 @@
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
 #include "region/region_gen.h"
+#include "sim/fight.h"
 
 #include <cmath>
 
@@ -256,8 +257,11 @@ static void step_translation(int s, float m, const float* grav, float dt)
 }
 
 // 13: a habitat ring spins so that its rim plus the ship's push feels like one g.
-static void step_habitat_ring(flt_struct& f, float dt)
+static void step_habitat_ring(int s, float dt)
 {
+    flt_struct& f = flt[s];
+    // The design may have changed since the start reset (the editor).
+    f.ring_rad = habitat_ring_radius(veh[s]);
     if (f.ring_rad > 1.0f) {
         const float a_z = f.axyz_wrl[2];
         const float k = 0.1f * dt;
@@ -329,7 +333,7 @@ void manage_ship_physics(int s)
 
     // 12-13: translation; the habitat ring.
     step_translation(s, m, grav, dt);
-    step_habitat_ring(f, dt);
+    step_habitat_ring(s, dt);
 
     // 14: destruction, on the 20 Hz tick.
     if (mnw.puff20) weapons_destruction(s);
@@ -340,4 +344,8 @@ void manage_ship_physics(int s)
     // 16-17: weapons.
     weapons_lasers(s);
     if (!mnw.paused) weapons_torpedoes(s);
+
+    // 18: the player's damaged hull takes a system down, whatever the view;
+    // the autopilot flies the enemies without failures.
+    if (s == 0) roll_failures(s);
 }

@@ -167,3 +167,12 @@ void update_ship_specs(int s)
     v.Jzz_unitmass = (float)((1 - fuel_rat) * (Jzz_area + Jzz_edge) * 0.5 + Jzz_fuel * fuel_rat);
     v.size_tot = std::sqrt(v.size_x * v.size_x + v.size_y * v.size_y + v.size_z * v.size_z);
 }
+
+float habitat_ring_radius(const veh_struct& v)
+{
+    // The dome hangs 1.15 of its radius below the arm's hinge.
+    float rad = 0.0f;
+    for (int p = 0; p < MAX_PARTS; p++)
+        if (v.prt_type[p] == PRT_HABITAT_RING) rad = v.prt_len[p] + 1.15f * v.prt_biorad[p];
+    return rad;
+}

@@ -16,6 +16,9 @@ void update_ship_specs(int s);
 // direction code out of range), as a sentence naming it; nullptr when none.
 const char* ship_design_problem(const veh_struct& v);
 float get_fuel(int s);
+// Radius of the design's spinning habitat ring (its last spokes part: arm plus
+// the hanger), 0 when it has none. The flight step spins the ring with it.
+float habitat_ring_radius(const veh_struct& v);
 
 // --- flight step (flight.cpp) -------------------------------------------------
 void manage_ship_physics(int s);

@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
-"""check_layers.py -- fails when a source folder includes a folder above it.
+"""check_layers.py -- fails when a source folder includes a folder above it,
+or when the drawing code writes a simulation record.
 
 The game's folders form layers; each may include only its own folder and the
 layers below it. Tests, tools and benches sit outside the layers.
+
+The drawing code only reads the ship designs (veh), the flight states (flt)
+and the settings (set): an assignment, an increment, a memset or copy into
+them, or a reference or pointer that could write them, anywhere under render/
+is a game rule or a piece of state in the wrong place.
 """
 import os
 import re
@@ -24,6 +30,45 @@ RANK = {folder: i for i, layer in enumerate(LAYERS) for folder in layer}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 
 
+# The records the simulation and the settings own, and the folders that may only read them.
+READ_ONLY = ("flt", "veh", "set")
+READ_ONLY_IN = ("render",)
+RECORD_TYPES = ("flt_struct", "veh_struct", "set_struct")
+
+_REC = r"(?<![\w.:>])(?:%s)\b" % "|".join(READ_ONLY)
+_FIELD = r"\s*(?:\[[^\]]*\])?\s*\.\s*\w+(?:\s*\[[^\]]*\])*(?:\s*\.\s*\w+(?:\s*\[[^\]]*\])*)*"
+RECORD_WRITES = [
+    (re.compile(_REC + _FIELD + r"\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)"), "assigns to"),
+    (re.compile(_REC + _FIELD + r"\s*(?:\+\+|--)"), "steps"),
+    (re.compile(r"(?:\+\+|--)\s*" + _REC + _FIELD), "steps"),
+    (re.compile(r"\b(?:std::)?(?:memset|memcpy|memmove|fill|fill_n|copy)\s*\(\s*&?\s*" + _REC), "fills"),
+    (re.compile(r"(?<!const )\b(?:%s)\s*[&*]\s*\w+\s*=" % "|".join(RECORD_TYPES)), "takes a writable alias of"),
+    (re.compile(r"(?<!const )\bauto\s*[&*]\s*\w+\s*=\s*&?\s*" + _REC), "takes a writable alias of"),
+]
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.S)
+
+
+def record_writes(root):
+    """Every line under a read-only folder that writes a simulation record."""
+    bad = []
+    for folder in READ_ONLY_IN:
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h", ".c")):
+                    continue
+                path = os.path.join(dirpath, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    # Comments and strings blanked, line breaks kept for the line numbers.
+                    text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
+                for lineno, line in enumerate(text.split("\n"), 1):
+                    for pattern, verb in RECORD_WRITES:
+                        if pattern.search(line):
+                            bad.append(f"{os.path.relpath(path, root)}:{lineno}: {folder}/ {verb} a simulation "
+                                       f"record ({', '.join(READ_ONLY)}): {line.strip()}")
+                            break
+    return bad
+
+
 def main(root):
     bad = []
     for folder in RANK:
@@ -42,10 +87,11 @@ def main(root):
                         continue
                     if RANK[target] > RANK[folder] or (folder, target) in APART:
                         bad.append(f"{os.path.relpath(path, root)} includes {target}/ (above or beside {folder}/)")
-    for line in bad:
+    writes = record_writes(root)
+    for line in bad + writes:
         print(line)
-    print(f"layers: {len(bad)} upward include(s)")
-    return 1 if bad else 0
+    print(f"layers: {len(bad)} upward include(s), {len(writes)} write(s) of a simulation record from render/")
+    return 1 if bad or writes else 0
 
 
 if __name__ == "__main__":

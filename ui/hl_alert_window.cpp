@@ -43,7 +43,7 @@ const char* text_or(int index, const char* fallback)
 // one answers like the window's own way out instead of doing nothing.
 bool close_box_clicked()
 {
-    if (!mnw.mouse_clicked || mnw.menu_up != -1) return false;
+    if (!mnw.mouse_clicked || menu_is_open()) return false;
     const float W = mnw.win_dx, H = mnw.win_dy;
     return flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H);
 }
@@ -70,7 +70,7 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
         if (type == ALERT_LANGUAGE) C_to_C_n("Language:", mnw.win_name, 500);
         else if (!mnw.win_name[0]) C_to_C_n("Orbrix", mnw.win_name, 500); // before the texts are loaded
         OGL_plot_background();
-        BTN_fillwin(1, 18);
+        BTN_fillwin(1, FILL_BAR_ONLY);
         const char* accept;
         if (type == ALERT_LANGUAGE) {
             for (const lang_choice& c : lang_choices) BTN_is_int(mnw.win_dx * 0.5f - 25, c.y, &mnw.lang, c.lang, c.label);
@@ -116,7 +116,7 @@ int MACIBM_nuke_alert(const char* C_name, int can_cancel, const char* save_label
         std::string msg = std::string(text_or(610, "Save the changes to")) + (C_name ? C_name : "") + " " +
                           text_or(611, "before going on?");
         OGL_plot_background();
-        BTN_fillwin(1, 18);
+        BTN_fillwin(1, FILL_BAR_ONLY);
         OGL_string(COL_LABEL, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
         int answer = 0;
         if (BTN_action(80, 60, 0, 1, save_label ? save_label : text_or(607, "Save"))) answer = 1;
@@ -143,7 +143,7 @@ int MACIBM_replace_prompt(const char* C_name)
         std::string msg = std::string(text_or(613, "There is already a file called ")) + (C_name ? C_name : "") +
                           ". " + text_or(614, "Replace it?");
         OGL_plot_background();
-        BTN_fillwin(1, 18);
+        BTN_fillwin(1, FILL_BAR_ONLY);
         OGL_string(COL_LABEL, 20, 125, msg.c_str(), mnw.win_dx - 40, FONT_PROP);
         if (BTN_action(80, 25, 0, 1, text_or(615, "Replace"))) answer = 1;
         else if (BTN_action(mnw.win_dx - 80, 25, 0, 1, text_or(609, "Cancel"))) answer = 2;

@@ -27,27 +27,26 @@ struct labels {
     explicit labels(const char* label0) { label0to12h(label0, l1, l2, help); }
 };
 
-bool clickable() { return mnw.menu_up == -1; }
-
-void show_help(const char* help)
-{
-    if (help[0]) {
-        std::strncpy(mnw.help_message, help, 499);
-        mnw.help_message[499] = 0;
-    }
-}
-
 } // namespace
+
+void BTN_show_help(const char* help)
+{
+    if (!help || !help[0]) return;
+    // A longer help is cut to the record's size, always ending the string.
+    const size_t n = strnlen(help, sizeof mnw.help_message - 1);
+    std::memcpy(mnw.help_message, help, n);
+    mnw.help_message[n] = 0;
+}
 
 // --- windows and panels ---------------------------------------------------------
 
 void BTN_fillwin(int bar, int fill_type)
 {
-    BTN_frame2(bar ? 11 : 12, 0, 0, mnw.win_dx, mnw.win_dy, mnw.win_name);
+    BTN_frame2(bar ? FRAME_WINDOW_BAR : FRAME_WINDOW, 0, 0, mnw.win_dx, mnw.win_dy, mnw.win_name);
     // The tab row's strip is background like the panels.
     const btn_panel_scope background;
-    if (fill_type == 1) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, COL_PLAIN);
-    else if (fill_type != 18) BTN_frame2(fill_type, 10, 10, mnw.win_dx - 20, mnw.win_dy - 40, "");
+    if (fill_type == FILL_TAB_ROW) BTN_frame1(1, mnw.win_dx * 0.5f, mnw.win_dy - 50, mnw.win_dx, COL_PLAIN);
+    else if (fill_type != FILL_BAR_ONLY) BTN_frame2(fill_type, 10, 10, mnw.win_dx - 20, mnw.win_dy - 40, "");
 }
 
 void BTN_subwin(float tab_dy, int win_type, float x, float y, float dx, float dy, const char* str, float* x2,
@@ -67,7 +66,7 @@ int BTN_tab(int tab_this, int row, int* tab_variable, const char* label)
     const btn_widget_scope widget(true);
     const float x = 62.0f + 88.0f * tab_this, y = mnw.win_dy - 38.0f - 30.0f * row;
     int acted = 0;
-    if (clickable() && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x - 50, y - 13, x + 40, y + 13)) {
+    if (!menu_is_open() && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x - 50, y - 13, x + 40, y + 13)) {
         *tab_variable = tab_this;
         acted = 1;
     }
@@ -93,8 +92,8 @@ int BTN_action(float x_center, float y_center, int pressed, int show_press, cons
     };
     draw(pressed != 0);
     const bool over = flt_box(mnw.mx, mnw.my, x_center - w * 0.5f, y_center - 10, x_center + w * 0.5f, y_center + 10);
-    if (!clickable()) return 0;
-    if (over) show_help(L.help);
+    if (!!menu_is_open()) return 0;
+    if (over) BTN_show_help(L.help);
     if (!(mnw.mouse_clicked && over)) return 0;
     if (!pressed && show_press) {
         // Show the press before the action runs: the action may take a while.
@@ -109,8 +108,8 @@ int BTN_bool(float x, float y, int* var, const char* label0, int is_radio)
     const btn_widget_scope widget;
     labels L(label0);
     int acted = 0;
-    if (clickable() && flt_box(mnw.mx, mnw.my, x - 8, y - 4, x + 8, y + 12)) {
-        show_help(L.help);
+    if (!menu_is_open() && flt_box(mnw.mx, mnw.my, x - 8, y - 4, x + 8, y + 12)) {
+        BTN_show_help(L.help);
         if (mnw.mouse_clicked) {
             *var = *var ? 0 : 1;
             acted = 1;
@@ -255,10 +254,10 @@ int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, floa
             acted = 1;
         }
         // A click anywhere else ends the typing, keeping what was typed.
-        if (mnw.mouse_clicked && !(clickable() && on_digits)) mnw.entry_field = -1;
+        if (mnw.mouse_clicked && !(!menu_is_open() && on_digits)) mnw.entry_field = -1;
     }
-    if (clickable() && flt_box(mnw.mx, mnw.my, x, y - 18, x2, y + 24)) {
-        if (flt_box(mnw.mx, mnw.my, x, y - 2, x2, y + 8)) show_help(L.help);
+    if (!menu_is_open() && flt_box(mnw.mx, mnw.my, x, y - 18, x2, y + 24)) {
+        if (flt_box(mnw.mx, mnw.my, x, y - 2, x2, y + 8)) BTN_show_help(L.help);
         if (mnw.mouse_clicked && on_digits) {
             if (!typing_into(code) && dig > 0) start_typing(code, *var, dig, dec, lo);
         } else if (mnw.mouse_clicked) {

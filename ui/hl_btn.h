@@ -18,6 +18,12 @@ extern int active_popup_code;
 extern int select_popup_code;
 extern int popup_menu_select;
 
+// --- hover help -----------------------------------------------------------------
+// The help text of the widget under the mouse this frame (the part of a label
+// after '{'); the event pass shows it once the mouse rests. Empty help leaves
+// the message alone.
+void BTN_show_help(const char* help);
+
 // --- labels -------------------------------------------------------------------
 // "label|second label{ help": splits into three 500-character buffers.
 void label0to12h(const char* label0, char* label1, char* label2, char* help);
@@ -33,6 +39,23 @@ void BTN_frame1(int type, float x_center, float y_center, float dx_control, int 
 void BTN_frame2(int type, float x, float y, float dx, float dy, const char* label0);
 
 // --- windows and panels -------------------------------------------------------
+// The nine-sliced frames of BTN_frame2: a window's background (BTN_fillwin)
+// and the panels inside it (BTN_subwin), by their cells in the interface art.
+enum btn_frame_kind {
+    FRAME_WINDOW_BAR = 11,   // window background with a title bar
+    FRAME_WINDOW = 12,       // window background without one
+    PANEL_PLAIN = 13,        // dark panel
+    PANEL_RAISED = 14,       // lighter panel
+    PANEL_INFO = 15,         // amber-edged panel, its title in the information colour
+    FRAME_LIST_BOX = 16,     // the scrolling name list
+    FRAME_SMALL_INFO = 17,   // small amber-edged cell
+};
+// BTN_fillwin's fill_type: a panel kind fills the window under its title bar,
+// or one of these.
+enum {
+    FILL_TAB_ROW = 1,    // a title strip for a row of tabs, no panel
+    FILL_BAR_ONLY = 18,  // nothing under the title bar
+};
 void BTN_fillwin(int bar, int fill_type);
 void BTN_subwin(float tab_dy, int win_type, float x, float y, float dx, float dy, const char* str, float* x2,
                 float* y2);

@@ -118,13 +118,13 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
 {
     float side, s0, t0, sx, sb, st;
     switch (type) {
-    case 11: side = 100, s0 = 1, t0 = 358, sx = 9, sb = 14, st = 4; break;
-    case 12: side = 100, s0 = 102, t0 = 358, sx = 9, sb = 14, st = 4; break;
-    case 13: side = 100, s0 = 203, t0 = 358, sx = 9, sb = 14, st = 4; break;
-    case 14: side = 100, s0 = 304, t0 = 358, sx = 9, sb = 14, st = 4; break;
-    case 15: side = 100, s0 = 405, t0 = 358, sx = 9, sb = 14, st = 4; break;
-    case 16: side = 68, s0 = 1, t0 = 289, sx = 2, sb = 2, st = 2; break;
-    case 17: side = 42, s0 = 70, t0 = 315, sx = 8, sb = 13, st = 2; break;
+    case FRAME_WINDOW_BAR: side = 100, s0 = 1, t0 = 358, sx = 9, sb = 14, st = 4; break;
+    case FRAME_WINDOW: side = 100, s0 = 102, t0 = 358, sx = 9, sb = 14, st = 4; break;
+    case PANEL_PLAIN: side = 100, s0 = 203, t0 = 358, sx = 9, sb = 14, st = 4; break;
+    case PANEL_RAISED: side = 100, s0 = 304, t0 = 358, sx = 9, sb = 14, st = 4; break;
+    case PANEL_INFO: side = 100, s0 = 405, t0 = 358, sx = 9, sb = 14, st = 4; break;
+    case FRAME_LIST_BOX: side = 68, s0 = 1, t0 = 289, sx = 2, sb = 2, st = 2; break;
+    case FRAME_SMALL_INFO: side = 42, s0 = 70, t0 = 315, sx = 8, sb = 13, st = 2; break;
     default: BTN_ALERT("Bad BTN_frame2 call!"); return;
     }
     const float X1 = x - sx, X2 = x + dx + sx, Y1 = y - sb, Y2 = y + dy + st;
@@ -147,11 +147,11 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
     if (label0 && label0[0]) {
         char l1[500], l2[500], h[500];
         label0to12h(label0, l1, l2, h);
-        const int color = type == 11 ? COL_WIN_TITLE : (type == 15 ? COL_INFO_TEXT : COL_LABEL);
-        const float ty = y + dy - (type == 11 ? 13.0f : 16.0f);
+        const int color = type == FRAME_WINDOW_BAR ? COL_WIN_TITLE : (type == PANEL_INFO ? COL_INFO_TEXT : COL_LABEL);
+        const float ty = y + dy - (type == FRAME_WINDOW_BAR ? 13.0f : 16.0f);
         OGL_string(color, x + dx * 0.5f - str_dx(l1) * 0.5f, ty, l1, 9999, FONT_PROP);
     }
-    if (type == 11) {
+    if (type == FRAME_WINDOW_BAR) {
         const int w = mnw.top_win;
         if (w != 0 && w != 996 && w != 997 && w != 998 && w != 999) BTN_zap_boxes(0);
     }

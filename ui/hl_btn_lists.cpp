@@ -18,14 +18,6 @@ const char (*name_table)[40] = nullptr;
 const char (*id_table)[40] = nullptr;
 int name_table_count = 0;
 
-void show_help(const char* help)
-{
-    if (help[0]) {
-        std::strncpy(mnw.help_message, help, 499);
-        mnw.help_message[499] = 0;
-    }
-}
-
 constexpr int MAX_LIST_ITEMS = 100;
 // Name list rows: 10 units apart, each band reaching 6 units above the row's
 // centre line.
@@ -85,7 +77,7 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
     // is no longer up is not opened again by itself.
     if (active_popup_code == code && mnw.menu_up != POPUP_MENU) active_popup_code = 0;
     const bool over = flt_box(mnw.mx, mnw.my, x - w * 0.5f - 5, y - 2, x + w * 0.5f + 25, y + 8);
-    if (mnw.menu_up == -1 && mnw.mouse_clicked && over) active_popup_code = code;
+    if (!menu_is_open() && mnw.mouse_clicked && over) active_popup_code = code;
 
     if (select_popup_code == code && code != 0) {
         *sel = intlim(popup_menu_select, 0, n - 1);
@@ -116,7 +108,7 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
         }
     } else {
         OGL_string(COL_MENU_TEXT, x - str_dx(items[*sel]) * 0.5f, y, items[*sel], 9999, FONT_PROP);
-        if (over && mnw.menu_up == -1) show_help(help);
+        if (over && !menu_is_open()) BTN_show_help(help);
     }
     return 0;
 }
@@ -133,7 +125,7 @@ int BTN_name_list_row(float y, float my)
 int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind1, int ind2)
 {
     const btn_widget_scope widget;
-    BTN_frame2(16, x, y - 110, 280, 220, "");
+    BTN_frame2(FRAME_LIST_BOX, x, y - 110, 280, 220, "");
     if (ind2 < ind1) return 0;
     const bool files = win_type == 995 || win_type == 998 || win_type == 999;
     const bool names = win_type == 993 || win_type == 994;
@@ -144,7 +136,7 @@ int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind
 
     int acted = 0;
     if (ind2 > ind1) acted |= BTN_vert_slider(x + 296, y - 110, y + 110, ind1, ind2, center_index);
-    if (mnw.menu_up == -1 && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x, y - 110, x + 280, y + 110)) {
+    if (!menu_is_open() && mnw.mouse_clicked && flt_box(mnw.mx, mnw.my, x, y - 110, x + 280, y + 110)) {
         *center_index += BTN_name_list_row(y, mnw.my);
         acted = 1;
     }
@@ -185,8 +177,8 @@ int BTN_enterstring(float x, float y, char* string, int dim, int this_field, con
 
     int acted = 0;
     const bool over = flt_box(mnw.mx, mnw.my, x, y, x + 6.0f * dim, y + 8);
-    if (mnw.menu_up == -1 && over) show_help(help);
-    if (mnw.menu_up == -1 && mnw.mouse_clicked && over && mnw.entry_field != this_field) {
+    if (!menu_is_open() && over) BTN_show_help(help);
+    if (!menu_is_open() && mnw.mouse_clicked && over && mnw.entry_field != this_field) {
         mnw.entry_field = this_field;
         C_to_C_n(string, g_cs_input, 500);
         acted = 1;
@@ -221,8 +213,8 @@ int BTN_select_file(float x, float y, char* C_file, char* C_path, int file_type,
     BTN_util_draw_label(x + 300, y, 2, l2);
 
     const bool over = flt_box(mnw.mx, mnw.my, x - 28, y - 8, x - 6, y + 12);
-    if (mnw.menu_up != -1 || !over) return 0;
-    show_help(help);
+    if (menu_is_open() || !over) return 0;
+    BTN_show_help(help);
     if (!mnw.mouse_clicked) return 0;
     // A cancelled dialog leaves the file as it was: nothing to report.
     return dialog_opensave(open_save, file_type, C_file, C_path) ? 1 : 0;

@@ -40,7 +40,7 @@ int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float 
     if (allow_change) {
         if (!mnw.now_dragging) slider_grabbed = 0;
         const float h = slider_grabbed ? 20.0f : 10.0f;
-        if (mnw.now_dragging && mnw.menu_up == -1 &&
+        if (mnw.now_dragging && !menu_is_open() &&
             flt_box(mnw.mx, mnw.my, x - 10, y - h, x + dx_max + 10, y + h)) {
             *data = lo + (hi - lo) * fltlim((mnw.mx - x) / dx_max, 0.0f, 1.0f);
             slider_grabbed = 1;
@@ -51,10 +51,8 @@ int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float 
     BTN_frame1(7, x + dx_max * 0.5f, y, dx_max + (allow_change ? 18.0f : 0.0f), COL_PLAIN);
     BTN_util_draw_label(x - 9, y - 4, 0, l1);
     BTN_util_draw_label(x + dx_max + 11, y - 4, 2, l2);
-    if (mnw.menu_up == -1 && flt_box(mnw.mx, mnw.my, x, y - 7, x + dx_max, y + 7) && help[0]) {
-        std::strncpy(mnw.help_message, help, 499);
-        mnw.help_message[499] = 0;
-    }
+    if (!menu_is_open() && flt_box(mnw.mx, mnw.my, x, y - 7, x + dx_max, y + 7))
+        BTN_show_help(help);
 
     float f = dx_max * (*data - data1) / (data2 - data1);
     f = fltlim(f, 0.0f, dx_max);
@@ -80,13 +78,13 @@ int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_i
     BTN_frame0(6, x_center, std::round((lo_y + hi_y) * 0.5f), hi_y - lo_y);
     if (hi_ind <= lo_ind) return 0;
 
-    if (mnw.menu_up == -1 && mnw.mouse_clicked) {
+    if (!menu_is_open() && mnw.mouse_clicked) {
         if (flt_box(mnw.mx, mnw.my, x_center - 11, hi_y, x_center + 11, hi_y + 20)) (*center_index)--;
         else if (flt_box(mnw.mx, mnw.my, x_center - 11, lo_y - 20, x_center + 11, lo_y)) (*center_index)++;
     }
     if (!mnw.now_dragging) vslider_grabbed = 0;
     int grabbed = 0;
-    if (mnw.now_dragging && mnw.menu_up == -1 &&
+    if (mnw.now_dragging && !menu_is_open() &&
         flt_box(mnw.mx, mnw.my, x_center - 11, lo_y, x_center + 11, hi_y)) {
         const float v = interp(hi_y - 11, (float)lo_ind, lo_y + 11, (float)hi_ind, mnw.my, 0);
         *center_index = intlim((int)v, lo_ind, hi_ind);

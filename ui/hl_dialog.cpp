@@ -152,7 +152,7 @@ void folder_popup(dialog_state& d)
 // The scrolling list of the folder's entries; answers a double click on it.
 bool file_list(dialog_state& d)
 {
-    const bool dbl = mnw.mouse_double_clicked && mnw.menu_up == -1 && in_list(mnw.mx, mnw.my);
+    const bool dbl = mnw.mouse_double_clicked && !menu_is_open() && in_list(mnw.mx, mnw.my);
     const int list_type = d.saving ? FILE_SAVE : FILE_OPEN;
     const int sel_before = d.sel;
     if (d.n > 0) {
@@ -223,7 +223,7 @@ outcome confirm_open(dialog_state& d, char* file, char* path)
 bool close_box_clicked()
 {
     const float W = mnw.win_dx, H = mnw.win_dy;
-    return mnw.mouse_clicked && mnw.menu_up == -1 &&
+    return mnw.mouse_clicked && !menu_is_open() &&
            (flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H));
 }
 
@@ -265,7 +265,7 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
     bool chosen = false;
     while (mnw.top_win == d.code && !g_done) {
         OGL_plot_background();
-        BTN_fillwin(1, 18);
+        BTN_fillwin(1, FILL_BAR_ONLY);
         folder_popup(d);
         const bool dbl = file_list(d);
         name_row(d);

@@ -113,7 +113,7 @@ void MACIBM_clear_menus()
             mnw.itemx1[m][i] = mnw.itemy1[m][i] = mnw.itemx2[m][i] = mnw.itemy2[m][i] = -9999;
         }
     }
-    mnw.menu_up = -1;
+    mnw.menu_up = MENU_NONE;
 }
 
 void MACIBM_create_menu(int m, int parent_code, const char* title)

@@ -38,7 +38,7 @@ bool title_box_hit(int m, float x, float y)
 void close_menu()
 {
     if (mnw.menu_up == POPUP_MENU) active_popup_code = 0;
-    mnw.menu_up = -1;
+    mnw.menu_up = MENU_NONE;
 }
 
 // Opens m, or closes it when it is the open one.
@@ -126,7 +126,7 @@ int MACIBM_menu_title_hit(float x, float y)
 void MACIBM_draw_menus()
 {
     const bool bar = (mnw.top_win == WIN_NONE && mnw.my > mnw.y_off + 750) ||
-                     (mnw.menu_up >= 0 && mnw.menu_up != POPUP_MENU);
+                     (menu_is_open() && mnw.menu_up != POPUP_MENU);
     if (bar) {
         // The bar spans the whole drawable width, whatever the logical offset.
         const float cx = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
@@ -137,7 +137,7 @@ void MACIBM_draw_menus()
             if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
                 OGL_string(COL_MENU_TEXT, mnw.menux1[m] + 10, mnw.menuy1[m] + 6, mnw.menu_name[m], 9999, font);
     }
-    if (mnw.menu_up >= 0 && mnw.menu_up < MNW_MENUS) draw_menu_items(mnw.menu_up);
+    if (menu_is_open() && mnw.menu_up < MNW_MENUS) draw_menu_items(mnw.menu_up);
 }
 
 int MACIBM_menu_click(int toggle_titles)
@@ -146,7 +146,7 @@ int MACIBM_menu_click(int toggle_titles)
         for (int m = 0; m < POPUP_MENU; m++) {
             if (!mnw.menu_name[m][0]) continue;
             const bool top = mnw.menu_prnt[m] == -1;
-            const bool sub = mnw.menu_up >= 0 && mnw.menu_prnt[m] == mnw.menu_up;
+            const bool sub = menu_is_open() && mnw.menu_prnt[m] == mnw.menu_up;
             if (!top && !sub) continue;
             if (!toggle_titles && (!top || m == mnw.menu_up)) continue;
             if (!title_box_hit(m, mnw.mx, mnw.my)) continue;
@@ -155,7 +155,7 @@ int MACIBM_menu_click(int toggle_titles)
         }
     }
     if (!toggle_titles) return 0;
-    if (mnw.menu_up < 0 || mnw.menu_up >= MNW_MENUS) return 0;
+    if (!menu_is_open() || mnw.menu_up >= MNW_MENUS) return 0;
 
     const int m = mnw.menu_up;
     for (int i = 0; i < MNW_ITEMS; i++) {
@@ -166,10 +166,10 @@ int MACIBM_menu_click(int toggle_titles)
             popup_menu_select = i;
             select_popup_code = active_popup_code;
             active_popup_code = 0;
-            mnw.menu_up = -1;
+            mnw.menu_up = MENU_NONE;
         } else {
             const int code = mnw.item_code[m][i];
-            mnw.menu_up = -1;
+            mnw.menu_up = MENU_NONE;
             if (menu_command_handler) menu_command_handler(code);
         }
         mnw.mouse_clicked = 0;
@@ -181,6 +181,6 @@ int MACIBM_menu_click(int toggle_titles)
 
 void MACIBM_menu_hover()
 {
-    if (mnw.menu_up < 0 || mnw.menu_up == POPUP_MENU || mnw.top_win != WIN_NONE) return;
+    if (!menu_is_open() || mnw.menu_up == POPUP_MENU || mnw.top_win != WIN_NONE) return;
     MACIBM_menu_click(0);
 }

@@ -19,7 +19,7 @@ void MACIBM_draw_initscreen(const char* text, float p)
     else
         OGL_fillrect(COL_WIN_FILL, 1.0f, mnw.x1_pix - mnw.win_x, mnw.y1_pix - mnw.win_y, mnw.x2_pix - mnw.x1_pix,
                      mnw.y2_pix - mnw.y1_pix);
-    BTN_frame2(13, 10, 31, 310, 206, "");
+    BTN_frame2(PANEL_PLAIN, 10, 31, 310, 206, "");
     OGL_string(COL_WIN_TITLE, 22, 215, "ORBRIX", 9999, FONT_PROP);
     OGL_string(COL_LABEL, 22, 200, "Design spaceships. Fly them. Fight.", 9999, FONT_PROP);
     OGL_string(COL_INFO_TEXT, 22, 150, "Starting up...", 9999, FONT_PROP);

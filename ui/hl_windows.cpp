@@ -110,7 +110,7 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
 
     MACIBM_window_geometry(new_top_win, mnw.win_name, (int)sizeof mnw.win_name, &mnw.win_dx, &mnw.win_dy);
     mnw.entry_field = -1;
-    mnw.menu_up = -1;
+    mnw.menu_up = MENU_NONE;
     mnw.top_win = new_top_win;
 
     mnw.win_x = (float)intround((1024.0f - mnw.win_dx) / 2.0f);

@@ -8,30 +8,27 @@
 
 namespace {
 
-constexpr int PANEL_PLAIN = 15;
-constexpr int TEXT_COLOR = 39;
 constexpr float TEXT_X = 20.0f, TEXT_WRAP = 540.0f;
 // The settings stand in a column right of the explanations, one row each.
 constexpr float FIELD_X = 780.0f, FIELD_Y = 280.0f, FIELD_DY = 50.0f;
-constexpr int SAVE_DIALOG = 999;
 
 void explain(int index, float y)
 {
-    OGL_string(TEXT_COLOR, TEXT_X, y, mnw.text[index], TEXT_WRAP, FONT_PROP);
+    OGL_string(COL_LABEL, TEXT_X, y, mnw.text[index], TEXT_WRAP, FONT_PROP);
 }
 
 } // namespace
 
 void manage_mov()
 {
-    BTN_fillwin(1, 18);
-    BTN_subwin(0, PANEL_PLAIN, -1, -1, -1, 320, "", nullptr, nullptr);
+    BTN_fillwin(1, FILL_BAR_ONLY);
+    BTN_subwin(0, PANEL_INFO, -1, -1, -1, 320, "", nullptr, nullptr);
 
     BTN_flt_range(FIELD_X, FIELD_Y, &mnw.movie_framerate, 4, 2, 10.0f, 99.0f, mnw.text[527]);
     BTN_int_range(FIELD_X, FIELD_Y - FIELD_DY, &mnw.movie_dx, 4, 160, 1024, mnw.text[528]);
     BTN_int_range(FIELD_X, FIELD_Y - 2.0f * FIELD_DY, &mnw.movie_dy, 4, 160, 1024, mnw.text[529]);
     // A new file starts its takes again from 1.
-    if (BTN_select_file(321, 35, mnw.movie_entered_name, mnw.movie_entered_path, FTYPE_MOVIE, SAVE_DIALOG,
+    if (BTN_select_file(321, 35, mnw.movie_entered_name, mnw.movie_entered_path, FTYPE_MOVIE, FILE_SAVE,
                         mnw.text[599]))
         mnw.movie_take = 0;
 

@@ -257,8 +257,8 @@ static void net_tab(int first)
 
 void manage_dat()
 {
-    BTN_fillwin(1, 18);
-    BTN_subwin(30.0f, 13, 10.0f, 10.0f, -1.0f, -1.0f, "", nullptr, nullptr);
+    BTN_fillwin(1, FILL_BAR_ONLY);
+    BTN_subwin(30.0f, PANEL_PLAIN, 10.0f, 10.0f, -1.0f, -1.0f, "", nullptr, nullptr);
 
     int tab = intlim(set.datW_tab, DATW_TAB_SELECT, DATW_TAB_NET_B);
     const int was = tab;

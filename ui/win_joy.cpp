@@ -18,12 +18,8 @@
 
 namespace {
 
-constexpr int COL_GAUGE = 42;
 constexpr int COL_ASSIGNED = 45;
 constexpr int COL_UNASSIGNED = 57;
-constexpr int PANEL_PLAIN = 13;
-constexpr int PANEL_LOW = 15;
-constexpr int FILL_TAB_ROW = 1;
 constexpr int TAB_ASSIGN = 0, TAB_CALIBRATE = 1, TAB_EQUIPMENT = 2;
 constexpr float TAB_ROW_DY = 30.0f;
 constexpr int BUTTON_ROWS = 32;
@@ -66,14 +62,14 @@ void response_panel(float y0, float y1)
     for (int i = 0; i < 3; i++)
         BTN_flt_range(120 + 150.0f * i, y, &mnw.joy_power_rat[curve_of[i]], 3, 2, 0.0f, 1.0f,
                       mnw.text[TXT_RESPONSE_FIELD + i]);
-    if (y - 40 > y0) OGL_string(COL_GAUGE, 20, y - 40, mnw.text[TXT_RESPONSE_NOTE], 440, FONT_PROP);
+    if (y - 40 > y0) OGL_string(COL_INFO_TEXT, 20, y - 40, mnw.text[TXT_RESPONSE_NOTE], 440, FONT_PROP);
 }
 
 void calibration_tab()
 {
     float top_y0;
-    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 226, mnw.text[TXT_HOW_TO], &wx1, &wy1);
-    BTN_subwin(0, PANEL_LOW, -1, wy1, -1, 160, mnw.text[403], &wx1, &top_y0);
+    BTN_subwin(0, PANEL_INFO, -1, -1, -1, 226, mnw.text[TXT_HOW_TO], &wx1, &wy1);
+    BTN_subwin(0, PANEL_INFO, -1, wy1, -1, 160, mnw.text[403], &wx1, &top_y0);
     BTN_subwin(TAB_ROW_DY, PANEL_PLAIN, -1, top_y0, -1, -1, mnw.text[TXT_RESPONSE], &wx1, &wy2);
     response_panel(top_y0, wy2 - 10);
     // The gauges stand from the start, centred, so that the player sees
@@ -90,11 +86,11 @@ void calibration_tab()
     const float pitch = g_axis[JOY_FN_PITCH], roll = g_axis[JOY_FN_ROLL], yaw = g_axis[JOY_FN_YAW];
     util_cal_scale(0, 126, 334, mnw.joy_null_rat[JOY_CURVE_ROLL], mnw.joy_null_rat[JOY_CURVE_PITCH]);
     util_cal_scale(1, 126, 264, mnw.joy_null_rat[JOY_CURVE_YAW], 0);
-    OGL_framerect(COL_GAUGE, 1.0f, 126 + 50 * roll - 1, 334 - 50 * pitch - 1, 3, 3);
-    OGL_framerect(COL_GAUGE, 1.0f, 126 + 50 * yaw - 1, 264 - 1, 3, 3);
-    OGL_string(COL_GAUGE, 200, 330, mnw.text[TXT_GAUGE_STICK], 300, FONT_PROP);
-    OGL_string(COL_GAUGE, 200, 260, mnw.text[TXT_GAUGE_YAW], 300, FONT_PROP);
-    OGL_string(COL_GAUGE, 20, 190, mnw.text[mnw.framerateOK ? 279 : 280], 300, FONT_PROP);
+    OGL_framerect(COL_INFO_TEXT, 1.0f, 126 + 50 * roll - 1, 334 - 50 * pitch - 1, 3, 3);
+    OGL_framerect(COL_INFO_TEXT, 1.0f, 126 + 50 * yaw - 1, 264 - 1, 3, 3);
+    OGL_string(COL_INFO_TEXT, 200, 330, mnw.text[TXT_GAUGE_STICK], 300, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 200, 260, mnw.text[TXT_GAUGE_YAW], 300, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 20, 190, mnw.text[mnw.framerateOK ? 279 : 280], 300, FONT_PROP);
 }
 
 // What each controller plugged in offers, and where its axes and buttons
@@ -108,24 +104,24 @@ void controllers_panel(float x, float y)
         const joy_device_info info = JOY_device_info(d);
         if (!info.present) continue;
         format_checked(line, sizeof line, mnw.text[TXT_DEV_AXES], "dd", 0, d + 1, info.num_axes);
-        OGL_string(COL_GAUGE, x, y, line, 9999, FONT_PROP);
+        OGL_string(COL_INFO_TEXT, x, y, line, 9999, FONT_PROP);
         format_checked(line, sizeof line, mnw.text[TXT_DEV_BUTTONS], "dd", 0, info.num_hats, info.num_buttons);
-        OGL_string(COL_GAUGE, x + 20, y - 20, line, 9999, FONT_PROP);
+        OGL_string(COL_INFO_TEXT, x + 20, y - 20, line, 9999, FONT_PROP);
         if (info.num_axes > 0) {
             format_checked(line, sizeof line, mnw.text[TXT_DEV_ROWS], "dd", 0, info.first_raw + 1,
                            std::min(info.first_raw + info.num_axes, JOY_RAW_SLOTS));
-            OGL_string(COL_GAUGE, x + 20, y - 40, line, 9999, FONT_PROP);
+            OGL_string(COL_INFO_TEXT, x + 20, y - 40, line, 9999, FONT_PROP);
         }
         const int boxes = info.num_hats * JOY_HAT_SLOTS + info.num_buttons;
         if (boxes > 0) {
             format_checked(line, sizeof line, mnw.text[TXT_DEV_BOXES], "dd", 0, info.first_button + 1,
                            std::min(info.first_button + boxes, JOY_BUTTON_SLOTS));
-            OGL_string(COL_GAUGE, x + 20, y - 60, line, 9999, FONT_PROP);
+            OGL_string(COL_INFO_TEXT, x + 20, y - 60, line, 9999, FONT_PROP);
         }
         y -= 100;
         shown++;
     }
-    if (!shown) OGL_string(COL_GAUGE, x, y, mnw.text[TXT_NO_DEVICE], 440, FONT_PROP);
+    if (!shown) OGL_string(COL_INFO_TEXT, x, y, mnw.text[TXT_NO_DEVICE], 440, FONT_PROP);
 }
 
 // Height and roll sit a field's width further right than the tightest
@@ -167,16 +163,16 @@ void util_cal_scale(int cal_type, float x, float y, float ratx, float raty)
 {
     switch (cal_type) {
     case 0:
-        OGL_framerect(COL_GAUGE, 1.0f, x - 51, y - 51, 101, 101);
-        OGL_fillrect(COL_GAUGE, 0.4f, x - 50 * ratx, y - 50 * raty, 100 * ratx, 100 * raty);
+        OGL_framerect(COL_INFO_TEXT, 1.0f, x - 51, y - 51, 101, 101);
+        OGL_fillrect(COL_INFO_TEXT, 0.4f, x - 50 * ratx, y - 50 * raty, 100 * ratx, 100 * raty);
         break;
     case 1:
-        OGL_framerect(COL_GAUGE, 1.0f, x - 51, y - 11, 101, 21);
-        OGL_fillrect(COL_GAUGE, 0.4f, x - 50 * ratx, y - 10, 100 * ratx, 20);
+        OGL_framerect(COL_INFO_TEXT, 1.0f, x - 51, y - 11, 101, 21);
+        OGL_fillrect(COL_INFO_TEXT, 0.4f, x - 50 * ratx, y - 10, 100 * ratx, 20);
         break;
     case 2:
-        OGL_framerect(COL_GAUGE, 1.0f, x - 11, y - 1, 21, 101);
-        OGL_fillrect(COL_GAUGE, 0.4f, x - 10, y, 20, 100 * raty);
+        OGL_framerect(COL_INFO_TEXT, 1.0f, x - 11, y - 1, 21, 101);
+        OGL_fillrect(COL_INFO_TEXT, 0.4f, x - 10, y, 20, 100 * raty);
         break;
     default: break;
     }

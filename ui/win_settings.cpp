@@ -18,15 +18,9 @@ float wx1 = 0.0f, wy1 = 0.0f, wy2 = 0.0f;
 
 namespace {
 
-constexpr int FILE_KIND_SHIP = 13;
 // The combat setup's labels in the language's texts: scatter, ship count, enemy switch.
 constexpr int TXT_SCATTER = 880, TXT_SHIP_COUNT = 881, TXT_IS_ENEMY = 882;
-constexpr int DIALOG_OPEN = 998;
-constexpr int COL_INFO = 42;
 constexpr int COL_VOLUME = 45;
-constexpr int PANEL_PLAIN = 13;
-constexpr int PANEL_LOW = 15;
-constexpr int FILL_BAR_ONLY = 18;
 
 // Texture slot ranges counted by the video memory estimate.
 constexpr int TEX_OBJECT_FIRST = 500, TEX_OBJECT_LAST = 999;
@@ -88,15 +82,15 @@ void ren_view()
 void ren_card_info()
 {
     const float wrap = mnw.win_dx - 100.0f;
-    OGL_string(COL_INFO, 30, 125, mnw.text[143], wrap, FONT_PROP);
-    OGL_string(COL_INFO, 30, 115, mnw.text[144], wrap, FONT_PROP);
-    OGL_string(COL_INFO, 30, 95, mnw.text[126], wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 30, 125, mnw.text[143], wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 30, 115, mnw.text[144], wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 30, 95, mnw.text[126], wrap, FONT_PROP);
     // The values start after the longer of the two labels in this language.
     const float labels_w = (float)intmax2(str_dx(mnw.text[143]), str_dx(mnw.text[144]));
     const float vx = labels_w + 40.0f > 150.0f ? labels_w + 40.0f : 150.0f;
-    OGL_string(COL_INFO, vx, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
-    OGL_string(COL_INFO, vx, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
-    OGL_string(COL_INFO, vx + 200.0f, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, vx, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, vx, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, vx + 200.0f, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
 
     double bytes = (double)mnw.x_res_now * mnw.y_res_now * mnw.col_res_now / 8.0;
     for (int i = 0; i < MAX_TEX_SLOTS; i++)
@@ -106,13 +100,13 @@ void ren_card_info()
     const int border = count_slots(TEX_BORDER_FIRST, TEX_BORDER_LAST);
     char line[MNW_TEXT_LEN + 64];
     format_checked(line, sizeof line, mnw.text[145], "f", bytes / 1000000.0, 0, 0);
-    OGL_string(COL_INFO, 30, 55, line, 9999, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 30, 55, line, 9999, FONT_PROP);
     format_checked(line, sizeof line, mnw.text[146], "dd", 0, objects, objects * 100 / 499);
-    OGL_string(COL_INFO, 30, 45, line, 9999, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 30, 45, line, 9999, FONT_PROP);
     format_checked(line, sizeof line, mnw.text[147], "dd", 0, terrain, terrain * 100 / 2999);
-    OGL_string(COL_INFO, 30, 35, line, 9999, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 30, 35, line, 9999, FONT_PROP);
     format_checked(line, sizeof line, mnw.text[148], "dd", 0, border, border * 100 / 700);
-    OGL_string(COL_INFO, 30, 25, line, 9999, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, 30, 25, line, 9999, FONT_PROP);
 }
 
 } // namespace
@@ -162,7 +156,7 @@ void manage_com()
     if (set.num_ships != before) set.spa_flag[set.num_ships - 1] = 1;
     for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
         const float y = 189.0f - 25.0f * (s - 1);
-        if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FILE_KIND_SHIP, DIALOG_OPEN, ""))
+        if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FTYPE_SPA, FILE_OPEN, ""))
             set.spa_flag[s] = 1;
         BTN_bool(440, y, &flt[s].is_enemy, mnw.text[TXT_IS_ENEMY], 0);
     }
@@ -171,7 +165,7 @@ void manage_com()
 void manage_ren()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
-    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 136, "", &wx1, &wy1);
+    BTN_subwin(0, PANEL_INFO, -1, -1, -1, 136, "", &wx1, &wy1);
     BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 170, mnw.text[402], &wx1, &wy1);
     BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 276, mnw.text[401], &wx1, &wy1);
     BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, -1, mnw.text[400], &wx1, &wy2);
@@ -184,7 +178,7 @@ void manage_ren()
 void manage_snd()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
-    BTN_subwin(0, PANEL_LOW, -1, -1, -1, 140, "", &wx1, &wy1);
+    BTN_subwin(0, PANEL_INFO, -1, -1, -1, 140, "", &wx1, &wy1);
     // The switch is the player's choice, kept even on a machine without a
     // sound device (which plays nothing whatever it says).
     BTN_bool(26, 265, &mnw.sound_on, mnw.text[191], 0);

@@ -75,12 +75,12 @@ void location_fields(float x0, float y, float* xyz)
 // The four paragraphs about the type chosen last in an engine or tank list.
 void description_panel()
 {
-    BTN_frame2(15, 36.0f, 46.0f, mnw.win_dx - 72.0f, 150.0f, "");
+    BTN_frame2(PANEL_INFO, 36.0f, 46.0f, mnw.win_dx - 72.0f, 150.0f, "");
     if (engn_en < 1 || engn_en >= ENGINE_TYPES) return;
     static const float para_y[4] = {181.0f, 151.0f, 121.0f, 91.0f};
     for (int p = 0; p < 4; p++) {
         const char* text = mnw.text[TXT_ENGINE_DESC + 4 * (engn_en - 1) + p];
-        OGL_string(COL_PANEL_TEXT, 46.0f, para_y[p], text, mnw.win_dx - 92.0f, FONT_PROP);
+        OGL_string(COL_INFO_TEXT, 46.0f, para_y[p], text, mnw.win_dx - 92.0f, FONT_PROP);
     }
 }
 
@@ -220,7 +220,7 @@ void manage_spa()
     // value moved; it is also the moment the undo history takes its copy. A
     // click that opened the menu bar is not in the window: it would make a
     // freshly saved design ask to be saved again on the way to Quit.
-    if (mnw.mouse_clicked && mnw.menu_up == -1) {
+    if (mnw.mouse_clicked && !menu_is_open()) {
         set.is_dirty = 1;
         undo_mark();
         // A click elsewhere ends typing, so the editor's keys (camera,
@@ -228,7 +228,7 @@ void manage_spa()
         mnw.entry_field = -1;
     }
 
-    BTN_fillwin(1, 1);
+    BTN_fillwin(1, FILL_TAB_ROW);
     tab_row();
     undo_hint();
     edit_tab = edit_tab < 0 || edit_tab >= TAB_COUNT ? TAB_VIEW : edit_tab;

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "core/hl_types.h"
+#include "render/hl_palette.h"
 #include "ui/win_spa.h"
 
 namespace spa {
 
-// Colours of the editor's own text.
-constexpr int COL_LABEL = 39;        // column headers, figures
-constexpr int COL_PANEL_TEXT = 42;   // text on the sunken panels
-constexpr int COL_WARNING = 46;      // design warnings
+// Colours of the editor's own text: column headers and figures are COL_LABEL,
+// text on the amber panels COL_INFO_TEXT, and design warnings this one.
+constexpr int COL_WARNING = 46;
 
 // The engine and fuel type list of the Thrusters, Engines and Tanks tabs.
 extern const char* const TYPE_LIST;

@@ -55,10 +55,10 @@ const part_kind part_kinds[PART_TYPES + 1] = {
 void preview()
 {
     const float W = mnw.win_dx;
-    BTN_frame2(15, PREVIEW_X, PREVIEW_Y, W - 2.0f * PREVIEW_X, PREVIEW_H, "");
+    BTN_frame2(PANEL_INFO, PREVIEW_X, PREVIEW_Y, W - 2.0f * PREVIEW_X, PREVIEW_H, "");
     const float x1 = mnw.win_x + PREVIEW_X, y1 = mnw.win_y + PREVIEW_Y;
     plot_ship_preview(x1, y1, x1 + W - 2.0f * PREVIEW_X, y1 + PREVIEW_H);
-    OGL_string(COL_PANEL_TEXT, 46.0f, 106.0f, "arrrows move, a/s/d/w rotate, +/- zoom, [space] resets", 9999,
+    OGL_string(COL_INFO_TEXT, 46.0f, 106.0f, "arrrows move, a/s/d/w rotate, +/- zoom, [space] resets", 9999,
                FONT_PROP);
 }
 

@@ -1,4 +1,4 @@
-// test_hud.cpp -- the display's geometry and rules: markers, plan projection, failures, engine picture
+// test_hud.cpp -- the display's geometry: markers, plan projection, the failure list, engine picture
 #include "app_fixture.h"
 
 #include "render/hud.h"
@@ -23,14 +23,14 @@ protected:
 
 TEST_F(Hud, FrameOnTheLogicalScreen)
 {
-    EXPECT_FLOAT_EQ(veh[0].HUD_x1, 10.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_y1, 10.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_x2, 1014.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_y2, 758.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_del_x, 1004.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_del_y, 748.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_x, 512.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_y, 384.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_x1, 10.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_y1, 10.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_x2, 1014.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_y2, 758.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_del_x, 1004.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_del_y, 748.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_ctr_x, 512.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_ctr_y, 384.0f);
 }
 
 TEST_F(Hud, FrameOnAWiderScreenStaysCentredOnTheView)
@@ -44,10 +44,10 @@ TEST_F(Hud, FrameOnAWiderScreenStaysCentredOnTheView)
     mnw.x2_pix = 1152.0f;
     mnw.y2_pix = 1024.0f;
     HUD_set_frame();
-    EXPECT_FLOAT_EQ(veh[0].HUD_x1, -118.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_x2, 1142.0f);
-    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_x, 512.0f);   // the middle of the window
-    EXPECT_FLOAT_EQ(veh[0].HUD_ctr_y, 512.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_x1, -118.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_x2, 1142.0f);
+    EXPECT_FLOAT_EQ(hud.HUD_ctr_x, 512.0f);   // the middle of the window
+    EXPECT_FLOAT_EQ(hud.HUD_ctr_y, 512.0f);
 }
 
 TEST_F(Hud, MarkerPlacementAndClamping)
@@ -121,46 +121,11 @@ TEST_F(Hud, FarShipIsPulledOntoThePlanSphere)
     EXPECT_NEAR(x, 300.0f, 0.01f);   // near ships keep their true offset
 }
 
-TEST_F(Hud, FailuresFollowIntegrityOneAtATime)
-{
-    veh[0].integrity = 100.0f;
-    flt[0].integrity = 100.0f;
-    EXPECT_EQ(HUD_failures_wanted(), 0);
-    EXPECT_EQ(HUD_fail_step(5), 0);
-    EXPECT_EQ(flt[0].sys_failed[5], 0);
-
-    flt[0].integrity = 50.0f;   // 15.5 rounds to 16
-    EXPECT_EQ(HUD_failures_wanted(), 16);
-    EXPECT_EQ(HUD_fail_step(5), 1);
-    EXPECT_EQ(HUD_fail_step(5), 0);   // already down: nothing new this frame
-    int count = 0;
-    for (int pick = 0; pick < 32; pick++) count += HUD_fail_step(pick);
-    EXPECT_EQ(count, 15);   // stops once 16 are down
-    int flagged = 0;
-    for (int i = 0; i < 32; i++) flagged += flt[0].sys_failed[i];
-    EXPECT_EQ(flagged, 16);
-
-    // Repairs are never made here: healing does not clear flags.
-    flt[0].integrity = 100.0f;
-    EXPECT_EQ(HUD_fail_step(31), 0);
-    flagged = 0;
-    for (int i = 0; i < 32; i++) flagged += flt[0].sys_failed[i];
-    EXPECT_EQ(flagged, 16);
-}
-
-TEST_F(Hud, FailuresWithoutDesignIntegrity)
-{
-    veh[0].integrity = 0.0f;
-    flt[0].integrity = -5.0f;
-    EXPECT_EQ(HUD_failures_wanted(), 0);
-    EXPECT_EQ(HUD_fail_step(0), 0);
-}
-
 TEST_F(Hud, EnginePictureRangeWithoutEngines)
 {
     HUD_thrust_range();
-    EXPECT_FLOAT_EQ(set.plot_thrust_zref, 0.0f);
-    EXPECT_FLOAT_EQ(set.plot_thrust_scale, 0.5f);
+    EXPECT_FLOAT_EQ(hud.plot_thrust_zref, 0.0f);
+    EXPECT_FLOAT_EQ(hud.plot_thrust_scale, 0.5f);
 }
 
 TEST_F(Hud, EnginePictureRangeCountsThrustersOnly)
@@ -177,8 +142,8 @@ TEST_F(Hud, EnginePictureRangeCountsThrustersOnly)
     veh[0].engn_type[2] = 0;   // empty slot with stale numbers
     veh[0].engn_xyz[2][2] = -500.0f;
     HUD_thrust_range();
-    EXPECT_FLOAT_EQ(set.plot_thrust_zref, 10.0f);
-    EXPECT_FLOAT_EQ(set.plot_thrust_scale, 1.0f / 40.0f);
+    EXPECT_FLOAT_EQ(hud.plot_thrust_zref, 10.0f);
+    EXPECT_FLOAT_EQ(hud.plot_thrust_scale, 1.0f / 40.0f);
 }
 
 TEST_F(Hud, BrakingAdviceAndOvershoot)
@@ -245,22 +210,22 @@ TEST_F(HudLayout, TorpedoReadoutsFitInsideTheFrameWithTheirNumbersAfterTheEquals
     EXPECT_GE(l.number_x, l.label_x + 60.0f + 1.0f);
     // five digit cells, then the unit
     EXPECT_GE(l.unit_x, l.number_x + 30.0f + 1.0f);
-    EXPECT_LE(l.right, veh[0].HUD_x2 - 2.0f);
+    EXPECT_LE(l.right, hud.HUD_x2 - 2.0f);
     // and clear of the failure list and weapon list columns' left edge
-    EXPECT_GT(l.label_x, veh[0].HUD_x1 + 600.0f);
+    EXPECT_GT(l.label_x, hud.HUD_x1 + 600.0f);
 }
 
 TEST_F(HudLayout, KeyListStaysClearOfTheTargetReadoutAndTheGauges)
 {
     const key_help_box b = key_help_rect();
     // The target box of a target near the nose: 290 x 40 round the centre.
-    const float cx = veh[0].HUD_ctr_x, cy = veh[0].HUD_ctr_y;
+    const float cx = hud.HUD_ctr_x, cy = hud.HUD_ctr_y;
     const bool overlaps_target = b.x < cx + 145.0f && b.x + b.dx > cx - 145.0f && b.y < cy + 20.0f &&
                                  b.y + b.dy > cy - 20.0f;
     EXPECT_FALSE(overlaps_target);
     // inside the frame, right of the G-meter and its scale, below the menu bar
-    EXPECT_GE(b.x, veh[0].HUD_x1 + 50.0f);
-    EXPECT_LE(b.y + b.dy, veh[0].HUD_y2 - 10.0f);
+    EXPECT_GE(b.x, hud.HUD_x1 + 50.0f);
+    EXPECT_LE(b.y + b.dy, hud.HUD_y2 - 10.0f);
     // and left of the engine picture round the top centre
     EXPECT_LE(b.x + b.dx, 512.0f - 100.0f);
     // every line fits
@@ -281,8 +246,7 @@ protected:
     }
     static bool inside_frame(const hud_rect& r)
     {
-        const veh_struct& v = veh[0];
-        return r.x >= v.HUD_x1 && r.y >= v.HUD_y1 && r.x + r.dx <= v.HUD_x2 && r.y + r.dy <= v.HUD_y2;
+        return r.x >= hud.HUD_x1 && r.y >= hud.HUD_y1 && r.x + r.dx <= hud.HUD_x2 && r.y + r.dy <= hud.HUD_y2;
     }
     void wide_screen()
     {
@@ -297,30 +261,28 @@ TEST_F(HudFight, TargetBoxBesideTheMarkerAndInsideTheFrame)
 {
     for (int wide = 0; wide < 2; wide++) {
         if (wide) wide_screen();
-        const veh_struct& v = veh[0];
-        const float xs[] = {v.HUD_x1 + 21.0f, v.HUD_x1 + 200.0f, v.HUD_ctr_x, v.HUD_x2 - 200.0f, v.HUD_x2 - 21.0f};
-        const float ys[] = {v.HUD_y1 + 21.0f, v.HUD_ctr_y, v.HUD_y2 - 21.0f};
+        const float xs[] = {hud.HUD_x1 + 21.0f, hud.HUD_x1 + 200.0f, hud.HUD_ctr_x, hud.HUD_x2 - 200.0f, hud.HUD_x2 - 21.0f};
+        const float ys[] = {hud.HUD_y1 + 21.0f, hud.HUD_ctr_y, hud.HUD_y2 - 21.0f};
         for (float mx : xs)
             for (float my : ys) {
                 const hud_rect r = HUD_target_box(mx, my, 312.0f, 54.0f);
                 const hud_rect marker{mx - 6.0f, my - 6.0f, 12.0f, 12.0f};
                 EXPECT_TRUE(inside_frame(r)) << mx << "," << my;
                 EXPECT_FALSE(HUD_rects_overlap(r, marker)) << mx << "," << my;
-                EXPECT_GE(r.x, v.HUD_x1 + 50.0f) << "over the G-meter at " << mx << "," << my;
+                EXPECT_GE(r.x, hud.HUD_x1 + 50.0f) << "over the G-meter at " << mx << "," << my;
             }
     }
 }
 
 TEST_F(HudFight, EdgePointLiesOnTheFrameAlongTheDirection)
 {
-    const veh_struct& v = veh[0];
     const struct {
         float dx, dy, x, y;
     } cases[] = {
-        {1, 0, v.HUD_x2 - 10, 384},
-        {-1, 0, v.HUD_x1 + 10, 384},
-        {0, 1, 512, v.HUD_y2 - 10},
-        {0, -3, 512, v.HUD_y1 + 10},
+        {1, 0, hud.HUD_x2 - 10, 384},
+        {-1, 0, hud.HUD_x1 + 10, 384},
+        {0, 1, 512, hud.HUD_y2 - 10},
+        {0, -3, 512, hud.HUD_y1 + 10},
         {1, 1, 512 + 364, 384 + 364},   // the top edge comes first
     };
     for (const auto& c : cases) {
@@ -358,7 +320,6 @@ TEST_F(HudFight, FailureListStaysOnScreenAndOutFromUnderTheBoxes)
 {
     for (int wide = 0; wide < 2; wide++) {
         if (wide) wide_screen();
-        const veh_struct& v = veh[0];
         const float width = 6.0f * 35.0f;   // "SECONDARY ELEC SYSTEM (TORPEDO HIT)"
         const hud_rect plain = HUD_failure_list(32, width, nullptr, 0);
         EXPECT_TRUE(inside_frame(plain));
@@ -371,7 +332,7 @@ TEST_F(HudFight, FailureListStaysOnScreenAndOutFromUnderTheBoxes)
             EXPECT_TRUE(inside_frame(r)) << n;
             for (int k = 0; k < n; k++) EXPECT_FALSE(HUD_rects_overlap(r, boxes[k])) << n << " " << k;
         }
-        EXPECT_GE(plain.x, v.HUD_x2 - 4.0f - width - 0.01f);
+        EXPECT_GE(plain.x, hud.HUD_x2 - 4.0f - width - 0.01f);
     }
 }
 
@@ -380,14 +341,14 @@ TEST_F(HudFight, FailuresNameTheHitThatCausedThem)
     veh[0].integrity = 100.0f;
     flt[0].integrity = 50.0f;
     fight.hurt_cause = HIT_TORPEDO;
-    ASSERT_EQ(HUD_fail_step(21), 1);
+    ASSERT_EQ(fail_system(0, 21), 1);
     fight.hurt_cause = HIT_LASER;
-    ASSERT_EQ(HUD_fail_step(3), 1);
+    ASSERT_EQ(fail_system(0, 3), 1);
     char buf[80];
     EXPECT_STREQ(HUD_failure_line(21, buf, sizeof buf), "INERTIAL TRACKING (TORPEDO HIT)");
     EXPECT_STREQ(HUD_failure_line(3, buf, sizeof buf), "THRUSTER  4 (LASER HIT)");
     // A system already down keeps its first cause.
-    ASSERT_EQ(HUD_fail_step(21), 0);
+    ASSERT_EQ(fail_system(0, 21), 0);
     EXPECT_STREQ(HUD_failure_line(21, buf, sizeof buf), "INERTIAL TRACKING (TORPEDO HIT)");
     fight.fail_cause[5] = HIT_NONE;
     EXPECT_STREQ(HUD_failure_line(5, buf, sizeof buf), "THRUSTER  6");

@@ -25,7 +25,7 @@ protected:
         mnw.x_res_now = 1024;
         mnw.y_res_now = 768;
         MACIBM_compute_screen();
-        mnw.menu_up = -1;
+        mnw.menu_up = MENU_NONE;
         mnw.entry_field = -1;
         g_cs_input[0] = 0;
         g_done = 0;
@@ -215,7 +215,7 @@ TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
         EXPECT_FLOAT_EQ(mnw.win_x, r.x) << r.code;
         EXPECT_FLOAT_EQ(mnw.win_y, r.y) << r.code;
         EXPECT_EQ(mnw.entry_field, -1);
-        EXPECT_EQ(mnw.menu_up, -1);
+        EXPECT_EQ(mnw.menu_up, MENU_NONE);
         EXPECT_EQ(mnw.now_dragging + mnw.mouse_clicked + mnw.mouse_is_joy, 0);
         EXPECT_EQ(plot_init_lights, 1);
     }

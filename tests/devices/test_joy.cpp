@@ -32,7 +32,7 @@ void clean_records()
     std::memset(flt, 0, sizeof flt);
     std::memset(&set, 0, sizeof set);
     std::memset(&net, 0, sizeof net);
-    mnw.menu_up = -1;
+    mnw.menu_up = MENU_NONE;
     mnw.entry_field = -1;
     mnw.prd_FM = 0.1f;
     mnw.x1_pix = 0, mnw.x2_pix = 1024, mnw.y1_pix = 0, mnw.y2_pix = 768;

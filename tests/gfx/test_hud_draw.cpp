@@ -85,13 +85,13 @@ TEST_F(HudDraw, EnginePictureIsTranslucent)
     std::memset(&veh[0], 0, sizeof veh[0]);
     std::memset(&flt[0], 0, sizeof flt[0]);
     HUD_set_frame();
-    set.plot_thrust_scale = 0.5f;
-    set.plot_thrust_zref = 0.0f;
+    hud.plot_thrust_scale = 0.5f;
+    hud.plot_thrust_zref = 0.0f;
     clear();
     // Engine at the ship's centre, thrusting sideways at full power: its
     // triangle points right from (512, HUD_y2 - 75).
     plot_HUD_thruster(12, 0, 1.0f);
-    const int y = (int)(veh[0].HUD_y2 - 75.0f);
+    const int y = (int)(hud.HUD_y2 - 75.0f);
     const auto px = grab(526, y, 1, 1);
     EXPECT_GT(px[1], 30) << "no triangle drawn";
     EXPECT_LT(px[1], 110) << "the picture is drawn opaque instead of at the HUD's alpha";

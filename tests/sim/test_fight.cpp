@@ -243,6 +243,70 @@ TEST_F(Fight, TorpedoEndsAreHitsOrMissesWithTheirDistance)
     }
 }
 
+int failed_systems(int s)
+{
+    int n = 0;
+    for (int i = 0; i < MAX_SYSTEMS; i++) n += flt[s].sys_failed[i] != 0;
+    return n;
+}
+
+TEST_F(Fight, FailuresFollowIntegrityOneAtATime)
+{
+    veh[0].integrity = 100.0f;
+    flt[0].integrity = 100.0f;
+    EXPECT_EQ(failures_wanted(0), 0);
+    EXPECT_EQ(fail_system(0, 5), 0);
+    EXPECT_EQ(flt[0].sys_failed[5], 0);
+
+    flt[0].integrity = 50.0f;   // 15.5 rounds to 16
+    EXPECT_EQ(failures_wanted(0), 16);
+    EXPECT_EQ(fail_system(0, 5), 1);
+    EXPECT_EQ(fail_system(0, 5), 0);   // already down: nothing new this time
+    int count = 0;
+    for (int pick = 0; pick < 32; pick++) count += fail_system(0, pick);
+    EXPECT_EQ(count, 15);   // stops once 16 are down
+    EXPECT_EQ(failed_systems(0), 16);
+
+    // Healing does not clear flags; only the start reset does.
+    flt[0].integrity = 100.0f;
+    EXPECT_EQ(fail_system(0, 31), 0);
+    EXPECT_EQ(failed_systems(0), 16);
+    init_trajectories();
+    EXPECT_EQ(failed_systems(0), 0);
+}
+
+TEST_F(Fight, FailuresWithoutDesignIntegrity)
+{
+    veh[0].integrity = 0.0f;
+    flt[0].integrity = -5.0f;
+    EXPECT_EQ(failures_wanted(0), 0);
+    EXPECT_EQ(fail_system(0, 0), 0);
+}
+
+TEST_F(Fight, TheFlightStepTakesTheDamagedPlayersSystemsDown)
+{
+    // Nothing is drawn here: the step alone raises the failures.
+    sim_srand(7);
+    flt[0].integrity = veh[0].integrity * 0.5f;
+    flt[1].integrity = veh[1].integrity * 0.5f;
+    const int wanted = failures_wanted(0);
+    ASSERT_EQ(wanted, 16);
+    int before = 0, steps = 0;
+    while (failed_systems(0) < wanted && steps < 5000) {
+        manage_ship_physics(0);
+        manage_ship_physics(1);
+        steps++;
+        const int now = failed_systems(0);
+        ASSERT_LE(now - before, 1) << "at most one new failure a step, step " << steps;
+        before = now;
+    }
+    EXPECT_EQ(failed_systems(0), wanted) << "after " << steps << " steps";
+    EXPECT_GE(steps, wanted);
+    for (int k = 0; k < 200; k++) manage_ship_physics(0);
+    EXPECT_EQ(failed_systems(0), wanted) << "no more than the hull asks for";
+    EXPECT_EQ(failed_systems(1), 0) << "the autopilot flies without failures";
+}
+
 TEST_F(Fight, HullFractionAndTheStartReset)
 {
     flt[1].integrity = veh[1].integrity * 0.25f;

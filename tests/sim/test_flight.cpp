@@ -239,3 +239,22 @@ TEST_F(Flight, HabitatRingSpinsForOneG)
     EXPECT_GE(flt[0].ring_phi, 0.0f);
     EXPECT_LT(flt[0].ring_phi, 360.0f);
 }
+
+TEST_F(Flight, HabitatRingRadiusComesFromTheDesign)
+{
+    // A ship without a ring spins none, whatever the last ship had.
+    flt[0].ring_rad = 300.0f;
+    make_plain_ship(0);
+    update_ship_specs(0);
+    start(1);
+    EXPECT_EQ(flt[0].ring_rad, 0.0f);
+    // Two rings: the last part wins; the step follows an edited design.
+    veh[0].prt_type[1] = veh[0].prt_type[2] = PRT_HABITAT_RING;
+    veh[0].prt_len[1] = 100, veh[0].prt_biorad[1] = 10;
+    veh[0].prt_len[2] = 50, veh[0].prt_biorad[2] = 20;
+    manage_ship_physics(0);
+    EXPECT_FLOAT_EQ(flt[0].ring_rad, 73.0f);
+    veh[0].prt_type[1] = veh[0].prt_type[2] = 0;
+    manage_ship_physics(0);
+    EXPECT_EQ(flt[0].ring_rad, 0.0f);
+}

@@ -483,7 +483,7 @@ TEST_F(Editor, AnyClickMarksTheDesignChanged)
     mnw.menu_up = 2;
     click_frame(500, 760);
     EXPECT_EQ(set.is_dirty, 0);
-    mnw.menu_up = -1;
+    mnw.menu_up = MENU_NONE;
     click_frame(900, 300);   // empty space in the window
     EXPECT_EQ(set.is_dirty, 1);
 }

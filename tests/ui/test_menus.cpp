@@ -224,14 +224,14 @@ TEST_F(MenuFiles, ClicksOpenMenusChooseItemsAndClose)
     EXPECT_EQ(mnw.menu_up, 0);
     click_at(15, 760); // again: closes
     MACIBM_menu_click(1);
-    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
 
     click_at(15, 760);
     MACIBM_menu_click(1);
     const float sep_y = (mnw.itemy1[0][1] + mnw.itemy2[0][1]) * 0.5f;
     click_at(20, sep_y); // the separator is not a choice: the menu just closes
     EXPECT_EQ(MACIBM_menu_click(1), 0);
-    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
     EXPECT_EQ(recorded_calls, 0);
 
     click_at(15, 760);
@@ -240,7 +240,7 @@ TEST_F(MenuFiles, ClicksOpenMenusChooseItemsAndClose)
     EXPECT_EQ(MACIBM_menu_click(1), 1);
     EXPECT_EQ(recorded_code, 316);
     EXPECT_EQ(mnw.mouse_clicked, 0);
-    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
 
     // Sub-menu: open Ships, click the item that opens Random, then choose.
     click_at(mnw.menux1[1] + 5, 760);
@@ -274,5 +274,5 @@ TEST_F(MenuFiles, TitlesDoNotReactWhileAWindowIsUp)
     mnw.top_win = 5;
     click_at(15, 760);
     EXPECT_EQ(MACIBM_menu_click(1), 0);
-    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
 }

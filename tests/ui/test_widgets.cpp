@@ -188,6 +188,26 @@ TEST_F(WidgetTest, NoWidgetTakesAClickWhileAMenuIsOpen)
     }
 }
 
+TEST_F(WidgetTest, HoverHelpFromEveryKindOfWidgetButNotUnderAMenu)
+{
+    float s = 0.5f;
+    mnw.mx = 350, mnw.my = 300, mnw.mouse_clicked = 0;
+    BTN_slide_scale(300, 300, 100, 45, 0, 1, &s, 1, "{ Slides it", "");
+    EXPECT_STREQ(mnw.help_message, "Slides it");
+    BTN_action(350, 300, 0, 0, "Go");   // no help of its own: the last one stays
+    EXPECT_STREQ(mnw.help_message, "Slides it");
+    mnw.menu_up = 3;
+    mnw.mx = 200, mnw.my = 200;
+    BTN_action(200, 200, 0, 0, "Go{ Starts it");
+    EXPECT_STREQ(mnw.help_message, "Slides it");
+
+    // A help longer than the message record is cut to it, and ends there.
+    const std::string long_help(700, 'h');
+    mnw.help_message[sizeof mnw.help_message - 1] = 'x';
+    BTN_show_help(long_help.c_str());
+    EXPECT_EQ(std::strlen(mnw.help_message), sizeof mnw.help_message - 1);
+}
+
 // --- buttons and switches -----------------------------------------------------------
 
 TEST_F(WidgetTest, ActionButtonReportsAClickInsideOnly)
@@ -252,7 +272,7 @@ TEST_F(WidgetTest, PopUpListOpensTheMenuAndTakesTheChoice)
     mnw.top_win = 5;
     click_at(x, y - 24 + 6);
     EXPECT_EQ(MACIBM_menu_click(1), 1);
-    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
     EXPECT_EQ(mnw.mouse_clicked, 0); // the click is used up
     EXPECT_EQ(active_popup_code, 0);
     EXPECT_EQ(BTN_textlist(x, y, &sel, "16 bit colour-32 bit colour-30 bit colour", "colour depth"), 1);
@@ -272,11 +292,11 @@ TEST_F(WidgetTest, PopUpClosesOnAClickOutside)
     mnw.top_win = 5;
     click_at(900, 100);
     EXPECT_EQ(MACIBM_menu_click(1), 0);
-    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
     EXPECT_EQ(active_popup_code, 0);
     release();
     BTN_textlist(320, 645, &sel, "a-b", "");
-    EXPECT_EQ(mnw.menu_up, -1); // it does not come back by itself
+    EXPECT_EQ(mnw.menu_up, MENU_NONE); // it does not come back by itself
     EXPECT_EQ(sel, 1);
 }
 
@@ -286,10 +306,10 @@ TEST_F(WidgetTest, PopUpClosedByAWindowChangeStaysClosed)
     click_at(320, 648);
     BTN_textlist(320, 645, &sel, "a-b", "");
     ASSERT_EQ(mnw.menu_up, POPUP_MENU);
-    mnw.menu_up = -1; // what opening another window does
+    mnw.menu_up = MENU_NONE; // what opening another window does
     release();
     BTN_textlist(320, 645, &sel, "a-b", "");
-    EXPECT_EQ(mnw.menu_up, -1);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
     EXPECT_EQ(active_popup_code, 0);
 }
 

@@ -63,7 +63,7 @@ inline void capture_alerts()
 inline void reset_screen()
 {
     mnw.top_win = 0;
-    mnw.menu_up = -1;
+    mnw.menu_up = MENU_NONE;
     mnw.x_res_now = 1024;
     mnw.y_res_now = 768;
     mnw.xy_scale = 1;
