@@ -87,6 +87,8 @@ void MACIBM_event_proc()
         IBM_handlewin(e);
         pacer.last_input = pass_start;
     }
+    // A resize, or a switch to or from full screen, re-lays the picture at once.
+    if (MACIBM_follow_window_size() && have_done_first_update) MACIBM_startwind(mnw.top_win, "from resize");
     if (prof) profile_chart("event", 0);
 
     // 4. The click sound.
@@ -162,6 +164,12 @@ void IBM_handlewin(const plat_event& e)
         have_done_first_update = 1;
         break;
     case PE_KEY_DOWN:
+        // F11 and Alt+Enter switch between full screen and a window, as in
+        // most games; held down they switch once.
+        if (e.vkey == PK_F1 + 10 || (e.alt && e.vkey == PK_RETURN)) {
+            if (!e.repeat) MACIBM_toggle_full_screen();
+            break;
+        }
         // Alt combinations and F10 belong to the desktop, not to the game.
         if (e.alt || e.vkey == PK_ALT || e.vkey == PK_F1 + 9) break;
         MACIBM_handlekey_mods(e.vkey, e.shift, e.ctrl);
