@@ -52,6 +52,24 @@ void rest_after_pass(double pass_start)
     else PLAT_sleep(rest);
 }
 
+// The first frame at a new screen size says whether OpenGL took it: a
+// viewport or scissor the driver refuses would show only as a wrong picture.
+bool check_new_size = false;
+
+void report_new_size()
+{
+    check_new_size = false;
+    int errors = 0;
+    GLenum first = GL_NO_ERROR;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && errors < 100; e = glGetError(), errors++)
+        if (first == GL_NO_ERROR) first = e;
+    if (!xer.is_open()) return;
+    xer << "Frame drawn at " << mnw.x_res_now << "x" << mnw.y_res_now;
+    if (errors) xer << " with " << errors << " OpenGL error(s), the first " << std::hex << "0x" << first << std::dec;
+    else xer << " without OpenGL errors";
+    xer << "\n" << std::flush;
+}
+
 } // namespace
 
 void profile_chart(const char* label, int is_last)
@@ -88,7 +106,10 @@ void MACIBM_event_proc()
         pacer.last_input = pass_start;
     }
     // A resize, or a switch to or from full screen, re-lays the picture at once.
-    if (MACIBM_follow_window_size() && have_done_first_update) MACIBM_startwind(mnw.top_win, "from resize");
+    if (MACIBM_follow_window_size()) {
+        if (have_done_first_update) MACIBM_startwind(mnw.top_win, "from resize");
+        check_new_size = true;
+    }
     if (prof) profile_chart("event", 0);
 
     // 4. The click sound.
@@ -144,6 +165,7 @@ void MACIBM_event_proc()
 
     // 16. Show the frame.
     OGL_sbuf();
+    if (check_new_size) report_new_size();
     if (mnw.movie_in_prog) MOV_addframe();
     rest_after_pass(pass_start);
     if (prof) profile_chart("end", 1);

@@ -48,15 +48,16 @@ def grey(img):
 
 def frame_inset(g):
     """Distance in pixels of the heads-up frame from each edge (left, right, top, bottom). Along several lines
-    across each side, the frame is the thinnest, brightest ridge in the outer 40 pixels (it stays a ridge over
-    an asteroid, which it is blended onto); the most common answer counts, as the ship or a star may spoil one."""
+    across each side, the frame is the outermost thin ridge in the outer 40 pixels (it stays a ridge over an
+    asteroid, which it is blended onto; the G-meter's outline lies further in); the most common answer
+    counts, as the ship or a star may spoil one."""
     h, w = g.shape
 
     def ridge(line):
         s = line[:40]
         c = s[1:-1] - (s[:-2] + s[2:]) / 2.0
-        best = int(np.argmax(c))
-        return best + 1 if c[best] > 12 else -1
+        hits = np.nonzero(c > 12)[0]
+        return int(hits[0]) + 1 if len(hits) else -1
 
     def common(values):
         return max(set(values), key=values.count)
@@ -141,9 +142,17 @@ def window_checks(game):
     game.key("F11")
     wait_screen(game, 1024, 768, "window")
     check(game.window_size() == (1024, 768), "F11 gives a 1024 x 768 window (%s)" % (game.window_size(),))
-    for w, h in ((1280, 720), (800, 600)):
+    # A tiny window on the way: the picture shrinks, nothing breaks.
+    for w, h in ((1280, 720), (100, 100), (800, 600)):
         _xdotool("windowsize", game.window, str(w), str(h))
         scale = wait_screen(game, w, h, "window")
+        said = "Frame drawn at %dx%d " % (w, h)
+        wait_for(lambda: said in game.error_log(), 30)
+        line = next((l for l in game.error_log().splitlines() if l.startswith(said)), "no such line")
+        check(line.endswith("without OpenGL errors"), "the first %dx%d frame: %s" % (w, h, line))
+        if w < 200:
+            check(game.running(), "a 100 x 100 window keeps the game running")
+            continue
         game.move(w // 2, h // 2)   # the menu bar would cover the frame's top edge
         game.wait_frames(3, 120)
         img = game.screenshot()
@@ -202,6 +211,19 @@ def main():
     with OrbrixGame() as game:
         flight_checks(game, (1280, 1024))
         check(game.close() == 0, "the game quits normally at 1280x1024")
+
+    # A stored window larger than the desktop starts at a size that fits, written back at quit.
+    def huge_window(folder):
+        with open(os.path.join(folder, RES_PRF), "w") as fh:
+            fh.write("I\n740 version\n%6d%6d%6d%6d%6d%6d%12.6f%12.6f%6d%6d%6d"
+                     % (1024, 768, 32, 0, 0, 1, 0.02, 0.02, 0, 5000, 4000))
+    with OrbrixGame(prepare=huge_window) as game:
+        wait_screen(game, 1280, 1024, "window")
+        check(game.window_size() == (1280, 1024), "a stored 5000 x 4000 window fits the desktop (%s)"
+              % (game.window_size(),))
+        check(game.close() == 0, "the game quits normally after the oversized window")
+        stored = open(game.path(RES_PRF)).read().split()[-3:]
+        check(stored == ["0", "1280", "1024"], "the fitted size is written back (%s)" % stored)
 
     finish(ART)
 
