@@ -14,7 +14,7 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import (OrbrixGame, WIN_FLIGHT, check, finish, menu_bar, require_display,  # noqa: E402
+from orbrix_e2e import (OrbrixGame, WIN_FILEDLG_OPEN, WIN_FLIGHT, check, finish, menu_bar, require_display,  # noqa: E402
                         use_screen, wait_for, _xdotool)
 
 ART = os.environ.get("ORBRIX_SHOTS") or None
@@ -204,6 +204,17 @@ def main():
         check(scale == 2, "3840x2160 draws two pixels a unit (%s)" % scale)
         check(text_1080 > 0 and text_4k == 2 * text_1080,
               "menu titles are twice as tall at 4K as at 1080p (%d and %d rows)" % (text_4k, text_1080))
+        # The file dialog (File -> Open ship...) takes its clicks where it is drawn: Cancel closes it.
+        x_off = (3840 / 2 - 1024) / 2
+        fx1, fx2 = menu_bar(game)[0][:2]
+        game.click(int(((fx1 + fx2) / 2 + x_off) * 2), 18)
+        game.wait_frames(3, 120)
+        game.click(int((fx1 + 30 + x_off) * 2), 24 * 2)   # its first item, 6 units below the bar
+        game.wait_top_window(WIN_FILEDLG_OPEN, 60)
+        save(game.screenshot(), "dialog_3840x2160.png")
+        game.click(int((342 + 70 + x_off) * 2), 2160 - (142 + 32) * 2)   # Cancel, in the centred 341 x 484 dialog
+        game.wait_top_window(WIN_FLIGHT, 60)
+        check(game.top_window() == WIN_FLIGHT, "at 4K a click on the file dialog's drawn Cancel closes it")
         check(game.close() == 0, "the game quits normally at 4K")
 
     # A squarer screen: the logical screen once, with room above it.
