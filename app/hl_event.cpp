@@ -52,6 +52,24 @@ void rest_after_pass(double pass_start)
     else PLAT_sleep(rest);
 }
 
+// The first frame at a new screen size says whether OpenGL took it: a
+// viewport or scissor the driver refuses would show only as a wrong picture.
+bool check_new_size = false;
+
+void report_new_size()
+{
+    check_new_size = false;
+    int errors = 0;
+    GLenum first = GL_NO_ERROR;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && errors < 100; e = glGetError(), errors++)
+        if (first == GL_NO_ERROR) first = e;
+    if (!xer.is_open()) return;
+    xer << "Frame drawn at " << mnw.x_res_now << "x" << mnw.y_res_now;
+    if (errors) xer << " with " << errors << " OpenGL error(s), the first " << std::hex << "0x" << first << std::dec;
+    else xer << " without OpenGL errors";
+    xer << "\n" << std::flush;
+}
+
 } // namespace
 
 void profile_chart(const char* label, int is_last)
@@ -86,6 +104,11 @@ void MACIBM_event_proc()
     while (PLAT_poll_event(&e)) {
         IBM_handlewin(e);
         pacer.last_input = pass_start;
+    }
+    // A resize, or a switch to or from full screen, re-lays the picture at once.
+    if (MACIBM_follow_window_size()) {
+        if (have_done_first_update) MACIBM_startwind(mnw.top_win, "from resize");
+        check_new_size = true;
     }
     if (prof) profile_chart("event", 0);
 
@@ -142,6 +165,7 @@ void MACIBM_event_proc()
 
     // 16. Show the frame.
     OGL_sbuf();
+    if (check_new_size) report_new_size();
     if (mnw.movie_in_prog) MOV_addframe();
     rest_after_pass(pass_start);
     if (prof) profile_chart("end", 1);
@@ -162,6 +186,12 @@ void IBM_handlewin(const plat_event& e)
         have_done_first_update = 1;
         break;
     case PE_KEY_DOWN:
+        // F11 and Alt+Enter switch between full screen and a window, as in
+        // most games; held down they switch once.
+        if (e.vkey == PK_F1 + 10 || (e.alt && e.vkey == PK_RETURN)) {
+            if (!e.repeat) MACIBM_toggle_full_screen();
+            break;
+        }
         // Alt combinations and F10 belong to the desktop, not to the game.
         if (e.alt || e.vkey == PK_ALT || e.vkey == PK_F1 + 9) break;
         MACIBM_handlekey_mods(e.vkey, e.shift, e.ctrl);

@@ -21,6 +21,18 @@ int MACIBM_setres(int init_call);
 int MACIBM_getcontext();
 
 
+// --- the screen (hl_screen.cpp) ------------------------------------------------
+// Holds the stored window size to what a desktop of desk_w x desk_h can show
+// (0: not known); nonsense becomes the first size.
+void MACIBM_fit_window_size(int desk_w, int desk_h);
+// Takes the window's drawable size as the screen when it changed (a resize,
+// a switch to or from full screen): scale, offsets, extent. True on a change.
+bool MACIBM_follow_window_size();
+// One line in the error log: the screen's size, its scale, full screen or not.
+void MACIBM_note_screen();
+// F11 and Alt+Enter: full screen to a decorated, resizable window and back.
+void MACIBM_toggle_full_screen();
+
 // --- frame timing (hl_frame_timing.cpp) ---------------------------------------
 // Clears the last-fired times, the estimator's marks and the idle-mouse mark.
 void MACIBM_reset_frame_timing();

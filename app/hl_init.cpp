@@ -66,7 +66,12 @@ void set_defaults()
     mnw.x_res_req = 1024;
     mnw.y_res_req = 768;
     mnw.col_res_req = 32;
-    mnw.set_res_req = 1;
+    // The desktop's own mode: a switched monitor blurs a flat panel, moves
+    // the player's desktop about and stays switched if the game dies.
+    mnw.set_res_req = 0;
+    mnw.full_screen = 1;
+    mnw.x_win_req = WINDOW_DX_DEFAULT;
+    mnw.y_win_req = WINDOW_DY_DEFAULT;
     mnw.tex_res = 5;
     mnw.lang = 0;
     mnw.keylist_up = 1;
@@ -179,32 +184,45 @@ void take_window_colours()
 
 int MACIBM_setres(int init_call)
 {
-    if (!mnw.set_res_now) return 1;
     if (!init_call) {
-        PLAT_restore_display_mode();
+        if (mnw.set_res_now) PLAT_restore_display_mode();
         return 1;
     }
-    if (!PLAT_set_display_mode(mnw.x_res_now, mnw.y_res_now, mnw.col_res_now)) return 0;
-    // A mode the screen does not offer leaves the desktop as it is; a window
-    // larger than that desktop would hang its bottom and right edges (the
-    // heads-up display) off the screen, so the game takes the desktop's size.
+    // Only a full screen switches the monitor, and only when the player asked.
+    if (mnw.set_res_now && mnw.full_screen &&
+        !PLAT_set_display_mode(mnw.x_res_now, mnw.y_res_now, mnw.col_res_now))
+        return 0;
     int w = 0, h = 0;
-    if (PLAT_screen_size(&w, &h) && w > 0 && h > 0 && (w < mnw.x_res_now || h < mnw.y_res_now)) {
-        if (xer.is_open())
-            xer << "Display mode " << mnw.x_res_now << "x" << mnw.y_res_now << " not offered; using the desktop's "
-                << w << "x" << h << "\n";
-        if (w < mnw.x_res_now) mnw.x_res_now = w;
-        if (h < mnw.y_res_now) mnw.y_res_now = h;
-        MACIBM_compute_screen();
+    if (!PLAT_screen_size(&w, &h) || w <= 0 || h <= 0) {
+        // No answer from the desktop: the logical screen is the safest guess.
+        w = LOGICAL_DX;
+        h = LOGICAL_DY;
     }
+    if (mnw.set_res_now && mnw.full_screen && (w != mnw.x_res_now || h != mnw.y_res_now) && xer.is_open())
+        xer << "Display mode " << mnw.x_res_now << "x" << mnw.y_res_now << " not offered; using the desktop's "
+            << w << "x" << h << "\n";
+    int dw = 0, dh = 0;
+    if (!PLAT_desktop_size(&dw, &dh)) dw = dh = 0;
+    MACIBM_fit_window_size(dw, dh);
+    if (mnw.full_screen) {
+        mnw.x_res_now = w;
+        mnw.y_res_now = h;
+    } else {
+        mnw.x_res_now = mnw.x_win_req;
+        mnw.y_res_now = mnw.y_win_req;
+    }
+    MACIBM_compute_screen();
     return 1;
 }
 
 int MACIBM_getcontext()
 {
+    PLAT_set_window_style(mnw.full_screen ? PW_FULL_SCREEN : PW_WINDOW);
     if (!PLAT_create_window(GAME_WINDOW_NAME, mnw.x_res_now, mnw.y_res_now, mnw.col_res_now, 32)) return 0;
     mnw.window = PLAT_window_handle();
     have_created_ibm_win = 1;
+    // What the desktop gave is what is drawn on.
+    if (!MACIBM_follow_window_size()) MACIBM_note_screen();
     return 1;
 }
 

@@ -21,6 +21,13 @@ constexpr int MENU_NONE = -1;
 constexpr float JOY_CAL_RESET_LO = 9.9e9f;
 constexpr float JOY_CAL_RESET_HI = -9.9e9f;
 
+// The logical screen every 2-D layout is written for, in units.
+constexpr int LOGICAL_DX = 1024, LOGICAL_DY = 768;
+// The game's window when it is not full screen: its first size, and the
+// smallest side a stored size may have (a smaller one is taken for damage).
+constexpr int WINDOW_DX_DEFAULT = 1024, WINDOW_DY_DEFAULT = 768;
+constexpr int WINDOW_MIN_SIDE = 100, WINDOW_MAX_SIDE = 9999;
+
 // Window codes of mnw.top_win.
 enum {
     WIN_STARTUP = -1,
@@ -51,6 +58,10 @@ struct mnw_struct {
     int tex_res;
     int x_res_req, y_res_req, col_res_req, set_res_req;
     float x_off, y_off, xy_scale;
+    // Full screen at the desktop's size (1) or a decorated, resizable window
+    // (0), and that window's size in pixels; kept in the resolution file.
+    int full_screen;
+    int x_win_req, y_win_req;
     float x1_pix, y1_pix, x2_pix, y2_pix;
     float x1_rat, y1_rat, x2_rat, y2_rat;   // frustum ratios of the 3-D view
     char help_message[500];

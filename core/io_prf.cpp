@@ -156,8 +156,12 @@ static void settings_io(int opr)
     set = tmp;
 }
 
-enum { RES_DISPLAY, RES_LANGUAGE, RES_KEY_LIST, RES_FRAME_PERIODS, RES_GROUPS };
-static const char* const res_groups[RES_GROUPS] = {"display mode", "language", "key list", "frame periods"};
+enum { RES_DISPLAY, RES_LANGUAGE, RES_KEY_LIST, RES_FRAME_PERIODS, RES_WINDOW, RES_GROUPS };
+static const char* const res_groups[RES_GROUPS] = {"display mode", "language", "key list", "frame periods",
+                                                   "full screen or window"};
+// A resolution file that ends where the window fields begin is the older
+// layout, not a cut one.
+static bool older_res_layout = false;
 
 static void resolution_fields(int opr)
 {
@@ -173,6 +177,13 @@ static void resolution_fields(int opr)
     group(RES_FRAME_PERIODS);
     flt_io(1, &mnw.prd_FM, opr);
     flt_io(1, &mnw.prd_UI, opr);
+    // Full screen or a window, and the window's size, come after everything
+    // older files hold, so such a file still reads and starts full screen.
+    group(RES_WINDOW);
+    if (opr == PRF_READ) older_res_layout = inf_nothing_left();
+    int_io(1, &mnw.full_screen, opr);
+    int_io(1, &mnw.x_win_req, opr);
+    int_io(1, &mnw.y_win_req, opr);
 }
 
 enum {
@@ -337,6 +348,7 @@ bool handle_prefs(int prf, int opr, char* path)
     cut_count = text ? (int)RES_GROUPS : (int)GEN_GROUPS;
     cut_at = -1;
     older_layout = false;
+    older_res_layout = false;
     bool ended = false;
     if (opened) {
         if (text) resolution_fields(opr);
@@ -344,7 +356,13 @@ bool handle_prefs(int prf, int opr, char* path)
         ended = inf_ended();
     }
     inf_close();
-    if (opened && cut_at >= 0 && !(older_layout && cut_at == GEN_EQUIPMENT && !text)) report_cut(path, ended);
+    const bool older = text ? (older_res_layout && cut_at == RES_WINDOW) : (older_layout && cut_at == GEN_EQUIPMENT);
+    if (opened && cut_at >= 0 && !older) report_cut(path, ended);
+    // Older games stored their own default, 1024 x 768 with the monitor
+    // switched to it, for every player; that was never the player's choice,
+    // and the desktop's own mode takes its place.
+    if (text && opened && older_res_layout && mnw.x_res_req == LOGICAL_DX && mnw.y_res_req == LOGICAL_DY)
+        mnw.set_res_req = 0;
     cut_names = nullptr;
     // What the file brought back is held to the ranges the game can use, so
     // a damaged or hand-edited file is neither shown nor saved back.

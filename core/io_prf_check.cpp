@@ -128,6 +128,14 @@ void PRF_settle_resolution()
     // -1 means no language chosen yet: the chooser comes up.
     apply(int_rule{&mnw.lang, 1, -1, 6, -1});
     apply(int_rule{&mnw.keylist_up, 1, 0, 1, 1});
+    apply(int_rule{&mnw.full_screen, 1, 0, 1, 1});
+    // A window size that cannot be one starts over; one larger than the
+    // desktop is fitted once the desktop is known (start-up).
+    if (mnw.x_win_req < WINDOW_MIN_SIDE || mnw.x_win_req > WINDOW_MAX_SIDE || mnw.y_win_req < WINDOW_MIN_SIDE ||
+        mnw.y_win_req > WINDOW_MAX_SIDE) {
+        mnw.x_win_req = WINDOW_DX_DEFAULT;
+        mnw.y_win_req = WINDOW_DY_DEFAULT;
+    }
 }
 
 void PRF_store_paths(set_struct& s)

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,6 +140,9 @@ bool inf_nothing_left()
 {
     std::ifstream& s = in();
     if (!s.is_open() || s.fail()) return false;
+    // In a text file the line ends and blanks after the last value are no value.
+    if (!inf_is_bin[inf_use & 1])
+        while (std::isspace(s.peek())) s.get();
     const bool end = s.peek() == std::char_traits<char>::eof();
     // The look ahead must not count as a read that failed.
     if (end) s.clear(std::ios::eofbit);

@@ -56,8 +56,26 @@ bool frame_copied = false;
 int frame_units = 0;
 float take_started = 0.0f;
 
-int capture_w() { return mnw.x_res_now < CAPTURE_SIZE ? mnw.x_res_now : CAPTURE_SIZE; }
-int capture_h() { return mnw.y_res_now < CAPTURE_SIZE ? mnw.y_res_now : CAPTURE_SIZE; }
+// Side of the capture texture. It holds the whole screen: a screen that
+// outgrows it (a larger desktop, a resized window) gets a larger one, a
+// power of two as GL 1.1 asks, before the next copy.
+int capture_size = CAPTURE_SIZE;
+
+void fit_capture_texture()
+{
+    int need = CAPTURE_SIZE;
+    while ((need < mnw.x_res_now || need < mnw.y_res_now) && (ren.max_tex_size <= 0 || need * 2 <= ren.max_tex_size))
+        need *= 2;
+    if (need == capture_size) return;
+    capture_size = need;
+    OGL_bind(TEX_MOVIE, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, need, need, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ren.tex_dx_tot[TEX_MOVIE] = ren.tex_dy_tot[TEX_MOVIE] = (float)need;
+    ren.tex_dx_vis[TEX_MOVIE] = ren.tex_dy_vis[TEX_MOVIE] = (float)need;
+}
+
+int capture_w() { return mnw.x_res_now < capture_size ? mnw.x_res_now : capture_size; }
+int capture_h() { return mnw.y_res_now < capture_size ? mnw.y_res_now : capture_size; }
 
 // The frame as drawn so far into the capture texture. The window's front
 // buffer reads back black under X servers without a real one, so the copy
@@ -66,6 +84,7 @@ void copy_screen()
 {
     glReadBuffer(GL_BACK);
     OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
+    fit_capture_texture();
     OGL_bind(TEX_MOVIE, 0);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, capture_w(), capture_h());
 }
@@ -90,7 +109,7 @@ void grab_scaled_frame()
     glLoadIdentity();
     glDisable(GL_CULL_FACE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const float s = (float)cw / CAPTURE_SIZE, t = (float)ch / CAPTURE_SIZE;
+    const float s = (float)cw / (float)capture_size, t = (float)ch / (float)capture_size;
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(0.0f, 0.0f);
@@ -211,6 +230,7 @@ void MOV_init()
     ren.tex_dx_tot[TEX_MOVIE] = ren.tex_dy_tot[TEX_MOVIE] = (float)CAPTURE_SIZE;
     ren.tex_dx_vis[TEX_MOVIE] = ren.tex_dy_vis[TEX_MOVIE] = (float)CAPTURE_SIZE;
     OGL_load_tex("movie frame", TEX_MOVIE, 0, TEX_RGB, GL_RGBA, scratch_array);
+    capture_size = CAPTURE_SIZE;
 }
 
 void MOV_toggle()

@@ -67,6 +67,7 @@ struct plat_event {
     int kind;
     int vkey;        // PE_KEY_*: virtual key
     int shift, ctrl, alt;
+    int repeat;      // PE_KEY_DOWN: the key is held and repeats
     int x, y;        // mouse, window pixels, origin top left
     int button;      // 1 left, 2 middle, 3 right
 };
@@ -92,6 +93,19 @@ bool PLAT_screen_size(int* width, int* height);
 // was set it is a full-screen window in that mode. The depth buffer asks for
 // depth_bits and settles for fewer (24, then 16) when the card offers less.
 bool PLAT_create_window(const char* title, int width, int height, int color_bits, int depth_bits);
+// How the next PLAT_create_window shows its window. PW_PLAIN (the start
+// value) is the borderless window at the top left described above;
+// PW_FULL_SCREEN covers the screen at the desktop's own mode (or at the mode
+// PLAT_set_display_mode chose) without a border; PW_WINDOW is a decorated,
+// resizable window of the given size, centred on the desktop.
+enum plat_window_style : int { PW_PLAIN = 0, PW_FULL_SCREEN = 1, PW_WINDOW = 2 };
+void PLAT_set_window_style(int style);
+// Switches the open window between full screen and a decorated, resizable
+// window of width x height; the new size shows in PLAT_window_size once the
+// desktop has carried it out.
+bool PLAT_set_full_screen(bool full, int width, int height);
+// The desktop's own mode, whatever mode the game switched to.
+bool PLAT_desktop_size(int* width, int* height);
 void PLAT_destroy_window();
 void* PLAT_window_handle();
 void PLAT_window_size(int* w, int* h);

@@ -216,6 +216,7 @@ bool PLAT_poll_event(plat_event* e)
             g_down[vk & 255] = ev.type == SDL_KEYDOWN;
             e->kind = ev.type == SDL_KEYDOWN ? PE_KEY_DOWN : PE_KEY_UP;
             e->vkey = vk;
+            e->repeat = ev.key.repeat ? 1 : 0;
             fill_mods(e, ev.key.keysym.mod);
             return true;
         }

@@ -21,6 +21,7 @@ bool g_sdl_up = false;
 bool g_mode_pending = false;   // a display mode was chosen; the window takes it on creation
 SDL_DisplayMode g_mode{};
 bool g_mode_changed = false;
+int g_style = PW_PLAIN;
 char g_err[512] = "";
 
 void note_error(const char* what)
@@ -177,9 +178,18 @@ bool PLAT_create_window(const char* title, int width, int height, int color_bits
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, cands[i].alpha);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, cands[i].depth);
 
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
-        if (g_mode_pending) flags |= SDL_WINDOW_FULLSCREEN;
-        g_win = SDL_CreateWindow(title, 0, 0, width, height, flags);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+        int x = 0, y = 0;
+        if (g_style == PW_WINDOW) {
+            flags |= SDL_WINDOW_RESIZABLE;
+            x = y = SDL_WINDOWPOS_CENTERED;
+        } else {
+            flags |= SDL_WINDOW_BORDERLESS;
+            // Full screen never changes the monitor's mode unless a mode was chosen.
+            if (g_mode_pending) flags |= SDL_WINDOW_FULLSCREEN;
+            else if (g_style == PW_FULL_SCREEN) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        g_win = SDL_CreateWindow(title, x, y, width, height, flags);
         if (!g_win) {
             note_error("SDL_CreateWindow");
             continue;
@@ -203,6 +213,46 @@ bool PLAT_create_window(const char* title, int width, int height, int color_bits
     g_vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
     g_context_serial++;
     PLAT_window_created(g_win);
+    return true;
+}
+
+void PLAT_set_window_style(int style) { g_style = style; }
+
+bool PLAT_set_full_screen(bool full, int width, int height)
+{
+    if (!g_win) return false;
+    if (full) {
+        g_style = PW_FULL_SCREEN;
+        const Uint32 how = g_mode_pending ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (g_mode_pending) SDL_SetWindowDisplayMode(g_win, &g_mode);
+        if (SDL_SetWindowFullscreen(g_win, how) != 0) {
+            note_error("SDL_SetWindowFullscreen");
+            return false;
+        }
+        g_mode_changed = g_mode_pending;
+        return true;
+    }
+    g_style = PW_WINDOW;
+    // Leaving a switched mode gives the monitor its desktop mode back.
+    if (SDL_SetWindowFullscreen(g_win, 0) != 0) {
+        note_error("SDL_SetWindowFullscreen");
+        return false;
+    }
+    g_mode_changed = false;
+    SDL_SetWindowBordered(g_win, SDL_TRUE);
+    SDL_SetWindowResizable(g_win, SDL_TRUE);
+    SDL_SetWindowSize(g_win, width, height);
+    SDL_SetWindowPosition(g_win, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return true;
+}
+
+bool PLAT_desktop_size(int* width, int* height)
+{
+    SDL_DisplayMode cur{};
+    const int d = g_win ? SDL_GetWindowDisplayIndex(g_win) : 0;
+    if (!g_sdl_up || SDL_GetDesktopDisplayMode(d < 0 ? 0 : d, &cur) != 0) return false;
+    *width = cur.w;
+    *height = cur.h;
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -311,10 +312,33 @@ void OGL_load_tex(const char* path, int index, int reduction, int filter_type, i
     const bool mip = filter_type == -108 || filter_type == -111 || filter_type == -112 || filter_type == -113;
     GLint min_f = mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
     GLint mag_f = GL_LINEAR;
-    if (index == 466 || index == 468 || index == 469) min_f = mag_f = GL_NEAREST;
-    if (index == TEX_BACKGROUND) min_f = mag_f = (mnw.xy_scale <= 1.01f ? GL_NEAREST : GL_LINEAR);
+    if (OGL_is_text_slot(index)) min_f = mag_f = OGL_text_filter();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_f);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_f);
+}
+
+bool OGL_is_text_slot(int index)
+{
+    return index == TEX_INTERFACE || index == TEX_DOUBLE_FONT || index == TEX_BACKGROUND;
+}
+
+int OGL_text_filter()
+{
+    const float s = mnw.xy_scale;
+    // A scale of 0 (before the screen is known) draws as 1.
+    return (s <= 0.0f || s == std::floor(s)) ? GL_NEAREST : GL_LINEAR;
+}
+
+void OGL_text_filters()
+{
+    const GLint f = OGL_text_filter();
+    for (int index : {TEX_INTERFACE, TEX_DOUBLE_FONT, TEX_BACKGROUND}) {
+        if (!glIsTexture((GLuint)index)) continue;
+        glBindTexture(GL_TEXTURE_2D, (GLuint)index);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    }
+    OGL_bind_reset();
 }
 
 // Each level is the 2 x 2 mean of the one before, written over the start of

@@ -68,3 +68,14 @@ int tex_bytes(int rgb_type);
 // Writes the first dx * dy * 3 bytes of scratch_array (RGB, bottom row first)
 // as a 24-bit BMP. Returns false when the file cannot be written.
 bool OGL_make_bmp(const char* path, int dx, int dy);
+// The same from a picture of its own (RGB rows, bottom up), for pictures
+// larger than the scratch array; the picture's bytes are reordered in place.
+bool OGL_write_bmp(const char* path, int dx, int dy, unsigned char* rgb);
+// Whether a texture slot holds lettering (the fonts, the interface image, the
+// window background): drawn texel for pixel at a whole-number scale.
+bool OGL_is_text_slot(int index);
+// Filter of the lettering slots for the current scale: nearest at whole
+// numbers (sharp), linear below 1 (a picture shrunk to fit a small window).
+int OGL_text_filter();
+// Puts that filter on the loaded lettering slots (after a scale change).
+void OGL_text_filters();

@@ -416,6 +416,12 @@ void put32(unsigned char* p, uint32_t v)
 bool OGL_make_bmp(const char* path, int dx, int dy)
 {
     if (dx < 1 || dy < 1 || (size_t)dx * dy * 3 > (size_t)SCRATCH_BYTES - 15) return false;
+    return OGL_write_bmp(path, dx, dy, scratch_array);
+}
+
+bool OGL_write_bmp(const char* path, int dx, int dy, unsigned char* rgb)
+{
+    if (dx < 1 || dy < 1 || !rgb) return false;
     char file[500];
     std::snprintf(file, sizeof file, "%s", path);
     set_dir_chars(file);
@@ -438,17 +444,17 @@ bool OGL_make_bmp(const char* path, int dx, int dy)
     put16(h + 28, 24);
     const uint32_t total = row * (uint32_t)dy;
     for (uint32_t i = 0; i < total; i += 3) {
-        const unsigned char t = scratch_array[i];
-        scratch_array[i] = scratch_array[i + 2];
-        scratch_array[i + 2] = t;
+        const unsigned char t = rgb[i];
+        rgb[i] = rgb[i + 2];
+        rgb[i + 2] = t;
     }
     bool ok = std::fwrite(h, 1, 54, f) == 54;
     if (padded == row) {
-        ok = ok && std::fwrite(scratch_array, 1, total, f) == total;
+        ok = ok && std::fwrite(rgb, 1, total, f) == total;
     } else {
         static const unsigned char zeros[4] = {0, 0, 0, 0};
         for (int y = 0; y < dy && ok; y++)
-            ok = std::fwrite(scratch_array + (size_t)y * row, 1, row, f) == row &&
+            ok = std::fwrite(rgb + (size_t)y * row, 1, row, f) == row &&
                  std::fwrite(zeros, 1, padded - row, f) == padded - row;
     }
     return std::fclose(f) == 0 && ok;

@@ -731,11 +731,15 @@ void OGL_screenshot()
         set_dir_chars(file);
     } while (file_exists(file) && shot < 1000000);
     if (!IO_make_players_folder(IO_screenshot_folder())) return;
-    int rows = mnw.y_res_now < 1024 ? mnw.y_res_now : 1024;
-    if (rows < 1) rows = 1;
+    // The whole screen, whatever its size: a 4K picture is far larger than
+    // the scratch array, so it gets a buffer of its own, kept for the next shot.
+    static std::vector<unsigned char> pixels;
+    const int cols = mnw.x_res_now > 1 ? mnw.x_res_now : 1;
+    const int rows = mnw.y_res_now > 1 ? mnw.y_res_now : 1;
+    pixels.resize((size_t)cols * rows * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1024, rows, GL_RGB, GL_UNSIGNED_BYTE, scratch_array);
-    if (!OGL_make_bmp(path, 1024, rows))
+    glReadPixels(0, 0, cols, rows, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    if (!OGL_write_bmp(path, cols, rows, pixels.data()))
         __MACIBM_alert(0, "I could not write the screenshot!", path,
                        "Is its folder writable, and is there room left on the disk?", "", ALERT_WARNING,
                        "HL_GRAPH", __LINE__);

@@ -82,12 +82,14 @@ hud_torp_layout HUD_torp_layout()
 // logical 1024 x 768 the extent reaches past it (x_off, y_off), and the
 // centre of the 3-D view sits at the centre of that extent, which is where
 // the markers must be measured from.
+// The frame stands the same 10 pixels inside the screen's edge at any scale.
 void HUD_set_frame()
 {
-    hud.HUD_x1 = mnw.x1_pix + 10.0f;
-    hud.HUD_y1 = mnw.y1_pix + 10.0f;
-    hud.HUD_x2 = mnw.x2_pix - 10.0f;
-    hud.HUD_y2 = mnw.y2_pix - 10.0f;
+    const float inset = HUD_EDGE_PX / (mnw.xy_scale > 0.0f ? mnw.xy_scale : 1.0f);
+    hud.HUD_x1 = mnw.x1_pix + inset;
+    hud.HUD_y1 = mnw.y1_pix + inset;
+    hud.HUD_x2 = mnw.x2_pix - inset;
+    hud.HUD_y2 = mnw.y2_pix - inset;
     hud.HUD_del_x = hud.HUD_x2 - hud.HUD_x1;
     hud.HUD_del_y = hud.HUD_y2 - hud.HUD_y1;
     hud.HUD_ctr_x = (mnw.x1_pix + mnw.x2_pix) * 0.5f;

@@ -89,6 +89,7 @@ hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_a
 const char* HUD_failure_line(int i, char* buf, int dim);
 
 // Seconds each fight mark stays on the screen.
+constexpr float HUD_EDGE_PX = 10.0f;      // the frame inside the screen edge, pixels
 constexpr float HUD_HIT_MARK_S = 0.4f;   // laser hit on a ship
 constexpr float HUD_HURT_FLASH_S = 1.0f; // the red edge towards whoever hit us
 constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED

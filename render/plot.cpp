@@ -545,7 +545,8 @@ key_help_box key_help_rect()
     b.dx = std::max(300.0f, 6.0f * (float)longest + 20.0f);
     // the key lines with their gaps, then a gap and the keypad lines (taller in Korean)
     b.dy = 10.0f * (float)(KEY_HELP_LINES + 5) + 10.0f + 10.0f + 14.0f * (float)KEYPAD_HELP_LINES;
-    b.x = mnw.x1_pix + 76.0f;
+    // Its place on the logical screen, which sits in the middle of a wider one.
+    b.x = 76.0f;
     b.y = mnw.y2_pix - 28.0f - b.dy;
     return b;
 }

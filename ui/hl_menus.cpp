@@ -167,6 +167,21 @@ void MACIBM_create_menu(int m, int parent_code, const char* title)
     }
 }
 
+void MACIBM_shift_menus(float dy)
+{
+    // The pop-up menu is placed afresh each time it opens.
+    for (int m = 0; m < POPUP_MENU; m++) {
+        if (!mnw.menu_name[m][0]) continue;
+        mnw.menuy1[m] += dy;
+        mnw.menuy2[m] += dy;
+        for (int i = 0; i < MNW_ITEMS; i++) {
+            if (!mnw.item_name[m][i][0]) continue;
+            mnw.itemy1[m][i] += dy;
+            mnw.itemy2[m][i] += dy;
+        }
+    }
+}
+
 void MACIBM_append_menu(int m, int i, int code, const char* text, int is_name)
 {
     if (m < 0 || m >= MNW_MENUS) {

@@ -20,6 +20,9 @@ void MACIBM_read_korean_cells();
 void MACIBM_create_menu(int m, int parent_code, const char* title);
 void MACIBM_append_menu(int m, int i, int code, const char* text, int is_name);
 void MACIBM_clear_menus();
+// Moves every menu title and item by dy logical units (the top edge of the
+// screen moved with a new screen size).
+void MACIBM_shift_menus(float dy);
 
 // Widths of texts: str_dx / chr_dx of the drawing layer (render/hl_graph.h).
 

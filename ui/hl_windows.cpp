@@ -1,5 +1,6 @@
 // hl_windows.cpp -- opening and closing windows: geometry, the window record, the drawn background
 #include "ui/hl_windows.h"
+#include "ui/hl_menus.h"
 
 #include "devices/net.h"
 
@@ -15,6 +16,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 
 ui_host_hooks ui_host;
@@ -41,9 +43,22 @@ void UI_run_modal_frame()
     if (ui_host.run_frame) ui_host.run_frame();
 }
 
+float MACIBM_screen_scale(int w, int h)
+{
+    const float fx = (float)(w > 1 ? w : 1) / (float)LOGICAL_DX;
+    const float fy = (float)(h > 1 ? h : 1) / (float)LOGICAL_DY;
+    const float fit = fx < fy ? fx : fy;
+    if (fit < 1.0f) return fit;
+    // Between one and two times the logical screen the extra room shows more
+    // of the scene rather than bigger letters.
+    return std::floor(fit);
+}
+
 void MACIBM_compute_screen()
 {
-    mnw.xy_scale = 1.0f;
+    const float old_y_off = mnw.y_off;
+    const float old_scale = mnw.xy_scale;
+    mnw.xy_scale = MACIBM_screen_scale(mnw.x_res_now, mnw.y_res_now);
     mnw.x_off = (mnw.x_res_now / mnw.xy_scale - 1024.0f) * 0.5f;
     mnw.y_off = mnw.y_res_now / mnw.xy_scale - 768.0f;
     if (ren.elum_renders) {
@@ -57,11 +72,16 @@ void MACIBM_compute_screen()
         mnw.y1_pix = 0.0f;
         mnw.y2_pix = mnw.y_off + 768.0f;
     }
+    // The menus were laid out against the old top edge.
+    if (mnw.y_off != old_y_off) MACIBM_shift_menus(mnw.y_off - old_y_off);
+    if (g_OGL_inited && mnw.xy_scale != old_scale) OGL_text_filters();
 }
 
 void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy)
 {
-    float w = (float)mnw.x_res_now, h = (float)mnw.y_res_now;
+    // Full screen in logical units: the screen's pixels at the current scale.
+    const float scale = mnw.xy_scale > 0.0f ? mnw.xy_scale : 1.0f;
+    float w = (float)mnw.x_res_now / scale, h = (float)mnw.y_res_now / scale;
     const char* t = "";
     switch (code) {
     case WIN_EDITOR:
@@ -116,6 +136,10 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     mnw.win_x = (float)intround((1024.0f - mnw.win_dx) / 2.0f);
     mnw.win_y = (float)intround((768.0f - mnw.win_dy) / 2.0f);
     if (mnw.win_y < 0.0f) mnw.win_y = 0.0f;
+    // The flight view and the start-up screen draw straight on the logical
+    // screen, reaching past it to the edges through the drawable extent
+    // (the heads-up frame, the data rows, the key list, the pause sign).
+    if (new_top_win == WIN_NONE || new_top_win == WIN_STARTUP) mnw.win_x = mnw.win_y = 0.0f;
 
     mnw.now_dragging = 0;
     mnw.mouse_clicked = 0;

@@ -4,7 +4,13 @@
 // Window title and size that MACIBM_startwind gives a window code; -1 for
 // "full screen" sizes is replaced by the display size.
 void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy);
-// Logical-screen offsets and drawable extent from the display mode.
+// Pixels per logical unit on a screen of w x h pixels: 1 where it holds the
+// logical screen once; a whole number where it holds it at least twice both
+// ways (the 2-D layer stays as readable as at 1080p); below 1 where it is
+// smaller, so that the whole logical screen fits.
+float MACIBM_screen_scale(int w, int h);
+// Scale, logical-screen offsets and drawable extent from the screen size
+// (x_res_now x y_res_now); the menu bar follows the top edge.
 void MACIBM_compute_screen();
 // Makes new_top_win the window in front: geometry, centring, and the drawn
 // background for every window but the flight view.

@@ -8,11 +8,13 @@
 #include "core/ren.h"
 #include "ui/hl_btn.h"
 #include "ui/hl_windows.h"
+#include "render/hud.h"
 
 #include "core/hl_util.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -232,6 +234,67 @@ TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
     MACIBM_startwind(5, "test");
     EXPECT_FLOAT_EQ(mnw.win_x, -128);
     EXPECT_FLOAT_EQ(mnw.win_y, 0);
+}
+
+TEST_F(Dispatch, ScreenSizeSetsScaleOffsetsMouseAndFrame)
+{
+    // scale: 1 up to twice the logical screen, whole numbers from there,
+    // below 1 for a screen that cannot hold it (the picture shrinks to fit).
+    const struct {
+        int w, h;
+        float scale, x_off, y_off;
+    } cases[] = {
+        {1024, 768, 1, 0, 0},        {1920, 1080, 1, 448, 312},     {2047, 1535, 1, 511.5f, 767},
+        {2560, 1536, 2, 128, 0},     {3840, 2160, 2, 448, 312},     {800, 600, 0.78125f, 0, 0},
+        {1280, 720, 0.9375f, 170.6667f, 0}, {100, 100, 0.09765625f, 0, 256},
+    };
+    for (const auto& c : cases) {
+        mnw.x_res_now = c.w;
+        mnw.y_res_now = c.h;
+        MACIBM_compute_screen();
+        EXPECT_FLOAT_EQ(mnw.xy_scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_NEAR(mnw.x_off, c.x_off, 0.001f) << c.w << "x" << c.h;
+        EXPECT_NEAR(mnw.y_off, c.y_off, 0.001f) << c.w << "x" << c.h;
+        // The extent covers the screen exactly, so nothing is cut off.
+        EXPECT_NEAR((mnw.x2_pix - mnw.x1_pix) * mnw.xy_scale, (float)c.w, 0.01f);
+        EXPECT_NEAR((mnw.y2_pix - mnw.y1_pix) * mnw.xy_scale, (float)c.h, 0.01f);
+
+        // In the flight view a pixel maps back to the logical point drawn there.
+        MACIBM_startwind(0, "test");
+        plat_event e{};
+        e.kind = PE_MOUSE_MOVE;
+        e.x = (int)std::lround((512.0f + mnw.x_off) * mnw.xy_scale);
+        e.y = (int)std::lround(c.h - 384.0f * mnw.xy_scale);
+        IBM_handlewin(e);
+        EXPECT_NEAR(mnw.mx, 512.0f, 0.6f / mnw.xy_scale) << c.w << "x" << c.h;
+        EXPECT_NEAR(mnw.my, 384.0f, 0.6f / mnw.xy_scale) << c.w << "x" << c.h;
+        // The heads-up frame stands 10 pixels inside every edge.
+        HUD_set_frame();
+        EXPECT_NEAR((veh[0].HUD_x1 - mnw.x1_pix) * mnw.xy_scale, 10.0f, 0.01f);
+        EXPECT_NEAR((mnw.y2_pix - veh[0].HUD_y2) * mnw.xy_scale, 10.0f, 0.01f);
+    }
+}
+
+TEST_F(Dispatch, StoredWindowSizeFitsTheDesktop)
+{
+    const struct {
+        int w, h, desk_w, desk_h, want_w, want_h;
+    } cases[] = {
+        {1280, 720, 1920, 1080, 1280, 720},   // kept
+        {2560, 1440, 1920, 1080, 1920, 1080}, // larger than the desktop
+        {0, 600, 1920, 1080, 1024, 768},      // nonsense: the first size
+        {-5, -5, 1920, 1080, 1024, 768},
+        {99999, 768, 1920, 1080, 1024, 768},
+        {0, 0, 800, 600, 800, 600},           // the first size, fitted
+        {1280, 720, 0, 0, 1280, 720},         // desktop unknown
+    };
+    for (const auto& c : cases) {
+        mnw.x_win_req = c.w;
+        mnw.y_win_req = c.h;
+        MACIBM_fit_window_size(c.desk_w, c.desk_h);
+        EXPECT_EQ(mnw.x_win_req, c.want_w) << c.w << "x" << c.h << " on " << c.desk_w;
+        EXPECT_EQ(mnw.y_win_req, c.want_h) << c.w << "x" << c.h << " on " << c.desk_w;
+    }
 }
 
 TEST_F(Dispatch, WindowEventsUpdateTheInputState)

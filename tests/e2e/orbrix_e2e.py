@@ -59,9 +59,9 @@ FRAME_LINE = re.compile(r"^frame (\d+) shown, window (-?\d+), paused (\d+)\n", r
 WIN_STARTUP, WIN_FLIGHT, WIN_EDITOR, WIN_DATAOUT, WIN_OTHERSHIPS, WIN_JOYSTICK, WIN_RENDERING, WIN_SOUND, \
     WIN_MOVIE = -1, 0, 1, 2, 3, 4, 5, 6, 7
 WIN_FILEDLG_SAVE, WIN_ALERT, WIN_SAVEPROMPT, WIN_FILEDLG_OPEN = 999, 1012, 1013, 1014
-# Screen of the private display; the game's default window and the largest
-# resolution the tests ask for both fit.
-XVFB_SCREEN = "1280x1024x24"
+# Screen of the private display: the game fills it, so at this size the
+# logical screen is drawn 1:1. use_screen() gives a script another size.
+XVFB_SCREEN = "1024x768x24"
 
 _xvfb = None
 _KEEP = []
@@ -141,6 +141,20 @@ def _start_xvfb(timeout=30):
             os.environ["DISPLAY"] = name
             return True
     raise RuntimeError("no Xvfb could start (displays %s)" % (span or "any"))
+
+
+def use_screen(size):
+    """A fresh private display with a screen of `size` ("1920x1080") for the
+    games started from now on; the previous one ends."""
+    global XVFB_SCREEN, _x11
+    XVFB_SCREEN = size + "x24"
+    if _x11 is not None:
+        # Its server is about to go; a dead connection would end this script.
+        _x11.x11.XCloseDisplay(_x11.dpy)
+        _x11 = None
+    _stop_xvfb()
+    if not _start_xvfb():
+        raise RuntimeError("no Xvfb for a %s screen" % size)
 
 
 def ensure_display():

@@ -112,10 +112,11 @@ TEST_F(Prefs, ResolutionFileLayoutAndClamps)
 {
     mnw.x_res_req = 1280, mnw.y_res_req = 1024, mnw.col_res_req = 32, mnw.set_res_req = 1;
     mnw.lang = -1, mnw.keylist_up = 1, mnw.prd_FM = 0.02f, mnw.prd_UI = 0.025f;
+    mnw.full_screen = 0, mnw.x_win_req = 1280, mnw.y_win_req = 720;
     ASSERT_TRUE(handle_prefs(PRF_RESOLUTION, PRF_WRITE, res_path));
     const auto f = slurp(prf_res_path);
     EXPECT_EQ(std::string(f.begin(), f.end()),
-              "I\n740 version\n  1280  1024    32     1    -1     1    0.020000    0.025000");
+              "I\n740 version\n  1280  1024    32     1    -1     1    0.020000    0.025000     0  1280   720");
 
     reset_record(mnw);
     C_to_C(prf_res_path, res_path);
@@ -126,6 +127,9 @@ TEST_F(Prefs, ResolutionFileLayoutAndClamps)
     EXPECT_EQ(mnw.set_res_now, 1);
     EXPECT_EQ(mnw.lang, -1);
     EXPECT_FLOAT_EQ(mnw.prd_UI, 0.025f);
+    EXPECT_EQ(mnw.full_screen, 0);
+    EXPECT_EQ(mnw.x_win_req, 1280);
+    EXPECT_EQ(mnw.y_win_req, 720);
 
     const struct {
         int x, y, want_x, want_y;
@@ -141,6 +145,35 @@ TEST_F(Prefs, ResolutionFileLayoutAndClamps)
         EXPECT_EQ(mnw.y_res_req, c.want_y) << c.y;
         EXPECT_EQ(mnw.x_res_now, c.want_x);
         EXPECT_EQ(mnw.y_res_now, c.want_y);
+    }
+}
+
+TEST_F(Prefs, WindowChoiceAndOlderResolutionFiles)
+{
+    // What follows the frame periods: nothing (an older file), or full
+    // screen and the window's size, which may be damaged.
+    const struct {
+        const char* request;   // width, height, colour, switch
+        const char* tail;
+        int want_switch, want_full, want_w, want_h;
+    } cases[] = {
+        {"  1024   768    32     1", "", 0, 1, 1024, 768},                  // the old default: no switching now
+        {"  1280  1024    32     1", "", 1, 1, 1024, 768},                  // a mode the player chose stays
+        {"  1024   768    32     1", "     0   800   600", 1, 0, 800, 600}, // a new file keeps its switch
+        {"  1024   768    32     0", "     0     0    -5", 0, 0, 1024, 768},
+        {"  1024   768    32     0", "     7 99999   600", 0, 1, 1024, 768},
+    };
+    for (const auto& c : cases) {
+        reset_record(mnw);
+        mnw.full_screen = 1, mnw.x_win_req = 1024, mnw.y_win_req = 768;
+        spit(prf_res_path, std::string("I\n740 version\n") + c.request + "     0     1    0.020000    0.020000" +
+                               c.tail + "\n");
+        C_to_C(prf_res_path, res_path);
+        ASSERT_TRUE(handle_prefs(PRF_RESOLUTION, PRF_READ, res_path));
+        EXPECT_EQ(mnw.set_res_req, c.want_switch) << c.request << c.tail;
+        EXPECT_EQ(mnw.full_screen, c.want_full) << c.tail;
+        EXPECT_EQ(mnw.x_win_req, c.want_w) << c.tail;
+        EXPECT_EQ(mnw.y_win_req, c.want_h) << c.tail;
     }
 }
 
@@ -408,11 +441,14 @@ TEST_F(Prefs, ShortFileSaysWhichSettingsWentBackToTheirDefaults)
     EXPECT_NE(log_after_read(gen_path, PRF_GENERAL).find("is short: it ends in its equipment switches settings"),
               std::string::npos);
 
+    spit(prf_res_path, std::string("I\n740 version\n  1280  1024    32     1     0     1    0.020000    0.020000\n"));
+    C_to_C(prf_res_path, res_path);
+    EXPECT_EQ(log_after_read(res_path, PRF_RESOLUTION), "") << "the layout before the window fields";
     spit(prf_res_path, std::string("I\n740 version\n  1280  1024    32"));
     C_to_C(prf_res_path, res_path);
     log = log_after_read(res_path, PRF_RESOLUTION);
     EXPECT_NE(log.find("is short: it ends in its display mode settings. These settings went back to their "
-                       "defaults: display mode, language, key list, frame periods."),
+                       "defaults: display mode, language, key list, frame periods, full screen or window."),
               std::string::npos)
         << log;
 }

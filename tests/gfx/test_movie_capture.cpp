@@ -88,6 +88,57 @@ TEST_F(MovieCapture, OnlyDueFramesAreReadBackAndStored)
     EXPECT_EQ(gfx::alerts_shown(), 0);
 }
 
+// A screen wider than the capture texture's first size is scaled into the
+// movie whole: the movie's right edge shows the screen's right edge.
+TEST_F(MovieCapture, WideScreenReachesTheMovieWhole)
+{
+    MOV_init();
+    ASSERT_EQ(mnw.has_QT_movie, 1);
+    const int w = 1280, h = 768;
+    PLAT_set_full_screen(false, w, h);
+    int dw = 0, dh = 0;
+    for (int i = 0; i < 500 && (dw != w || dh != h); i++) {
+        plat_event e;
+        while (PLAT_poll_event(&e)) {
+        }
+        PLAT_window_size(&dw, &dh);
+        PLAT_sleep(0.01);
+    }
+    ASSERT_EQ(dw, w) << "the test window could not be widened";
+    PLAT_swap();   // the driver takes up a drawable's new size at a swap
+    mnw.x_res_now = w;
+    std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%swide.smo", dir.c_str());
+    mnw.movie_dx = 320;
+    mnw.movie_dy = 240;
+    mnw.movie_framerate = 32.0f;
+    mnw.REAL_time = 64.0f;
+    MOV_startrecord();
+    ASSERT_EQ(mnw.movie_in_prog, 1);
+    // Red, with a green band past the 1024th column.
+    glViewport(0, 0, w, h);
+    clear(1.0f, 0.0f, 0.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1100, 0, w - 1100, h);
+    clear(0.0f, 1.0f, 0.0f);
+    glDisable(GL_SCISSOR_TEST);
+    mnw.REAL_time = 65.0f;
+    MOV_addframe();
+    const unsigned char* right = scratch_array + (size_t)(120 * 320 + 318) * 4;
+    const unsigned char* left = scratch_array + (size_t)(120 * 320 + 1) * 4;
+    EXPECT_GT(right[1], 200) << "the right edge of the movie is not the right edge of the screen";
+    EXPECT_LT(right[0], 50);
+    EXPECT_GT(left[0], 200);
+    MOV_stoprecord();
+    PLAT_set_full_screen(false, 1024, 768);
+    for (int i = 0; i < 500 && (dw != 1024 || dh != 768); i++) {
+        plat_event e;
+        while (PLAT_poll_event(&e)) {
+        }
+        PLAT_window_size(&dw, &dh);
+        PLAT_sleep(0.01);
+    }
+}
+
 // A disk that fills during a take (here the process's file-size limit, which
 // fails writes the same way without a disk to fill): the take stops at the
 // first failed write with one warning naming the file and the cause, the

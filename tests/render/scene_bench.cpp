@@ -4,7 +4,9 @@
 //   scene_bench bench [SECONDS] [BITMAPS_DIR] per scene: mean and 95th-percentile wall time per
 //                                             frame, CPU time per frame (process and main thread),
 //                                             GL calls, draw calls, vertices and primitives per frame,
-//                                             and each scene's ratio to the empty frame
+//                                             and each scene's ratio to the empty frame; at
+//                                             1024 x 768 and at 1920 x 1080 in one run
+//   --size=WxH anywhere: that screen size only (shots are taken at 1024 x 768 unless it is given)
 //
 // Needs a display (Xvfb is fine). Ships and regions come from the repository's
 // "Orbrix Resources"; textures from BITMAPS_DIR when given.
@@ -36,13 +38,38 @@
 #include "render/world.h"
 #include "sim/sim_random.h"
 #include "sim/trajectory.h"
+#include "ui/hl_windows.h"
 #include "render/hl_palette.h"
 
 #ifndef ORBRIX_SOURCE_DIR
 #define ORBRIX_SOURCE_DIR "."
 #endif
 
-static const int WIN_W = 1024, WIN_H = 768;
+// The screen the scenes are drawn on; the logical screen follows it as in the game.
+static int WIN_W = 1024, WIN_H = 768;
+
+static void use_size(int w, int h)
+{
+    WIN_W = w;
+    WIN_H = h;
+    mnw.x_res_now = w;
+    mnw.y_res_now = h;
+    MACIBM_compute_screen();
+    if (!PLAT_window_handle()) return;
+    PLAT_set_full_screen(false, w, h);
+    // The new size reaches the drawable once the desktop has answered.
+    const double give_up = PLAT_seconds() + 5.0;
+    int dw = 0, dh = 0;
+    plat_event e;
+    do {
+        while (PLAT_poll_event(&e)) {
+        }
+        PLAT_window_size(&dw, &dh);
+        if (dw == w && dh == h) break;
+        PLAT_sleep(0.01);
+    } while (PLAT_seconds() < give_up);
+    if (dw != w || dh != h) std::fprintf(stderr, "the window is %dx%d, not %dx%d\n", dw, dh, w, h);
+}
 
 static bool write_png(const char* path, int w, int h)
 {
@@ -76,15 +103,7 @@ static void setup_window(const char* bitmaps)
         std::fprintf(stderr, "no display\n");
         std::exit(2);
     }
-    mnw.x_res_now = WIN_W;
-    mnw.y_res_now = WIN_H;
-    mnw.xy_scale = 1.0f;
-    mnw.x_off = (WIN_W - 1024.0f) * 0.5f;
-    mnw.y_off = WIN_H - 768.0f;
-    mnw.x1_pix = -mnw.x_off;
-    mnw.x2_pix = mnw.x_off + 1024.0f;
-    mnw.y1_pix = 0.0f;
-    mnw.y2_pix = mnw.y_off + 768.0f;
+    use_size(WIN_W, WIN_H);
     if (!PLAT_create_window("scene bench", WIN_W, WIN_H, 32, 24)) {
         std::fprintf(stderr, "no GL window\n");
         std::exit(2);
@@ -636,6 +655,15 @@ static int run_bench(float seconds, const char* only)
 
 int main(int argc, char** argv)
 {
+    // --size=WxH is taken out wherever it stands; the other arguments keep their places.
+    int only_w = 0, only_h = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        if (std::sscanf(argv[i], "--size=%dx%d", &only_w, &only_h) == 2) continue;
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (only_w > 0 && only_h > 0) use_size(only_w, only_h);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s shots OUT_DIR [BITMAPS_DIR] [CASE] | bench [SECONDS] [BITMAPS_DIR] [CASE]\n", argv[0]);
         return 1;
@@ -649,7 +677,15 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(mode, "bench") == 0) {
         setup_window(argc > 3 ? argv[3] : nullptr);
-        run_bench(argc > 2 ? (float)std::atof(argv[2]) : 3.0f, argc > 4 ? argv[4] : nullptr);
+        const float seconds = argc > 2 ? (float)std::atof(argv[2]) : 3.0f;
+        const char* only = argc > 4 ? argv[4] : nullptr;
+        const int sizes[2][2] = {{1024, 768}, {1920, 1080}};
+        const int runs = only_w > 0 && only_h > 0 ? 1 : 2;
+        for (int r = 0; r < runs; r++) {
+            if (runs > 1) use_size(sizes[r][0], sizes[r][1]);
+            std::printf("screen %dx%d (%.4g pixels a unit)\n", WIN_W, WIN_H, mnw.xy_scale);
+            run_bench(seconds, only);
+        }
         PLAT_destroy_window();
         return 0;
     }
