@@ -270,8 +270,8 @@ TEST_F(Dispatch, ScreenSizeSetsScaleOffsetsMouseAndFrame)
         EXPECT_NEAR(mnw.my, 384.0f, 0.6f / mnw.xy_scale) << c.w << "x" << c.h;
         // The heads-up frame stands 10 pixels inside every edge.
         HUD_set_frame();
-        EXPECT_NEAR((veh[0].HUD_x1 - mnw.x1_pix) * mnw.xy_scale, 10.0f, 0.01f);
-        EXPECT_NEAR((mnw.y2_pix - veh[0].HUD_y2) * mnw.xy_scale, 10.0f, 0.01f);
+        EXPECT_NEAR((hud.HUD_x1 - mnw.x1_pix) * mnw.xy_scale, 10.0f, 0.01f);
+        EXPECT_NEAR((mnw.y2_pix - hud.HUD_y2) * mnw.xy_scale, 10.0f, 0.01f);
     }
 }
 
