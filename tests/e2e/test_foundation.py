@@ -8,7 +8,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, WIN_ALERT, WIN_FLIGHT  # noqa: E402
 
 REPORT_LINES = [
     "OpenGL Situation:", "OpenGL Vendor    :", "OpenGL Render    :", "OpenGL Version   :",
@@ -35,14 +35,14 @@ class Foundation(unittest.TestCase):
 
             w, h = game.window_size()
             self.assertEqual((w, h), (1024, 768))
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90)
             first = game.screenshot(save_as=game.path("running.png"))
             self.assertGreater(len(distinct_colours(first)), 8, "the window shows a blank screen")
 
             # Keys of every kind: characters, shifted, Control, arrows, Tab, function keys.
             game.key("p", "p", "Tab", "Tab", "shift+Up", "Down", "F1", "shift+F1", "ctrl+space",
                      "ctrl+space", "bracketright", "Return", "5")
-            game.wait(2)
+            game.wait_frames(10)
             self.assertTrue(game.running(), "the game ended while taking keys:\n" + game.stderr)
             # The world still moves after the keys (pause was pressed twice).
             later = game.screenshot()
@@ -59,7 +59,7 @@ class Foundation(unittest.TestCase):
     def test_sigterm_quits_like_closing_the_window(self):
         with OrbrixGame() as game:
             game.wait_for_log("OpenGL Situation:")
-            game.wait(1)
+            game.wait_frames(2)
             self.assertEqual(game.terminate(), 0, game.stderr)
             self.assertTrue(os.path.exists(os.path.join(game.resources, "Preferences", "Orbrix.prf")))
 
@@ -90,7 +90,7 @@ class DisplayModes(unittest.TestCase):
             log = game.wait_for_log("OpenGL Situation:")
             self.assertIn("not offered", log)
             self.assertEqual(game.window_size(), (sw, sh))
-            game.wait(2)
+            game.wait_frames(2)
             self.assertEqual(game.close(), 0, game.stderr)
             # The player's wish stays stored for a screen that has the mode.
             with open(os.path.join(game.resources, "Preferences", "Orbrix Resolution.prf")) as fh:
@@ -109,12 +109,12 @@ class Language(unittest.TestCase):
     def test_no_stored_language_asks_for_one_before_the_menus(self):
         with OrbrixGame(prepare=resolution_prefs(1024, 768, lang=-1)) as game:
             game.wait_for_log("OpenGL Situation:")
-            game.wait(3)
+            game.wait_top_window(WIN_ALERT, 90)
             # The chooser is a 400 x 220 alert in the middle; French is its second choice.
             game.click_logical(312 + 175, 274 + 160)
-            game.wait(1)
+            game.wait_frames(2)
             game.key("Return")
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 90)
             self.assertTrue(game.running(), game.stderr)
             self.assertEqual(game.close(), 0, game.stderr)
             self.assertEqual(stored_resolution_fields(game)[4], "1", "French was not kept")

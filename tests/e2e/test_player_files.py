@@ -10,7 +10,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, WIN_ALERT, WIN_FLIGHT  # noqa: E402
 
 # Places in the general preferences file ("Orbrix Resources:Preferences:Orbrix.prf").
 FOV_AT = 53
@@ -42,7 +42,7 @@ def put_field(data, at, text):
 def first_run(game):
     """Start, let the game settle, quit: the preferences of a first run."""
     game.wait_for_log("max texture size :", timeout=120)
-    game.wait(2)
+    game.wait_top_window(WIN_FLIGHT, 120)
     status = game.close(timeout=120)
     assert status == 0, game.stderr
 
@@ -90,7 +90,7 @@ class Installs(unittest.TestCase):
             game.folder = moved
             game.start(120)
             game.wait_for_log("max texture size :", timeout=120)
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 120)   # the ship and region are loaded by then
             self.assertEqual(load_warnings(game), [], "the moved game lost a file:\n" + game.error_log())
             self.assertEqual(game.close(timeout=120), 0, game.stderr)
             prefs = read_prefs(moved)
@@ -113,7 +113,7 @@ class Installs(unittest.TestCase):
                 game.folder = copy
                 game.start(120)
                 game.wait_for_log("max texture size :", timeout=120)
-                game.wait(3)
+                game.wait_top_window(WIN_FLIGHT, 120)
                 self.assertEqual(load_warnings(game), [], "the copy read the original's ship:\n" + game.error_log())
                 self.assertEqual(game.close(timeout=120), 0, game.stderr)
                 game.folder = original
@@ -139,11 +139,12 @@ class DamagedFiles(unittest.TestCase):
             i = lines.index("I could not load the ship file!")
             self.assertEqual(lines[i + 1], os.path.join(game.resources, "spaceships", "hornet.spa"))
             self.assertIn("cut short", lines[i + 2])
-            game.wait(3)
+            game.wait_top_window(WIN_ALERT, 60)
             game.screenshot(save_as=os.environ.get("ORBRIX_E2E_SHOTS", game.folder) + "/truncated-ship-alert.png")
             self.assertTrue(game.running(), game.stderr)
             game.key("Return")   # the warning waits for the player; the game goes on
-            game.wait(3)
+            game.wait_top_window(WIN_FLIGHT, 60)
+            game.wait_frames(10)
             self.assertTrue(game.running(), game.stderr)
             self.assertEqual(game.close(timeout=120), 0, game.stderr)
             prefs = read_prefs(game.folder)
@@ -162,9 +163,9 @@ class DamagedFiles(unittest.TestCase):
                 fh.write(prefs)
             game.start(120)
             game.wait_for_log("max texture size :", timeout=120)
-            game.wait(4)
+            game.wait_top_window(WIN_FLIGHT, 120)
             game.key("Tab")   # the key list off: only the scene and the green HUD remain
-            game.wait(2)
+            game.wait_frames(3)
             shot = game.screenshot(save_as=os.environ.get("ORBRIX_E2E_SHOTS", game.folder) + "/nan-fov.png")
             # Rocks and the ship's own hull are lit grey; the HUD is green and
             # the sky black. A scene drawn with no usable field of view shows
@@ -186,7 +187,7 @@ class QuitFailures(unittest.TestCase):
     def test_read_only_preferences_folder_shows_both_failures_at_quit(self):
         with OrbrixGame(as_nobody=True) as game:
             game.wait_for_log("max texture size :", timeout=120)
-            game.wait(2)
+            game.wait_top_window(WIN_FLIGHT, 120)
             prefs_dir = os.path.join(game.resources, "Preferences")
             os.chmod(prefs_dir, 0o555)
             try:
@@ -198,7 +199,7 @@ class QuitFailures(unittest.TestCase):
                     path = os.path.join(prefs_dir, name)
                     self.assertTrue(wait_until(lambda: path in game.error_log(), 60),
                                     "no failure named %s:\n%s" % (name, game.error_log()))
-                    game.wait(2)
+                    game.wait_top_window(WIN_ALERT, 30)
                     # The alert waits on screen for the player.
                     self.assertTrue(game.running(), "the game ended without showing the failure")
                     shown.append(game.screenshot(save_as=os.path.join(
