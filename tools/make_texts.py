@@ -1634,7 +1634,7 @@ def text_cells(glyphs):
 
 
 def write_korean_cells(glyphs):
-    """The small cell of every Hangul syllable, for the texts: "cell U+XXXX" a line."""
+    """The small cell of every Hangul syllable, for the texts: "cell U+hex code" a line."""
     lines = ["%d U+%04X" % (n, ord(ch)) for ch, n in sorted(text_cells(glyphs).items(), key=lambda kv: kv[1])]
     out = os.path.join(ROOT, "menus", LANG_FOLDERS["ko"], "korean_glyphs.txt")
     with open(out, "w", newline="\n", encoding="ascii") as f:

@@ -382,7 +382,7 @@ int MACIBM_lowest_free_text()
 }
 
 // The glyph cell of each Hangul syllable the Korean texts use, beside the
-// glyph image: "cell U+XXXX" a line. A missing list leaves the Hangul of the
+// glyph image: "cell U+hex code" a line. A missing list leaves the Hangul of the
 // texts undrawn, which a player would see at once; the menus do not need it.
 void MACIBM_read_korean_cells()
 {

@@ -284,8 +284,9 @@ def fly(g):
     p2 = g.shot("paused_later")
     check(hud_diff(centre(p1), centre(p2)) <= 4, "pause freezes the speed readout")
     g.key("p")
-    g.until(lambda a: hud_diff(centre(p2), centre(a)) > 8)
-    p3 = g.shot("unpaused")
+    # Judged on the picture the wait saw: a later one may show a digit that
+    # differs from the frozen one in only a few pixels (a 6 turned 9).
+    p3 = g.keep(g.until(lambda a: hud_diff(centre(p2), centre(a)) > 8), "unpaused")
     check(hud_diff(centre(p2), centre(p3)) > 8, "p again lets the ship fly on")
 
     # Throttle off; thruster pulses from the keyboard show in the thruster

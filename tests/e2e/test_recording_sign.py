@@ -21,6 +21,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, finish, wait_until  # noqa: E402
+from test_movie import wait_finished  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "recording_sign")
 SIGN_RED = (255, 51, 51)     # the dot: colour 52
@@ -41,16 +42,6 @@ def ctrl_period(game):
     """Control+. as the keyboard really types it (see test_movie.toggle_take)."""
     subprocess.run(["xdotool", "windowfocus", "--sync", game.window], capture_output=True, timeout=10)
     subprocess.run(["xdotool", "key", "--delay", "80", "ctrl+period"], capture_output=True, timeout=10)
-
-
-def wait_finished(path, timeout=20):
-    def done():
-        try:
-            with open(path, "rb") as fh:
-                return b"moov" in fh.read(), None
-        except OSError:
-            return False, None
-    return wait_until(done, timeout)[0]
 
 
 def main():
