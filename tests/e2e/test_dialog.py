@@ -114,11 +114,15 @@ class Dialog(unittest.TestCase):
         game.wait_frames(2)
         game.click_logical(*OPEN_BUTTON)
 
+    def flying(self, game):
+        """Wait for the flight view; answers the menu bar."""
+        game.wait_for_log("lowest free text index=", timeout=90)
+        game.wait_top_window(WIN_FLIGHT, 90)
+        return menu_bar(game)
+
     def test_a_click_anywhere_on_a_name_selects_it(self):
         with OrbrixGame() as game:
-            game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait_top_window(WIN_FLIGHT, 90)
-            bar = menu_bar(game)
+            bar = self.flying(game)
             game.move(900, 100)
             ships = listing(os.path.join(game.resources, "spaceships"), ".spa")
             self.assertLessEqual(len(ships), 11, "every name must be in view at once")
@@ -166,9 +170,7 @@ class Dialog(unittest.TestCase):
 
     def test_open_ship_and_region_by_name(self):
         with OrbrixGame() as game:
-            game.wait_for_log("lowest free text index=", timeout=90)
-            game.wait_top_window(WIN_FLIGHT, 90)
-            bar = menu_bar(game)
+            bar = self.flying(game)
             game.move(900, 400)
 
             ships = listing(os.path.join(game.resources, "spaceships"), ".spa")

@@ -20,7 +20,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, failures, wait_until  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, check, failures, wait_until, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "sound")
 
@@ -145,10 +145,10 @@ def loudness(wav):
 
 
 def silent_checks(g):
-    time.sleep(5.0)
+    g.wait_top_window(WIN_FLIGHT, 90)
     g.key("0")
     g.click_logical(512, 300)   # a click plays nothing and must not fail
-    time.sleep(1.0)
+    g.wait_frames(20)
     check(g.running(), "without a sound device the game keeps running")
     img = g.screenshot()
     a = np.asarray(img, dtype=np.int32)
