@@ -42,6 +42,7 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -217,6 +218,31 @@ class _X11:
                                               ctypes.byref(child)):
             return None
         return x.value, y.value, w, h
+
+    def ask_to_close(self, window):
+        """What a desktop's close button does: a WM_DELETE_WINDOW message to the
+        window, which the game answers by quitting. (xdotool's windowclose
+        destroys the window under the game instead, and the software renderer
+        may still be drawing into it.)"""
+        x11 = self.x11
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        protocols = x11.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        delete = x11.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        # XClientMessageEvent on 64-bit Linux: type, serial, send_event,
+        # display, window, message_type, format, then the data longs.
+        CLIENT_MESSAGE = 33
+        ev = ctypes.create_string_buffer(192)
+        struct.pack_into("i", ev, 0, CLIENT_MESSAGE)
+        struct.pack_into("i", ev, 16, 1)
+        struct.pack_into("Q", ev, 24, self.dpy)
+        struct.pack_into("QQi", ev, 32, window, protocols, 32)
+        struct.pack_into("qq", ev, 56, delete, 0)
+        ok = x11.XSendEvent(self.dpy, window, 0, 0, ev)
+        x11.XFlush(self.dpy)
+        return bool(ok)
 
     def grab(self, x, y, w, h):
         """RGB bytes (rows top down) of a rectangle of the root window, as a PIL image."""
@@ -399,7 +425,12 @@ class OrbrixGame:
     def close(self, timeout=60):
         """Close the game's window the way a desktop would and wait for the exit status."""
         if self.window and self.running():
-            _xdotool("windowclose", self.window, check=False)
+            try:
+                asked = _grabber().ask_to_close(int(self.window))
+            except (OSError, RuntimeError, ValueError):
+                asked = False
+            if not asked:
+                _xdotool("windowclose", self.window, check=False)
         return self.wait_exit(timeout)
 
     def terminate(self, timeout=60):
