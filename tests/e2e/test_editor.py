@@ -17,7 +17,7 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-from orbrix_e2e import OrbrixGame, require_display, wait_until, WIN_FLIGHT  # noqa: E402
+from orbrix_e2e import OrbrixGame, require_display, wait_until, WIN_EDITOR, WIN_FLIGHT  # noqa: E402
 from test_interface import item_y, menu_bar, shot_path  # noqa: E402
 from test_dialog import row_pixels  # noqa: E402
 import spa_tool  # noqa: E402
@@ -46,10 +46,14 @@ def diff_pixels(a, b, tol=30):
     return int((np.abs(pa - pb).max(axis=2) > tol).sum())
 
 
-def green_pixels(img):
+def green_mask(img):
     p = np.asarray(img.convert("RGB"), dtype=np.int16)
     r, g, b = p[..., 0], p[..., 1], p[..., 2]
-    return int(((g > 90) & (g > r + 50) & (g > b + 50)).sum())
+    return (g > 90) & (g > r + 50) & (g > b + 50)
+
+
+def green_pixels(img):
+    return int(green_mask(img).sum())
 
 
 def meter_fill(img):
@@ -170,6 +174,7 @@ class Editor(unittest.TestCase):
             # A fresh editor (its Parts tab never visited): throttle, pause and
             # stability keys stay in it.
             d.menu(1, 301)
+            game.wait_top_window(WIN_EDITOR, 30)
             game.key("5", "p", "s")
             game.wait_frames(3)
 
@@ -189,7 +194,10 @@ class Editor(unittest.TestCase):
                 return green_pixels(hud_status(img)) > 100, img
             ok, after = wait_until(flight_shows, 30)
             after.save(shot_path(game, "editor_keys_flight_after.png"))
-            self.assertEqual(diff_pixels(hud_status(after), status), 0,
+            # The green text alone: a rock drifting behind the corner is no change
+            # of state, while "0.00" turned "0.50" is a dozen pixels.
+            changed = int((green_mask(hud_status(after)) ^ green_mask(status)).sum())
+            self.assertEqual(changed, 0,
                              "a key typed in the editor changed the throttle or the stability of the flight")
             self.assertEqual(yellow_pixels(after.crop((430, 210, 600, 250))), 0,
                              "a key typed in the editor paused the flight")

@@ -157,6 +157,17 @@ def edge_side(x, y):
     return "top" if y > 0 else "bottom"
 
 
+def clear_side(x, y, z):
+    """Whether a shooter at (x right, y up, z back) in ship axes has one frame
+    side beyond doubt: well off the nose and the tail (where a small turn
+    moves its bearing across the whole frame), and not towards a corner."""
+    if math.degrees(math.atan2(math.hypot(x, y), abs(z))) < 30:
+        return False
+    kx = ((W - FRAME - 1) - CX) / abs(x) if x else 1e9
+    ky = ((H - FRAME - 1) - CY) / abs(y) if y else 1e9
+    return max(kx, ky) > 1.4 * min(kx, ky)
+
+
 def log_lines(game, prefix):
     return [ln for ln in game.g.error_log().splitlines() if ln.startswith(prefix)]
 
@@ -193,13 +204,19 @@ def fight(game):
     bar0 = own_bar(grab())
     targ_bar0 = None
     seen_inside = hit_seen = targ_bar_shorter = False
-    flash_ok = None
+    flash_ok = None    # the last judged flash: (matched, wanted side, got side, own bar)
+    flash_votes = [0, 0]   # flashes on the wanted side, on another
+    judged_hits = 0
     shots = 0
     deaths = game.g.error_log().count("Your ship destroyed!")
     last_m = (CX, CY)
     looks = 0
     own_min = bar0
-    while time.time() < deadline and game.g.running() and not (hit_seen and targ_bar_shorter and flash_ok):
+    def flash_good():
+        return flash_votes[0] > flash_votes[1]
+
+    while time.time() < deadline and game.g.running() and \
+            not (hit_seen and targ_bar_shorter and flash_good() and own_min < bar0 - 2):
         if game.g.error_log().count("Your ship destroyed!") > deaths:
             # Lost: the alert's button starts the engagement again, the
             # jackal targeted from the start.
@@ -208,7 +225,6 @@ def fight(game):
             game.g.key("Return")
             game.g.wait_top_window(WIN_FLIGHT, 30)
             targ_bar0 = None
-            flash_ok = None if not flash_ok or not flash_ok[0] else flash_ok
             continue
         a = grab()
         m = marker(a)
@@ -223,15 +239,21 @@ def fight(game):
             if looks % 5 == 0:
                 Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "trace_%04d.png" % looks))
         own_min = min(own_min, own_bar(a))
-        # The hit flash: compare with the side the log gives for the last hit.
+        # The hit flash: compare with the side the log gives for the last hit,
+        # once per logged hit, where that side is beyond doubt. The ship turns
+        # between the hit and the picture, so a vote, not a single look.
         hits = log_lines(game, "hit: ")
         edges = red_edge(a)
-        if hits and max(edges.values()) > 300 and flash_ok is None:
-            x, y, _ = (float(v) for v in hits[-1].split()[6:9])
-            want = edge_side(x, y)
-            got = max(edges, key=edges.get)
-            Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "hit_flash.png"))
-            flash_ok = (want == got, want, got, own_bar(a))
+        if len(hits) > judged_hits and max(edges.values()) > 300:
+            judged_hits = len(hits)
+            x, y, z = (float(v) for v in hits[-1].split()[6:9])
+            if clear_side(x, y, z):
+                want = edge_side(x, y)
+                got = max(edges, key=edges.get)
+                flash_votes[0 if want == got else 1] += 1
+                if want == got or flash_ok is None:
+                    Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "hit_flash.png"))
+                flash_ok = (want == got, want, got, own_bar(a))
         if m is None:
             p = arrow(a)
             if p is None:
@@ -278,14 +300,15 @@ def fight(game):
             game.g.key_up("space")
             shots += 1
     grab.close()
-    print("marker inside: %s, bursts %d, hit mark: %s, target bar %s -> shorter %s, flash %s"
-          % (seen_inside, shots, hit_seen, targ_bar0, targ_bar_shorter, flash_ok), flush=True)
+    print("marker inside: %s, bursts %d, hit mark: %s, target bar %s -> shorter %s, last flash %s, flash votes %s"
+          % (seen_inside, shots, hit_seen, targ_bar0, targ_bar_shorter, flash_ok, flash_votes), flush=True)
     check(seen_inside, "turning with the keypad brings the jackal's square inside the frame")
     check(hit_seen, "the laser hits: a white hit mark at the target")
     check(targ_bar_shorter, "the HULL bar in the target box is shorter than at the start")
-    check(flash_ok is not None and flash_ok[0],
-          "a hit on the hornet flashes the frame edge on the shooter's side (wanted, got: %s)" % (flash_ok,))
-    check(flash_ok is not None and own_min < bar0 - 2,
+    check(flash_good(),
+          "a hit on the hornet flashes the frame edge on the shooter's side (right, wrong: %s; last %s)"
+          % (flash_votes, flash_ok))
+    check(own_min < bar0 - 2,
           "the hornet's own HULL bar is shorter after the hits (%d of %d)" % (own_min, bar0))
 
 
