@@ -1,4 +1,10 @@
 // plot.cpp -- the 3-D space scene: camera and view modes, the world drawing order, sprites
+//
+// Index of this file:
+// [SECTION] small pure helpers
+// [SECTION] camera
+// [SECTION] drawing helpers
+// [SECTION] the frame
 #include "render/plot.h"
 
 #include <GL/gl.h>

@@ -3,6 +3,15 @@
 // Winding: front faces are clockwise on screen (glFrontFace(GL_CW)) and back
 // faces are culled, so every closed surface below lists its vertices so that
 // the right-hand normal of its first triangle points into the solid.
+//
+// Index of this file:
+// [SECTION] small helpers
+// [SECTION] girders
+// [SECTION] hull primitives
+// [SECTION] biodomes and trees
+// [SECTION] habitat ring
+// [SECTION] engines
+// [SECTION] the ship, piece by piece
 #include "render/plot_ship.h"
 
 #include <GL/gl.h>

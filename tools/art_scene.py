@@ -3,10 +3,20 @@
 # Every texture tiles where the game repeats it (hull panels, girders, rock,
 # the planet's longitude, the comet tail along its flow). Arrays are built
 # with row 0 at the TOP (image order) and returned as PIL images.
+#
+# Index of this file:
+# [SECTION] noise and image helpers
+# [SECTION] ship textures
+# [SECTION] region textures: rock, comet, planet
+# [SECTION] sprite atlases and fire
+# [SECTION] the whole set
 import numpy as np
 from PIL import Image
 
 RNG_SEED = 20261212
+
+
+# [SECTION] noise and image helpers -----------------------------------------------
 
 
 def rng(k):
@@ -52,6 +62,9 @@ def grid(h, w):
 def smooth(e0, e1, x):
     t = np.clip((x - e0) / (e1 - e0), 0, 1)
     return t * t * (3 - 2 * t)
+
+
+# [SECTION] ship textures ---------------------------------------------------------
 
 
 def hull_panel(size=256, base=(150, 158, 170), seed=1, seams=4, accent=None):
@@ -265,6 +278,9 @@ def nozzle():
     return to_img(col)
 
 
+# [SECTION] region textures: rock, comet, planet ----------------------------------
+
+
 def asteroid():
     """Rock grain. The rock mesh repeats this texture once per mesh cell, so
     anything a player could recognise (a crater, a dark blotch) would show up
@@ -334,6 +350,9 @@ def planet():
         p = np.concatenate([p[:, -1:], p, p[:, :1]], axis=1)
         col = sum(p[1 + dy:1 + dy + h, 1 + dx:1 + dx + w] for dy in (-1, 0, 1) for dx in (-1, 0, 1)) / 9.0
     return to_img(col)
+
+
+# [SECTION] sprite atlases and fire -----------------------------------------------
 
 
 def tree_atlas():
@@ -488,6 +507,9 @@ def planet_detail():
     grey = 128 + 70 * n
     grey += 128 - grey.mean()
     return to_img(np.repeat(grey[..., None], 3, axis=2))
+
+
+# [SECTION] the whole set ---------------------------------------------------------
 
 
 def all_textures():

@@ -7,6 +7,14 @@
 #
 # The interface image is drawn in texel coordinates with rows counted from
 # the bottom (as the game addresses it) and flipped when saved.
+#
+# Index of this file:
+# [SECTION] theme
+# [SECTION] small raster helpers
+# [SECTION] skin pieces
+# [SECTION] cursors
+# [SECTION] fonts and the interface image
+# [SECTION] output
 import os
 import struct
 import sys
@@ -20,7 +28,7 @@ import art_scene  # noqa: E402
 
 SIZE = 512
 
-# ---------------------------------------------------------------------------
+# [SECTION] theme -----------------------------------------------------------------
 # Theme: a deep slate-blue interface with a cool cyan accent and warm amber
 # for titles and selections. The window colours the game samples (column 319)
 # are the same values, so drawn text and skin agree.
@@ -48,7 +56,7 @@ ACCENT = np.array((92, 196, 255), float)
 AMBER = np.array((255, 196, 92), float)
 
 
-# ---------------------------------------------------------------------------
+# [SECTION] small raster helpers --------------------------------------------------
 # Small raster helpers. A patch is a float array (rows, cols, 4), row 0 at the
 # bottom, colour 0..255 and alpha 0..1.
 
@@ -157,8 +165,7 @@ class Canvas:
         return Image.fromarray(rgba[::-1], 'RGBA')
 
 
-# ---------------------------------------------------------------------------
-# Skin pieces
+# [SECTION] skin pieces -----------------------------------------------------------
 
 def shaded_box(w, h, x0, y0, x1, y1, r, top, bot, border, hi=None, hi_alpha=0.35, border_w=1.0):
     """A rounded box with a vertical gradient, a border and a top highlight line."""
@@ -374,7 +381,7 @@ def file_icon(kind):
     return p
 
 
-# ---------------------------------------------------------------------------
+# [SECTION] cursors ---------------------------------------------------------------
 # Cursors: 30 x 30 cells at s = 32 i + 200, t = 32 j + 293; white with a dark
 # outline so they read on any background.
 
@@ -459,7 +466,7 @@ CURSORS = {(0, 1): 'rot_l', (1, 1): 'rot_r', (0, 0): 'updown', (1, 0): 'leftrigh
            (4, 0): 'point', (5, 0): 'point_down'}
 
 
-# ---------------------------------------------------------------------------
+# [SECTION] fonts and the interface image -----------------------------------------
 # Fonts: cells of 8 x 11, 21 per row, rows from the bottom; the glyph's
 # baseline is the third row of its cell (the text pen sits 2 below the line).
 
@@ -532,8 +539,7 @@ def make_interface():
     return cv
 
 
-# ---------------------------------------------------------------------------
-# Output
+# [SECTION] output ----------------------------------------------------------------
 
 def png_info():
     # A gAMA chunk of 1/2.2 tells the loader the values are already what the

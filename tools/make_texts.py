@@ -13,6 +13,13 @@ the image; the Korean text file is UTF-8, its Hangul drawn from the same image.
 
 Run: python3 tools/make_texts.py   (needs python3-pil and fonts-noto-cjk)
 """
+
+# Index of this file:
+# [SECTION] menus
+# [SECTION] texts by index
+# [SECTION] ship editor, key help, joystick and combat texts
+# [SECTION] writing the files
+
 import os
 import sys
 
@@ -20,7 +27,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Orbrix Re
 LANG_FOLDERS = {"en": "english", "fr": "french", "de": "german", "it": "italian", "es": "spanish",
                 "ko": "korean", "pt": "portugese"}
 
-# --------------------------------------------------------------------------
+# [SECTION] menus -----------------------------------------------------------------
 # Menus. Each menu: (code, title, [(code, text), ...]). Code 0 puts a title in
 # the bar; a sub-menu's code is 300 x parent menu + parent item. Items that
 # only open a sub-menu carry code 1, which no command uses.
@@ -190,7 +197,7 @@ MENU_WORDS = {
     },
 }
 
-# --------------------------------------------------------------------------
+# [SECTION] texts by index --------------------------------------------------------
 # Texts by index. Labels of widgets use "|" before the second label (the
 # unit) and "{" before the help; pop-up lists separate their items with "-".
 # --------------------------------------------------------------------------
@@ -826,7 +833,7 @@ DATAOUT_TEXTS = {
 }
 for _lang, _texts in DATAOUT_TEXTS.items():
     TEXTS[_lang].update(_texts)
-# --------------------------------------------------------------------------
+# [SECTION] ship editor, key help, joystick and combat texts ----------------------
 # Ship editor: four paragraphs about every engine and fuel type (texts
 # 1000 + 4 (type - 1) + paragraph), the full part table, the design figures.
 # --------------------------------------------------------------------------
@@ -1501,7 +1508,7 @@ def is_hangul(c):
     return "\uac00" <= c <= "\ud7a3"
 
 
-# --------------------------------------------------------------------------
+# [SECTION] writing the files -----------------------------------------------------
 # Writing
 # --------------------------------------------------------------------------
 FORBIDDEN = set('"}~')

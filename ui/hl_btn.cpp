@@ -14,11 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 
-int slider_grabbed = 0;
-int vslider_grabbed = 0;
-int active_popup_code = 0;
-int select_popup_code = 0;
-int popup_menu_select = 0;
+ui_context_struct ui_ctx;
+
+void ui_context_reset() { ui_ctx = ui_context_struct{}; }
 
 namespace {
 
@@ -92,7 +90,7 @@ int BTN_action(float x_center, float y_center, int pressed, int show_press, cons
     };
     draw(pressed != 0);
     const bool over = flt_box(mnw.mx, mnw.my, x_center - w * 0.5f, y_center - 10, x_center + w * 0.5f, y_center + 10);
-    if (!!menu_is_open()) return 0;
+    if (menu_is_open()) return 0;
     if (over) BTN_show_help(L.help);
     if (!(mnw.mouse_clicked && over)) return 0;
     if (!pressed && show_press) {
@@ -137,34 +135,20 @@ int BTN_is_int(float x, float y, int* var, int target, const char* label0)
 
 namespace {
 
-// The number field taking typed digits, while mnw.entry_field is
-// BTN_NUMBER_ENTRY. The field writes the typed value into its variable every
-// frame, so whatever ends the typing (Enter, a click elsewhere, a tab or a
-// window change) keeps it; only Escape puts the value from before back.
-struct number_entry {
-    int code = 0;             // 1024 y + x of the field, as the pop-up lists
-    char line[BTN_NUMBER_TEXT_LEN] = {};
-    float before = 0;         // the value when typing began
-    bool cancelled = false;
-    bool sign = false, point = false;
-    int digits = 0, decimals = 0;
-};
-number_entry typing;
-
 int field_code(float x, float y) { return (int)(1024.0f * y + x); }
 
-bool typing_into(int code) { return mnw.entry_field == BTN_NUMBER_ENTRY && typing.code == code; }
+bool typing_into(int code) { return mnw.entry_field == BTN_NUMBER_ENTRY && ui_ctx.typing.code == code; }
 
 void start_typing(int code, float value, int dig, int dec, float lo)
 {
-    typing.code = code;
-    typing.line[0] = 0;
-    typing.before = value;
-    typing.cancelled = false;
-    typing.sign = lo < 0;
-    typing.point = dec > 0;
-    typing.digits = dig;
-    typing.decimals = dec;
+    ui_ctx.typing.code = code;
+    ui_ctx.typing.line[0] = 0;
+    ui_ctx.typing.before = value;
+    ui_ctx.typing.cancelled = false;
+    ui_ctx.typing.sign = lo < 0;
+    ui_ctx.typing.point = dec > 0;
+    ui_ctx.typing.digits = dig;
+    ui_ctx.typing.decimals = dec;
     mnw.entry_field = BTN_NUMBER_ENTRY;
 }
 
@@ -194,11 +178,11 @@ bool BTN_number_text_value(const char* text, float* value)
 void BTN_number_key(int key, int chr)
 {
     if (!BTN_number_entry_active()) return;
-    char* t = typing.line;
+    char* t = ui_ctx.typing.line;
     const size_t len = std::strlen(t);
     switch (key) {
     case NUMKEY_CONFIRM: mnw.entry_field = -1; return;
-    case NUMKEY_CANCEL: typing.cancelled = true; return;
+    case NUMKEY_CANCEL: ui_ctx.typing.cancelled = true; return;
     case NUMKEY_ERASE:
         if (len > 0) t[len - 1] = 0;
         return;
@@ -210,14 +194,14 @@ void BTN_number_key(int key, int chr)
     bool take = false;
     if (chr >= '0' && chr <= '9') {
         // No more digits than the field shows on either side of the point.
-        take = has_point ? frac < typing.decimals : whole < typing.digits - typing.decimals;
+        take = has_point ? frac < ui_ctx.typing.decimals : whole < ui_ctx.typing.digits - ui_ctx.typing.decimals;
     } else if (chr == '-') {
-        take = typing.sign && len == 0;
+        take = ui_ctx.typing.sign && len == 0;
     } else if (chr == '.' || chr == ',') {
         chr = '.';
-        take = typing.point && !has_point;
+        take = ui_ctx.typing.point && !has_point;
     }
-    if (take && len + 1 < sizeof typing.line) {
+    if (take && len + 1 < sizeof ui_ctx.typing.line) {
         t[len] = (char)chr;
         t[len + 1] = 0;
     }
@@ -246,9 +230,9 @@ int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, floa
     // starts typing, a click on an arrow steps its digit.
     const bool on_digits = flt_box(mnw.mx, mnw.my, x, y + NUMBER_DIGITS_LO, x2, y + NUMBER_DIGITS_HI);
     if (typing_into(code)) {
-        float v = typing.before;
-        if (typing.cancelled) mnw.entry_field = -1;
-        else if (BTN_number_text_value(typing.line, &v)) v = fltlim(v, lo, hi);
+        float v = ui_ctx.typing.before;
+        if (ui_ctx.typing.cancelled) mnw.entry_field = -1;
+        else if (BTN_number_text_value(ui_ctx.typing.line, &v)) v = fltlim(v, lo, hi);
         if (v != *var) {
             *var = v;
             acted = 1;
@@ -282,8 +266,8 @@ int BTN_flt_range(float x, float y, float* var, int dig, int dec, float lo, floa
     BTN_util_draw_label(x2 + 12, y, 2, L.l2);
     if (typing_into(code)) {
         // The typed line, left-aligned, with the text fields' pulsing caret.
-        OGL_string(COL_FIELD_TEXT, x + 4, y, typing.line, 9999, FONT_MONO10);
-        const float cx = x + 5 + 10.0f * (float)std::strlen(typing.line);
+        OGL_string(COL_FIELD_TEXT, x + 4, y, ui_ctx.typing.line, 9999, FONT_MONO10);
+        const float cx = x + 5 + 10.0f * (float)std::strlen(ui_ctx.typing.line);
         OGL_line(COL_FIELD_TEXT, 0.5f + 0.4f * std::sin(10.0f * mnw.REAL_time), cx, y - 1, cx, y + 9);
     } else {
         OGL_number(COL_FIELD_TEXT, x + 4, y, *var, dig, dec, FONT_MONO10);

@@ -5,18 +5,12 @@
 // menu_up) against its box, writes the value through the pointer when the
 // player acted and returns 1 then (0 otherwise). Coordinates are logical
 // units relative to the window on top. The only state that outlives a frame
-// is below: the open pop-up list, the grabbed slider and the active text
-// field (mnw.entry_field with the typed line g_cs_input).
+// is the record ui_ctx (the open pop-up list, the grabbed slider, the number
+// being typed) and the active text field (mnw.entry_field with the typed line
+// g_cs_input).
 #pragma once
 
-// --- cross-frame state --------------------------------------------------------
-extern int slider_grabbed;       // a horizontal slider is being dragged
-extern int vslider_grabbed;      // a vertical scroll bar is being dragged
-// The pop-up list whose pop-up menu (menu 1519) is open, and the list and item
-// the menu code reported as chosen. Codes are 1024 y + x of the list.
-extern int active_popup_code;
-extern int select_popup_code;
-extern int popup_menu_select;
+#include "ui/ui_context.h"
 
 // --- hover help -----------------------------------------------------------------
 // The help text of the widget under the mouse this frame (the part of a label
@@ -80,7 +74,6 @@ float BTN_max_for_digits(int dig, int dec);
 // (held to the field's range) as it is typed; Enter or a click elsewhere
 // ends the typing, Escape ends it and puts the old value back.
 constexpr int BTN_NUMBER_ENTRY = 1 << 20;
-constexpr int BTN_NUMBER_TEXT_LEN = 24;
 // The digit band of a field at y: the middle of the digits, clear of the
 // arrows above and below them.
 constexpr float NUMBER_DIGITS_LO = 1.0f, NUMBER_DIGITS_HI = 7.0f;

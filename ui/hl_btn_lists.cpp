@@ -75,17 +75,17 @@ int BTN_textlist(float x, float y, int* sel, const char* C_list, const char* lab
     const int code = (int)(1024.0f * y + x);
     // A window change closes menus without telling the lists: a pop-up that
     // is no longer up is not opened again by itself.
-    if (active_popup_code == code && mnw.menu_up != POPUP_MENU) active_popup_code = 0;
+    if (ui_ctx.active_popup_code == code && mnw.menu_up != POPUP_MENU) ui_ctx.active_popup_code = 0;
     const bool over = flt_box(mnw.mx, mnw.my, x - w * 0.5f - 5, y - 2, x + w * 0.5f + 25, y + 8);
-    if (!menu_is_open() && mnw.mouse_clicked && over) active_popup_code = code;
+    if (!menu_is_open() && mnw.mouse_clicked && over) ui_ctx.active_popup_code = code;
 
-    if (select_popup_code == code && code != 0) {
-        *sel = intlim(popup_menu_select, 0, n - 1);
-        select_popup_code = 0;
+    if (ui_ctx.select_popup_code == code && code != 0) {
+        *sel = intlim(ui_ctx.popup_menu_select, 0, n - 1);
+        ui_ctx.select_popup_code = 0;
         return 1;
     }
 
-    if (active_popup_code == code) {
+    if (ui_ctx.active_popup_code == code) {
         // Describe the pop-up menu for the menu code to draw and track; the
         // current item sits on the list's own line.
         const int m = POPUP_MENU;

@@ -38,12 +38,12 @@ int BTN_slide_scale(float x, float y, float dx_max, int col, float data1, float 
 
     int acted = 0;
     if (allow_change) {
-        if (!mnw.now_dragging) slider_grabbed = 0;
-        const float h = slider_grabbed ? 20.0f : 10.0f;
+        if (!mnw.now_dragging) ui_ctx.slider_grabbed = 0;
+        const float h = ui_ctx.slider_grabbed ? 20.0f : 10.0f;
         if (mnw.now_dragging && !menu_is_open() &&
             flt_box(mnw.mx, mnw.my, x - 10, y - h, x + dx_max + 10, y + h)) {
             *data = lo + (hi - lo) * fltlim((mnw.mx - x) / dx_max, 0.0f, 1.0f);
-            slider_grabbed = 1;
+            ui_ctx.slider_grabbed = 1;
             acted = 1;
         }
     }
@@ -82,13 +82,13 @@ int BTN_vert_slider(float x_center, float lo_y, float hi_y, int lo_ind, int hi_i
         if (flt_box(mnw.mx, mnw.my, x_center - 11, hi_y, x_center + 11, hi_y + 20)) (*center_index)--;
         else if (flt_box(mnw.mx, mnw.my, x_center - 11, lo_y - 20, x_center + 11, lo_y)) (*center_index)++;
     }
-    if (!mnw.now_dragging) vslider_grabbed = 0;
+    if (!mnw.now_dragging) ui_ctx.vslider_grabbed = 0;
     int grabbed = 0;
     if (mnw.now_dragging && !menu_is_open() &&
         flt_box(mnw.mx, mnw.my, x_center - 11, lo_y, x_center + 11, hi_y)) {
         const float v = interp(hi_y - 11, (float)lo_ind, lo_y + 11, (float)hi_ind, mnw.my, 0);
         *center_index = intlim((int)v, lo_ind, hi_ind);
-        grabbed = vslider_grabbed = 1;
+        grabbed = ui_ctx.vslider_grabbed = 1;
     }
     *center_index = intlim(*center_index, lo_ind, hi_ind);
 

@@ -37,7 +37,7 @@ bool title_box_hit(int m, float x, float y)
 
 void close_menu()
 {
-    if (mnw.menu_up == POPUP_MENU) active_popup_code = 0;
+    if (mnw.menu_up == POPUP_MENU) ui_ctx.active_popup_code = 0;
     mnw.menu_up = MENU_NONE;
 }
 
@@ -46,7 +46,7 @@ void toggle_menu(int m)
 {
     if (mnw.menu_up == m) close_menu();
     else {
-        if (mnw.menu_up == POPUP_MENU) active_popup_code = 0;
+        if (mnw.menu_up == POPUP_MENU) ui_ctx.active_popup_code = 0;
         mnw.menu_up = m;
     }
 }
@@ -163,9 +163,9 @@ int MACIBM_menu_click(int toggle_titles)
         if (!flt_box(mnw.mx, mnw.my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i]))
             continue;
         if (m == POPUP_MENU) {
-            popup_menu_select = i;
-            select_popup_code = active_popup_code;
-            active_popup_code = 0;
+            ui_ctx.popup_menu_select = i;
+            ui_ctx.select_popup_code = ui_ctx.active_popup_code;
+            ui_ctx.active_popup_code = 0;
             mnw.menu_up = MENU_NONE;
         } else {
             const int code = mnw.item_code[m][i];

@@ -76,10 +76,10 @@ void location_fields(float x0, float y, float* xyz)
 void description_panel()
 {
     BTN_frame2(PANEL_INFO, 36.0f, 46.0f, mnw.win_dx - 72.0f, 150.0f, "");
-    if (engn_en < 1 || engn_en >= ENGINE_TYPES) return;
+    if (ui_ctx.engn_en < 1 || ui_ctx.engn_en >= ENGINE_TYPES) return;
     static const float para_y[4] = {181.0f, 151.0f, 121.0f, 91.0f};
     for (int p = 0; p < 4; p++) {
-        const char* text = mnw.text[TXT_ENGINE_DESC + 4 * (engn_en - 1) + p];
+        const char* text = mnw.text[TXT_ENGINE_DESC + 4 * (ui_ctx.engn_en - 1) + p];
         OGL_string(COL_INFO_TEXT, 46.0f, para_y[p], text, mnw.win_dx - 92.0f, FONT_PROP);
     }
 }
@@ -195,7 +195,7 @@ void tab_row()
     static const char* const labels[TAB_COUNT] = {"View", "Thrusters", "Engines", "Tanks",
                                                   "Parts", "Stab Aug", "Mass", "Weapons"};
     for (int t = 0; t < TAB_COUNT; t++) {
-        if (!BTN_tab(t, 0, &edit_tab, labels[t])) continue;
+        if (!BTN_tab(t, 0, &ui_ctx.edit_tab, labels[t])) continue;
         if (t == TAB_PARTS) {
             set.entry_field = -1;
             ren.circ_the_rad = 0.0f;
@@ -231,16 +231,16 @@ void manage_spa()
     BTN_fillwin(1, FILL_TAB_ROW);
     tab_row();
     undo_hint();
-    edit_tab = edit_tab < 0 || edit_tab >= TAB_COUNT ? TAB_VIEW : edit_tab;
+    ui_ctx.edit_tab = ui_ctx.edit_tab < 0 || ui_ctx.edit_tab >= TAB_COUNT ? TAB_VIEW : ui_ctx.edit_tab;
 
     // Tank capacities and the maximum mass follow the tanks on every tab
     // (not only while the Mass tab shows them), so a resized tank never flies
     // with the capacity of its old size.
     const mass_figures figures = compute_mass(v, editor_g());
-    if (edit_tab == TAB_THRUSTERS || edit_tab == TAB_ENGINES || edit_tab == TAB_MASS)
+    if (ui_ctx.edit_tab == TAB_THRUSTERS || ui_ctx.edit_tab == TAB_ENGINES || ui_ctx.edit_tab == TAB_MASS)
         set.entry_units = entry_units_for(v);
 
-    switch (edit_tab) {
+    switch (ui_ctx.edit_tab) {
     case TAB_VIEW: tab_view(v); break;
     case TAB_THRUSTERS: tab_engines(v, 0); break;
     case TAB_ENGINES: tab_engines(v, MAX_THRUSTERS); break;
@@ -255,7 +255,7 @@ void manage_spa()
     // Again after the fields, so a tank resized this frame flies with its
     // new capacity from this frame on; the warnings follow this frame's edit.
     const mass_figures after = compute_mass(v, editor_g());
-    if (edit_tab != TAB_MASS) warning_lines(v, after, edit_tab);   // the Mass tab has its own place
+    if (ui_ctx.edit_tab != TAB_MASS) warning_lines(v, after, ui_ctx.edit_tab);   // the Mass tab has its own place
     update_ship_specs(0);
     undo_settle();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/hl_types.h"
+#include "ui/ui_context.h"
 
 // Draws and runs the editor for one frame (window 1 in front).
 void manage_spa();
@@ -27,6 +28,7 @@ enum {
     TAB_WEAPONS = 7,
     TAB_COUNT = 8,
 };
+static_assert(TAB_VIEW == 0, "the editor opens on the tab ui_ctx.edit_tab starts at");
 
 // Engine and fuel type codes share one table (0 = none, 1..12).
 constexpr int ENGINE_TYPES = ENGN_KINDS;
@@ -35,11 +37,8 @@ constexpr int PART_TYPES = 10;
 // Value from which the editor shows masses in Mg and thrust in kN.
 constexpr float UNITS_SWITCH = 999000000.0f;
 
-// Editor state that outlives a frame.
-extern int edit_tab;    // selected tab, 0..7
-extern int view_type;   // part type browsed on the Parts tab, 1..10
-extern int e;           // current part, 0..499
-extern int engn_en;     // engine or fuel type whose description is shown
+// The editor's state that outlives a frame (tab, part type and part shown,
+// engine description) is in ui_ctx.
 
 struct engine_kind {
     float ISP;       // s, set when the type is chosen for an engine

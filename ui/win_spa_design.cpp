@@ -12,11 +12,6 @@
 
 namespace spa {
 
-int edit_tab = TAB_VIEW;
-int view_type = 1;
-int e = 0;
-int engn_en = 0;
-
 const engine_kind engine_kinds[ENGINE_TYPES] = {
     {0.0f, 0.0f},         // none
     {269.0f, 1350.0f},    // solid rocket booster
@@ -41,7 +36,7 @@ void engine_type_chosen(veh_struct& v, int slot)
 {
     if (slot < 0 || slot >= MAX_ENGINES) return;
     const int t = v.engn_type[slot];
-    engn_en = known_type(t) ? t : 0;
+    ui_ctx.engn_en = known_type(t) ? t : 0;
     if (known_type(t)) v.engn_ISP[slot] = engine_kinds[t].ISP;
 }
 
@@ -49,7 +44,7 @@ void fuel_type_chosen(veh_struct& v, int tank)
 {
     if (tank < 0 || tank >= MAX_TANKS) return;
     const int t = v.fuel_type[tank];
-    engn_en = known_type(t) ? t : 0;
+    ui_ctx.engn_en = known_type(t) ? t : 0;
     if (known_type(t)) v.fuel_density[tank] = engine_kinds[t].density;
 }
 

@@ -68,7 +68,7 @@ void type_buttons()
     for (int t = 1; t <= PART_TYPES; t++) {
         const float x = 90.0f + 120.0f * (float)((t - 1) / 2);
         const float y = (t % 2 == 1) ? 55.0f : 75.0f;
-        if (BTN_action(x, y, view_type == t, 0, part_kinds[t].button)) view_type = t;
+        if (BTN_action(x, y, ui_ctx.view_type == t, 0, part_kinds[t].button)) ui_ctx.view_type = t;
     }
 }
 
@@ -99,17 +99,17 @@ void part_fields(veh_struct& v, int p, float y)
     BTN_flt(325.0f, y, &v.prt_psi[p], 3, 0, 1, "");
     BTN_flt(375.0f, y, &v.prt_phi[p], 3, 0, 1, "");
     switch (v.prt_type[p]) {
-    case 1:
+    case PRT_GIRDER:
         BTN_flt(445.0f, y, &v.prt_len[p], 5, 0, 0, "");
         BTN_flt(515.0f, y, &v.prt_rad[p], 5, 0, 0, "");
         break;
-    case 2:
+    case PRT_FULL_GIRDER:
         BTN_flt(445.0f, y, &v.prt_len[p], 5, 0, 0, "");
         BTN_flt(515.0f, y, &v.prt_sep[p], 4, 1, 0, "");
         BTN_flt(585.0f, y, &v.prt_rad[p], 4, 1, 0, "");
         BTN_bool(665.0f, y, &v.prt_tunnel[p], "", 0);
         break;
-    case 3:
+    case PRT_OCTO_BODY:
         BTN_flt(445.0f, y, &v.prt_dxyz[p][0], 5, 0, 0, "");
         BTN_flt(515.0f, y, &v.prt_dxyz[p][1], 5, 0, 0, "");
         BTN_flt(585.0f, y, &v.prt_dxyz[p][2], 5, 0, 0, "");
@@ -117,32 +117,32 @@ void part_fields(veh_struct& v, int p, float y)
         BTN_flt(725.0f, y, &v.prt_tr[p], 3, 2, 0, "");
         BTN_bool(785.0f, y, &v.prt_dock[p], "", 0);
         break;
-    case 4:
+    case PRT_CYLINDER:
         BTN_flt(445.0f, y, &v.prt_len[p], 5, 0, 0, "");
         BTN_flt(515.0f, y, &v.prt_rad[p], 4, 1, 0, "");
         BTN_bool(595.0f, y, &v.prt_endcap[p], "", 0);
         break;
-    case 5:
+    case PRT_TAPERED_CYLINDER:
         BTN_flt(445.0f, y, &v.prt_len[p], 5, 0, 0, "");
         BTN_flt(515.0f, y, &v.prt_rad[p], 5, 0, 0, "");
         BTN_flt(605.0f, y, &v.prt_lr[p], 3, 2, 0, "");
         BTN_flt(655.0f, y, &v.prt_tr[p], 3, 2, 0, "");
         BTN_bool(715.0f, y, &v.prt_clear[p], "", 0);
         break;
-    case 6:
-    case 9: BTN_flt(445.0f, y, &v.prt_rad[p], 5, 0, 0, ""); break;
-    case 7:
+    case PRT_DOME:
+    case PRT_BIO_DOME: BTN_flt(445.0f, y, &v.prt_rad[p], 5, 0, 0, ""); break;
+    case PRT_BRIDGE:
         BTN_flt(445.0f, y, &v.prt_len[p], 5, 0, 0, "");
         BTN_flt(515.0f, y, &v.prt_rad[p], 5, 0, 0, "");
         BTN_flt(605.0f, y, &v.prt_lr[p], 3, 2, 0, "");
         BTN_flt(655.0f, y, &v.prt_tr[p], 3, 2, 0, "");
         break;
-    case 8:
+    case PRT_WING:
         BTN_flt(445.0f, y, &v.prt_dxyz[p][0], 4, 1, 0, "");
         BTN_flt(515.0f, y, &v.prt_dxyz[p][1], 5, 0, 0, "");
         BTN_flt(585.0f, y, &v.prt_dxyz[p][2], 5, 0, 0, "");
         break;
-    case 10:
+    case PRT_HABITAT_RING:
         BTN_int_range(445.0f, y, &v.prt_spokes[p], 2, 0, 99, "");
         BTN_flt(505.0f, y, &v.prt_len[p], 5, 0, 0, "");
         BTN_flt(575.0f, y, &v.prt_sep[p], 4, 1, 0, "");
@@ -157,22 +157,22 @@ void part_fields(veh_struct& v, int p, float y)
 // type above and two later ones below. Clicking another one makes it current.
 void part_list(veh_struct& v, float y)
 {
-    const float x = part_kinds[v.prt_type[e]].list_x;
+    const float x = part_kinds[v.prt_type[ui_ctx.e]].list_x;
     int before[2], after[2];
-    part_neighbours(v, e, before, after);
+    part_neighbours(v, ui_ctx.e, before, after);
     int chosen = -1;
     for (int k = 1; k >= 0; k--)
         if (before[k] >= 0 &&
             BTN_enterstring(x, y + 20.0f * (k + 1), v.prt_descrip[before[k]], DESCRIP_CHARS,
                             FIELD_PART_DESCRIP + before[k], ""))
             chosen = before[k];
-    BTN_enterstring(x, y, v.prt_descrip[e], DESCRIP_CHARS, FIELD_PART_DESCRIP + e, "");
+    BTN_enterstring(x, y, v.prt_descrip[ui_ctx.e], DESCRIP_CHARS, FIELD_PART_DESCRIP + ui_ctx.e, "");
     for (int k = 0; k < 2; k++)
         if (after[k] >= 0 &&
             BTN_enterstring(x, y - 20.0f * (k + 1), v.prt_descrip[after[k]], DESCRIP_CHARS,
                             FIELD_PART_DESCRIP + after[k], ""))
             chosen = after[k];
-    if (chosen >= 0) e = chosen;
+    if (chosen >= 0) ui_ctx.e = chosen;
 }
 
 }  // namespace
@@ -180,23 +180,23 @@ void part_list(veh_struct& v, float y)
 void tab_parts(veh_struct& v)
 {
     const float H = mnw.win_dy;
-    view_type = view_type < 1 || view_type > PART_TYPES ? 1 : view_type;
-    e = e < 0 || e >= MAX_PARTS ? 0 : e;
+    ui_ctx.view_type = ui_ctx.view_type < 1 || ui_ctx.view_type > PART_TYPES ? 1 : ui_ctx.view_type;
+    ui_ctx.e = ui_ctx.e < 0 || ui_ctx.e >= MAX_PARTS ? 0 : ui_ctx.e;
 
     preview();
     type_buttons();
     const bool add = BTN_action(90.0f, H - 70.0f, 0, 1, " ADD A NEW ONE ");
     const bool del = BTN_action(90.0f, H - 140.0f, 0, 1, "DELETE THIS ONE");
 
-    if (del) delete_part(v, view_type, e);
-    if (v.prt_type[e] != view_type) e = first_part_of_type(v, view_type);
+    if (del) delete_part(v, ui_ctx.view_type, ui_ctx.e);
+    if (v.prt_type[ui_ctx.e] != ui_ctx.view_type) ui_ctx.e = first_part_of_type(v, ui_ctx.view_type);
     // A full table keeps every part: the player hears why nothing was added.
-    if (add && !add_part(v, view_type, &e)) tell_no_free_slot();
+    if (add && !add_part(v, ui_ctx.view_type, &ui_ctx.e)) tell_no_free_slot();
 
-    column_header(view_type);
-    if (v.prt_type[e] != view_type) return;
+    column_header(ui_ctx.view_type);
+    if (v.prt_type[ui_ctx.e] != ui_ctx.view_type) return;
     const float y = H - 110.0f;
-    part_fields(v, e, y);
+    part_fields(v, ui_ctx.e, y);
     if (mnw.mouse_clicked) set.entry_field = -1;
     part_list(v, y);
 }

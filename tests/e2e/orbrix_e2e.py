@@ -33,6 +33,12 @@ until n more are on screen, top_window() and wait_top_window(code) follow
 the windows (WIN_FLIGHT: flying). error_log() leaves those lines out.
 """
 
+# Index of this file:
+# [SECTION] window codes and the private display
+# [SECTION] pictures and input through X
+# [SECTION] one run of the game
+# [SECTION] checks and pictures shared by the scripts
+
 import atexit
 import ctypes
 import ctypes.util
@@ -56,6 +62,10 @@ NOBODY = 65534
 
 
 FRAME_LINE = re.compile(r"^frame (\d+) shown, window (-?\d+), paused (\d+)\n", re.M)
+
+
+# [SECTION] window codes and the private display ----------------------------------
+
 # Window codes of the frame lines (the window on top; 0: the flight view).
 WIN_STARTUP, WIN_FLIGHT, WIN_EDITOR, WIN_DATAOUT, WIN_OTHERSHIPS, WIN_JOYSTICK, WIN_RENDERING, WIN_SOUND, \
     WIN_MOVIE = -1, 0, 1, 2, 3, 4, 5, 6, 7
@@ -176,6 +186,8 @@ def require_display():
         sys.exit(77)
 
 
+# [SECTION] pictures and input through X ------------------------------------------
+
 class _X11:
     """Pictures straight from the X server through libX11's XGetImage: a
     screenshot tool takes most of a second on a busy machine, this a few ms."""
@@ -295,6 +307,8 @@ def find_windows(name):
     out = _xdotool("search", "--onlyvisible", "--name", "^%s$" % name, check=False)
     return [w for w in out.split() if w.strip()]
 
+
+# [SECTION] one run of the game -----------------------------------------------------
 
 class OrbrixGame:
     """One run of the game in a private folder.
@@ -656,7 +670,7 @@ class OrbrixGame:
         time.sleep(seconds)
 
 
-# --- checks and pictures shared by the scripts ---------------------------------------
+# [SECTION] checks and pictures shared by the scripts -----------------------------
 
 failures = []
 

@@ -36,10 +36,7 @@ protected:
         mnw.win_dy = WIN_DY;
         mnw.text[0][0] = 0;
         ren.zoom_act = 1.0f;
-        spa::edit_tab = spa::TAB_VIEW;
-        spa::view_type = 1;
-        spa::e = 0;
-        spa::engn_en = 0;
+        ui_context_reset();
         spa::undo_clear();
         veh[0].empty_mass_max = 1000.0f;
         veh[0].eng_PQR_rat = 1.0f;
@@ -57,8 +54,8 @@ protected:
     // The pop-up list at (x, y) reports item `item` as chosen this frame.
     void choose(float x, float y, int item)
     {
-        select_popup_code = (int)(1024.0f * y + x);
-        popup_menu_select = item;
+        ui_ctx.select_popup_code = (int)(1024.0f * y + x);
+        ui_ctx.popup_menu_select = item;
         frame();
     }
 };
@@ -78,29 +75,29 @@ TEST_F(Editor, ChoosingATypeSetsTheEngineISPOrTheTankDensity)
         {9, 5000, 8370},  {10, 8000, 8370},  {11, 13000, 7310}, {12, 30000, 70},
     };
     for (const kind& k : kinds) {
-        spa::edit_tab = spa::TAB_THRUSTERS;
+        ui_ctx.edit_tab = spa::TAB_THRUSTERS;
         veh[0].engn_ISP[2] = 1.0f;
         choose(140, row(2), k.type);
         EXPECT_EQ(veh[0].engn_type[2], k.type);
         EXPECT_FLOAT_EQ(veh[0].engn_ISP[2], k.ISP) << "thruster, type " << k.type;
-        EXPECT_EQ(spa::engn_en, k.type);
+        EXPECT_EQ(ui_ctx.engn_en, k.type);
 
-        spa::edit_tab = spa::TAB_ENGINES;
+        ui_ctx.edit_tab = spa::TAB_ENGINES;
         choose(140, row(0), k.type);   // engine slot 10
         EXPECT_FLOAT_EQ(veh[0].engn_ISP[10], k.ISP) << "engine, type " << k.type;
 
-        spa::edit_tab = spa::TAB_TANKS;
+        ui_ctx.edit_tab = spa::TAB_TANKS;
         veh[0].fuel_density[4] = 1.0f;
         choose(140, row(4), k.type);
         EXPECT_EQ(veh[0].fuel_type[4], k.type);
         EXPECT_FLOAT_EQ(veh[0].fuel_density[4], k.density) << "tank, type " << k.type;
     }
     // "none" keeps the old values and shows no description.
-    spa::edit_tab = spa::TAB_THRUSTERS;
+    ui_ctx.edit_tab = spa::TAB_THRUSTERS;
     choose(140, row(2), 0);
     EXPECT_EQ(veh[0].engn_type[2], 0);
     EXPECT_FLOAT_EQ(veh[0].engn_ISP[2], 30000.0f);
-    EXPECT_EQ(spa::engn_en, 0);
+    EXPECT_EQ(ui_ctx.engn_en, 0);
 }
 
 // --- directions -----------------------------------------------------------------
@@ -117,13 +114,13 @@ TEST_F(Editor, EachTabKeepsItsEnginesToItsDirections)
     for (const c& k : cases) {
         veh[0].engn_type[k.slot] = 2;
         veh[0].engn_dir[k.slot] = k.dir;
-        spa::edit_tab = k.tab;
+        ui_ctx.edit_tab = k.tab;
         frame();
         EXPECT_EQ(veh[0].engn_dir[k.slot], k.expect) << "tab " << k.tab << " slot " << k.slot;
     }
     // A tab never touches the other tab's slots.
     veh[0].engn_dir[11] = 2;
-    spa::edit_tab = spa::TAB_THRUSTERS;
+    ui_ctx.edit_tab = spa::TAB_THRUSTERS;
     frame();
     EXPECT_EQ(veh[0].engn_dir[11], 2);
 }
@@ -160,14 +157,14 @@ TEST_F(Editor, ValuesTypedInBigUnitsAreStoredTimesAThousand)
     veh[0].engn_dir[10] = 14;
     veh[0].engn_ISP[10] = 455.0f;
     veh[0].engn_thrust[10] = 5.0e6f;
-    spa::edit_tab = spa::TAB_ENGINES;
+    ui_ctx.edit_tab = spa::TAB_ENGINES;
     frame();
     EXPECT_EQ(set.entry_units, 1);
     EXPECT_FLOAT_EQ(veh[0].engn_thrust[10], 5.0e6f);   // showing it in kN changes nothing
     click_frame(cell_x(400, 9), upper(row(0)));          // the last thrust digit: +1 kN
     EXPECT_FLOAT_EQ(veh[0].engn_thrust[10], 5.001e6f);
 
-    spa::edit_tab = spa::TAB_MASS;
+    ui_ctx.edit_tab = spa::TAB_MASS;
     frame();
     click_frame(cell_x(120, 9), upper(465));   // the last empty-mass digit: +1 Mg
     EXPECT_FLOAT_EQ(veh[0].empty_mass_max, 2.000001e9f);
@@ -295,7 +292,7 @@ TEST_F(Editor, ThrustLineWarningAtOnePercentOfTheLength)
 TEST_F(Editor, AFittedWeaponIsReadyToFire)
 {
     veh_struct& v = veh[0];
-    spa::edit_tab = spa::TAB_WEAPONS;
+    ui_ctx.edit_tab = spa::TAB_WEAPONS;
     v.laser_range[3] = 300.0f;   // the player's own range stays
     choose(80, row(2), WPN_LASER);
     choose(80, row(3), WPN_LASER);
@@ -355,7 +352,7 @@ TEST_F(Editor, AResizedTankCarriesItsNewCapacityWithoutVisitingTheMassTab)
     veh[0].fuel_density[0] = 1000.0f;
     veh[0].fuel_len[0] = 2.0f;
     veh[0].fuel_rad[0] = 1.0f;
-    spa::edit_tab = spa::TAB_TANKS;
+    ui_ctx.edit_tab = spa::TAB_TANKS;
     frame();
     const float before = veh[0].fuel_mass_max[0];
     click_frame(cell_x(560, 4), upper(row(0)));   // radius 1 -> 2
@@ -371,12 +368,12 @@ TEST_F(Editor, AddedPartsTakeTheFirstFreeSlotWithFreshValues)
 {
     veh[0].prt_type[0] = 3;
     veh[0].prt_type[2] = 8;
-    spa::edit_tab = spa::TAB_PARTS;
-    spa::view_type = 8;
+    ui_ctx.edit_tab = spa::TAB_PARTS;
+    ui_ctx.view_type = 8;
     frame();
-    EXPECT_EQ(spa::e, 2);   // browsing wings shows the first wing
+    EXPECT_EQ(ui_ctx.e, 2);   // browsing wings shows the first wing
     click_frame(90, WIN_DY - 70);   // ADD A NEW ONE
-    EXPECT_EQ(spa::e, 1);
+    EXPECT_EQ(ui_ctx.e, 1);
     const veh_struct& v = veh[0];
     EXPECT_EQ(v.prt_type[1], 8);
     EXPECT_FLOAT_EQ(v.prt_dxyz[1][0], 1.0f);
@@ -387,7 +384,7 @@ TEST_F(Editor, AddedPartsTakeTheFirstFreeSlotWithFreshValues)
     EXPECT_FLOAT_EQ(v.prt_tr[1], 0.8f);
     EXPECT_EQ(v.prt_descrip[1][0], 0);
     click_frame(90, WIN_DY - 70);
-    EXPECT_EQ(spa::e, 3);
+    EXPECT_EQ(ui_ctx.e, 3);
     EXPECT_EQ(veh[0].prt_type[3], 8);
 
     // The wing's width field: its second digit steps by 10 m.
@@ -400,19 +397,19 @@ TEST_F(Editor, DeletingShowsTheFirstRemainingPartOfTheType)
 {
     for (int p : {2, 5, 7}) veh[0].prt_type[p] = 8;
     veh[0].prt_type[4] = 3;
-    spa::edit_tab = spa::TAB_PARTS;
-    spa::view_type = 8;
-    spa::e = 5;
+    ui_ctx.edit_tab = spa::TAB_PARTS;
+    ui_ctx.view_type = 8;
+    ui_ctx.e = 5;
     frame();
-    EXPECT_EQ(spa::e, 5);
+    EXPECT_EQ(ui_ctx.e, 5);
     click_frame(90, WIN_DY - 140);   // DELETE THIS ONE
     EXPECT_EQ(veh[0].prt_type[5], 0);
-    EXPECT_EQ(spa::e, 2);
+    EXPECT_EQ(ui_ctx.e, 2);
     click_frame(90, WIN_DY - 140);
     click_frame(90, WIN_DY - 140);
     EXPECT_EQ(veh[0].prt_type[2], 0);
     EXPECT_EQ(veh[0].prt_type[7], 0);
-    EXPECT_EQ(spa::e, 499);   // none left
+    EXPECT_EQ(ui_ctx.e, 499);   // none left
     // With no wing shown, deleting again must not touch another type's part
     // that happens to sit where the search stopped.
     veh[0].prt_type[499] = 3;
@@ -438,12 +435,12 @@ TEST_F(Editor, ThePartListShowsTwoNeighboursEachSideAndPicksByClick)
 
     // Wings list their descriptions at x 665; the part two below is picked.
     std::snprintf(veh[0].prt_descrip[12], PART_DESCRIP_LEN, "tail fin");
-    spa::edit_tab = spa::TAB_PARTS;
-    spa::view_type = 8;
-    spa::e = 6;
+    ui_ctx.edit_tab = spa::TAB_PARTS;
+    ui_ctx.view_type = 8;
+    ui_ctx.e = 6;
     frame();
     click_frame(670, WIN_DY - 110 - 40 + 4);
-    EXPECT_EQ(spa::e, 12);
+    EXPECT_EQ(ui_ctx.e, 12);
     EXPECT_EQ(mnw.entry_field, 100 + 12);
     EXPECT_STREQ(g_cs_input, "tail fin");
     EXPECT_EQ(set.entry_field, -1);
@@ -459,23 +456,23 @@ TEST_F(Editor, AFullPartTableRefusesToAddAndSaysSo)
     EXPECT_FALSE(spa::add_part(veh[0], 8, &current));
     EXPECT_EQ(current, 7);
 
-    spa::edit_tab = spa::TAB_PARTS;
-    spa::view_type = 8;
+    ui_ctx.edit_tab = spa::TAB_PARTS;
+    ui_ctx.view_type = 8;
     frame();
     static veh_struct before;
     std::memcpy(&before, &veh[0], sizeof before);
-    const int shown = spa::e;
+    const int shown = ui_ctx.e;
     alert_count() = 0;
     click_frame(90, WIN_DY - 70);   // ADD A NEW ONE
     EXPECT_EQ(std::memcmp(&before, &veh[0], sizeof before), 0) << "the design changed";
-    EXPECT_EQ(spa::e, shown);
+    EXPECT_EQ(ui_ctx.e, shown);
     ASSERT_EQ(alert_count(), 1);
     EXPECT_EQ(last_alert()[0], "This ship has no free part slot.");
 }
 
 TEST_F(Editor, AnyClickMarksTheDesignChanged)
 {
-    spa::edit_tab = spa::TAB_VIEW;
+    ui_ctx.edit_tab = spa::TAB_VIEW;
     frame();
     EXPECT_EQ(set.is_dirty, 0);
     // The click that opens the menu bar (on the way to Save or Quit) is not
@@ -494,7 +491,7 @@ TEST_F(Editor, ClickingPartsEndsEntryAndResetsTheOrbit)
     ren.circ_psi_rad = 2.0f;
     set.entry_field = 5;
     click_frame(62 + 88 * 4, WIN_DY - 38);
-    EXPECT_EQ(spa::edit_tab, spa::TAB_PARTS);
+    EXPECT_EQ(ui_ctx.edit_tab, spa::TAB_PARTS);
     EXPECT_EQ(set.entry_field, -1);
     EXPECT_FLOAT_EQ(ren.circ_the_rad, 0.0f);
     EXPECT_NEAR(ren.circ_psi_rad, -3.14159265f / 2.0f, 1e-6);
@@ -504,7 +501,7 @@ TEST_F(Editor, ClickingPartsEndsEntryAndResetsTheOrbit)
 
 TEST_F(Editor, UndoStepsBackThroughRealChangesOnly)
 {
-    spa::edit_tab = spa::TAB_VIEW;
+    ui_ctx.edit_tab = spa::TAB_VIEW;
     frame();
     click_frame(cell_x(200, 4), upper(665));   // pe_xyz[2] 0 -> 1
     click_frame(900, 300);                     // a click that changes nothing
@@ -532,7 +529,7 @@ TEST_F(Editor, UndoLeavesTheFlightsFuelAndWearAlone)
     veh[0].fuel_type[0] = 2;
     veh[0].fuel_mass_now[0] = 500.0f;
     veh[0].integrity = 9.0f;
-    spa::edit_tab = spa::TAB_VIEW;
+    ui_ctx.edit_tab = spa::TAB_VIEW;
     frame();
     click_frame(cell_x(200, 4), upper(665));   // pe_xyz[2] 0 -> 1
     // The player closes the editor, flies, burns fuel and takes a hit.
@@ -546,7 +543,7 @@ TEST_F(Editor, UndoLeavesTheFlightsFuelAndWearAlone)
 
 TEST_F(Editor, UndoKeepsTheLastFiftyStates)
 {
-    spa::edit_tab = spa::TAB_VIEW;
+    ui_ctx.edit_tab = spa::TAB_VIEW;
     frame();
     for (int i = 0; i < 60; i++) click_frame(cell_x(200, 4), upper(665));
     EXPECT_FLOAT_EQ(veh[0].pe_xyz[2], 60.0f);
@@ -560,8 +557,8 @@ TEST_F(Editor, TypingAfterAClickIsOneStepAndControlZDoesNotUndoWhileTyping)
 {
     veh[0].prt_type[0] = 8;
     std::snprintf(veh[0].prt_descrip[0], PART_DESCRIP_LEN, "wing");
-    spa::edit_tab = spa::TAB_PARTS;
-    spa::view_type = 8;
+    ui_ctx.edit_tab = spa::TAB_PARTS;
+    ui_ctx.view_type = 8;
     frame();
     click_frame(670, WIN_DY - 110 + 4);   // into the description
     ASSERT_EQ(mnw.entry_field, 100);
@@ -593,9 +590,9 @@ TEST_F(Editor, UndoBringsBackADeletedPart)
 {
     for (int p : {0, 1}) veh[0].prt_type[p] = 4;
     veh[0].prt_rad[1] = 7.0f;
-    spa::edit_tab = spa::TAB_PARTS;
-    spa::view_type = 4;
-    spa::e = 1;
+    ui_ctx.edit_tab = spa::TAB_PARTS;
+    ui_ctx.view_type = 4;
+    ui_ctx.e = 1;
     frame();
     click_frame(90, WIN_DY - 140);
     EXPECT_EQ(veh[0].prt_type[1], 0);

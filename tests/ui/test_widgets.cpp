@@ -258,7 +258,7 @@ TEST_F(WidgetTest, PopUpListOpensTheMenuAndTakesTheChoice)
     const int code = (int)(1024 * y + x);
     click_at(x, y + 3);
     EXPECT_EQ(BTN_textlist(x, y, &sel, "16 bit colour-32 bit colour-30 bit colour", "colour depth"), 0);
-    EXPECT_EQ(active_popup_code, code);
+    EXPECT_EQ(ui_ctx.active_popup_code, code);
     // Next frame: the list describes the pop-up menu with item 0 on its line.
     release();
     BTN_textlist(x, y, &sel, "16 bit colour-32 bit colour-30 bit colour", "colour depth");
@@ -274,10 +274,10 @@ TEST_F(WidgetTest, PopUpListOpensTheMenuAndTakesTheChoice)
     EXPECT_EQ(MACIBM_menu_click(1), 1);
     EXPECT_EQ(mnw.menu_up, MENU_NONE);
     EXPECT_EQ(mnw.mouse_clicked, 0); // the click is used up
-    EXPECT_EQ(active_popup_code, 0);
+    EXPECT_EQ(ui_ctx.active_popup_code, 0);
     EXPECT_EQ(BTN_textlist(x, y, &sel, "16 bit colour-32 bit colour-30 bit colour", "colour depth"), 1);
     EXPECT_EQ(sel, 2);
-    EXPECT_EQ(select_popup_code, 0);
+    EXPECT_EQ(ui_ctx.select_popup_code, 0);
     EXPECT_EQ(BTN_textlist(x, y, &sel, "16 bit colour-32 bit colour-30 bit colour", "colour depth"), 0);
 }
 
@@ -293,7 +293,7 @@ TEST_F(WidgetTest, PopUpClosesOnAClickOutside)
     click_at(900, 100);
     EXPECT_EQ(MACIBM_menu_click(1), 0);
     EXPECT_EQ(mnw.menu_up, MENU_NONE);
-    EXPECT_EQ(active_popup_code, 0);
+    EXPECT_EQ(ui_ctx.active_popup_code, 0);
     release();
     BTN_textlist(320, 645, &sel, "a-b", "");
     EXPECT_EQ(mnw.menu_up, MENU_NONE); // it does not come back by itself
@@ -310,7 +310,7 @@ TEST_F(WidgetTest, PopUpClosedByAWindowChangeStaysClosed)
     release();
     BTN_textlist(320, 645, &sel, "a-b", "");
     EXPECT_EQ(mnw.menu_up, MENU_NONE);
-    EXPECT_EQ(active_popup_code, 0);
+    EXPECT_EQ(ui_ctx.active_popup_code, 0);
 }
 
 TEST_F(WidgetTest, PopUpListClampsSelectionAndRefusesBadLists)
@@ -334,7 +334,7 @@ TEST_F(WidgetTest, SliderFollowsTheMouseAndKeepsItsGrab)
     click_at(400, 300); // middle of 300 .. 500
     EXPECT_EQ(BTN_slide_scale(300, 300, 200, 45, 0, 1, &v, 1, "volume", ""), 1);
     EXPECT_NEAR(v, 0.5f, 1e-5);
-    EXPECT_EQ(slider_grabbed, 1);
+    EXPECT_EQ(ui_ctx.slider_grabbed, 1);
     mnw.mouse_clicked = 0;
     mnw.mx = 450, mnw.my = 315; // 15 above: outside the first 10 but inside the grabbed 20
     EXPECT_EQ(BTN_slide_scale(300, 300, 200, 45, 0, 1, &v, 1, "volume", ""), 1);
@@ -346,7 +346,7 @@ TEST_F(WidgetTest, SliderFollowsTheMouseAndKeepsItsGrab)
     EXPECT_NEAR(v, 1.0f, 1e-5);
     release();
     EXPECT_EQ(BTN_slide_scale(300, 300, 200, 45, 0, 1, &v, 1, "volume", ""), 0);
-    EXPECT_EQ(slider_grabbed, 0);
+    EXPECT_EQ(ui_ctx.slider_grabbed, 0);
 }
 
 TEST_F(WidgetTest, GaugeThatCannotChangeIgnoresTheMouse)

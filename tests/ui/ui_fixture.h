@@ -76,8 +76,7 @@ inline void reset_screen()
     mnw.entry_field = -1;
     mnw.help_message[0] = 0;
     mnw.lang = 0;
-    active_popup_code = select_popup_code = popup_menu_select = 0;
-    slider_grabbed = vslider_grabbed = 0;
+    ui_context_reset();
 }
 
 inline void click_at(float x, float y)
