@@ -4,20 +4,6 @@
 
 namespace {
 
-void arm_ship(int s, int torps)
-{
-    make_full_ship(s);
-    veh_struct& v = veh[s];
-    v.wpn_type[0] = WPN_LASER;
-    v.laser_range[0] = 3000;
-    v.wpn_xyz[0][1] = -2;
-    v.wpn_type[1] = WPN_TORP;
-    v.torp_accel_len[1] = 2;
-    v.torp_num = torps;
-    v.targ_Pdeg = v.targ_Qdeg = v.targ_Rdeg = 60;
-    update_ship_specs(s);
-}
-
 // Everything a ship's step writes must stay a number and within its range.
 ::testing::AssertionResult ship_sane(int s)
 {
