@@ -41,7 +41,10 @@ inline void test_alert_fatal(const char* l1, const char*, int) { throw fatal_ale
 
 class SimWorld : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { fresh_world(); }
+    // The world every test starts from; a test that plays the same thing
+    // twice calls it again between the two.
+    void fresh_world()
     {
         MACIBM_set_alert_display(test_alert_display);
         MACIBM_set_alert_fatal(test_alert_fatal);
