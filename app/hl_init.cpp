@@ -247,16 +247,14 @@ void install_hooks()
     joy_key_handler = APPLICATION_handlekey;
 }
 
+// The framework, renderer and device records; the world records were wiped
+// by reset_world just before (APPLICATION_init).
 void zero_records()
 {
-    std::memset(&con, 0, sizeof con);
     std::memset(&mnw, 0, sizeof mnw);
     std::memset(&ren, 0, sizeof ren);
     std::memset(&net, 0, sizeof net);
     std::memset(&atm, 0, sizeof atm);
-    std::memset(&set, 0, sizeof set);
-    std::memset(veh, 0, sizeof veh);
-    std::memset(flt, 0, sizeof flt);
     mnw.top_win = WIN_STARTUP;
     mnw.menu_up = MENU_NONE;
     mnw.entry_field = -1;

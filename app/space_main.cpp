@@ -11,7 +11,6 @@
 #include "core/ren.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -35,11 +34,7 @@ void APPLICATION_editor_defaults()
 void APPLICATION_init()
 {
     // 1. A clean world.
-    std::memset(&set, 0, sizeof set);
-    std::memset(obj, 0, sizeof obj);
-    std::memset(obj_mesh, 0, sizeof obj_mesh);
-    std::memset(blo, 0, sizeof blo);
-    std::memset(&reg, 0, sizeof reg);
+    reset_world();
 
     // 2. Window, OpenGL, language, resolution preferences.
     MACIBM_init();

@@ -1,6 +1,8 @@
 // hl_types.cpp -- storage for the world records
 #include "core/hl_types.h"
 
+#include <cstring>
+
 veh_struct veh[MAX_SHIPS];
 flt_struct flt[MAX_SHIPS];
 obj_struct obj[MAX_OBJS];
@@ -9,6 +11,18 @@ reg_struct reg;
 blo_struct blo[MAX_BLASTS];
 set_struct set;
 con_struct con;
+
+void reset_world()
+{
+    std::memset(veh, 0, sizeof veh);
+    std::memset(flt, 0, sizeof flt);
+    std::memset(obj, 0, sizeof obj);
+    std::memset(obj_mesh, 0, sizeof obj_mesh);
+    std::memset(&reg, 0, sizeof reg);
+    std::memset(blo, 0, sizeof blo);
+    std::memset(&set, 0, sizeof set);
+    std::memset(&con, 0, sizeof con);
+}
 
 const float blast_dur[6] = {0.0f, 1.0f, 1.0f, 1.0f, 5.0f, 1.0f};
 const float blast_rad[6] = {0.0f, 2000.0f, 1000.0f, 250.0f, 200.0f, 1000.0f};

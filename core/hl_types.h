@@ -6,14 +6,15 @@
 // preferences file carries one set_struct byte for byte, so their field
 // order and widths are checked at compile time below.
 //
-// Lifetimes:
+// Lifetimes (every record below starts zeroed by reset_world at start-up):
 //   veh   one design per ship slot; replaced by a ship-file load, edited in
 //         place by the ship editor (slot 0). Never wiped during play.
 //   flt   per-ship flight state; re-initialised by init_trajectories.
-//   obj   region objects; wiped by every region build.
-//   reg   the region; wiped by every region build.
+//   obj   region objects, obj_mesh their meshes; every region build empties
+//         the table.
+//   reg   the region; every region build starts it again.
 //   blo   explosions ring buffer; freed by init_trajectories.
-//   set   settings; cleared at start-up, then read from the preferences.
+//   set   settings; read from the preferences after the start-up wipe.
 //   con   constants; filled once by the framework start-up.
 #pragma once
 
@@ -474,3 +475,12 @@ extern reg_struct reg;
 extern blo_struct blo[MAX_BLASTS];
 extern set_struct set;
 extern con_struct con;
+
+// Zeroes every world record above: veh, flt, obj, obj_mesh, reg, blo, set
+// and con. The game calls it once, first thing at start-up, before any
+// default or preference is written; a new engagement (init_trajectories) and
+// a region build reset only their own parts and never call it. Test fixtures
+// call it for the same clean world the game starts from. The framework,
+// renderer and device records (mnw, ren, net, atm) are not world records:
+// the framework start-up clears those itself.
+void reset_world();

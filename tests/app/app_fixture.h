@@ -6,10 +6,10 @@
 #include "core/hl_mnw.h"
 #include "core/ren.h"
 #include "app/space_main.h"
+#include "tests/fixtures/clean_world.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,17 +28,7 @@ class World : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(veh, 0, sizeof veh);
-        std::memset(flt, 0, sizeof flt);
-        std::memset(static_cast<void*>(&reg), 0, sizeof reg);
-        // The object table is large; the driver and HUD read only these fields.
-        for (obj_struct& o : obj) {
-            o.type = OBJ_EMPTY;
-            o.xyz[0] = o.xyz[1] = o.xyz[2] = 0.0f;
-        }
-        std::memset(&set, 0, sizeof set);
-        std::memset(static_cast<void*>(&ren), 0, sizeof ren);
-        std::memset(static_cast<void*>(&mnw), 0, sizeof mnw);
+        clean_world();
         set.num_ships = 2;
         APPLICATION_editor_defaults();   // the editor as a fresh game has it
         ren.view_menu_TYPE = -1;

@@ -10,6 +10,7 @@
 #include "sim/trajectory.h"
 
 #include "core/hl_alert.h"
+#include "tests/fixtures/clean_world.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,7 @@ namespace {
 
 void clean_records()
 {
-    std::memset(static_cast<void*>(&mnw), 0, sizeof mnw);
-    std::memset(flt, 0, sizeof flt);
-    std::memset(&set, 0, sizeof set);
-    std::memset(&net, 0, sizeof net);
+    clean_world();
     mnw.menu_up = MENU_NONE;
     mnw.entry_field = -1;
     mnw.prd_FM = 0.1f;

@@ -8,6 +8,7 @@
 #include "platform/plat_sound.h"
 #include "platform/plat_speech.h"
 #include "core/ren.h"
+#include "tests/fixtures/clean_world.h"
 #include "tests/test_files.h"
 
 #include <gtest/gtest.h>
@@ -106,10 +107,7 @@ class SoundWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&mnw, 0, sizeof mnw);
-        std::memset(&ren, 0, sizeof ren);
-        std::memset(veh, 0, sizeof veh);
-        std::memset(flt, 0, sizeof flt);
+        clean_world();
         MACIBM_set_alert_display(record_alert);
         MACIBM_set_alert_fatal(throw_fatal);
         alert_type = 0;

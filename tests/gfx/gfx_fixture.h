@@ -8,6 +8,7 @@
 #include "core/ren.h"
 #include "platform/plat.h"
 #include "render/hl_palette.h"
+#include "tests/fixtures/gl_window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -50,28 +51,14 @@ inline void throw_fatal(const char*, const char*, int)
 // Sets up a 1024 x 768 window whose logical screen maps one to one onto
 // pixels, the palette entries the drawing layer relies on, an identity
 // display gamma and a scratch folder as the program folder.
-class GfxTest : public ::testing::Test {
+class GfxTest : public GLWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(PLAT_init()) << PLAT_last_error();
-        ASSERT_TRUE(PLAT_create_window("gfx tests", 1024, 768, 32, 24)) << PLAT_last_error();
-    }
-
     void SetUp() override
     {
+        GLWindowTest::SetUp();
         MACIBM_set_alert_display(record_display);
         MACIBM_set_alert_fatal(throw_fatal);
         alerts_shown() = 0;
-        mnw.top_win = 0;
-        mnw.x_res_now = 1024;
-        mnw.y_res_now = 768;
-        mnw.xy_scale = 1;
-        mnw.x_off = mnw.y_off = 0;
-        mnw.x1_pix = 0, mnw.x2_pix = 1024, mnw.y1_pix = 0, mnw.y2_pix = 768;
-        mnw.win_x = mnw.win_y = 0;
-        ren.num_tex_units = 4;
-        ren.current_alpha = 1;
         for (int i = 0; i < 256; i++) win_gamma[i] = (unsigned char)i;
         for (int i = 0; i < COL_COUNT; i++) OGL_assigncolor(i, 0.5f, 0.5f, 0.5f);
         OGL_assigncolor(0, 1, 1, 1);
@@ -84,15 +71,6 @@ protected:
         dir = std::string(tmpl) + "/";
         std::snprintf(app_path, sizeof app_path, "%s", dir.c_str());
         bmp_path[0] = 0;
-
-        glDisable(GL_CULL_FACE);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0);
-        glDisable(GL_ALPHA_TEST);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
         clear();
     }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "core/hl_types.h"
 #include "core/hl_util.h"
@@ -15,6 +14,7 @@
 #include "platform/plat.h"
 #include "render/world.h"
 #include "sim/sim_random.h"
+#include "tests/fixtures/clean_world.h"
 
 inline void set_ship_angles(int s, float psi, float the, float phi)
 {
@@ -34,11 +34,7 @@ class RenderWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&mnw, 0, sizeof mnw);
-        std::memset(&ren, 0, sizeof ren);
-        std::memset(veh, 0, sizeof veh);
-        std::memset(flt, 0, sizeof flt);
-        std::memset(&set, 0, sizeof set);
+        clean_world();
         fill_lookup_tables();
         init_randrat();
         mnw.prd_FM = 1.0f / 60.0f;

@@ -2,21 +2,10 @@
 // target course, for several simulated minutes.
 #include "sim_fixture.h"
 
-namespace {
+#include <cstdint>
+#include <cstring>
 
-void arm_ship(int s, int torps)
-{
-    make_full_ship(s);
-    veh_struct& v = veh[s];
-    v.wpn_type[0] = WPN_LASER;
-    v.laser_range[0] = 3000;
-    v.wpn_xyz[0][1] = -2;
-    v.wpn_type[1] = WPN_TORP;
-    v.torp_accel_len[1] = 2;
-    v.torp_num = torps;
-    v.targ_Pdeg = v.targ_Qdeg = v.targ_Rdeg = 60;
-    update_ship_specs(s);
-}
+namespace {
 
 // Everything a ship's step writes must stay a number and within its range.
 ::testing::AssertionResult ship_sane(int s)
@@ -119,6 +108,26 @@ void run_frames(int frames)
     }
 }
 
+// FNV-1a over the bytes of the simulation state: every design and flight
+// state, the objects in use, the explosions and the clock. The records have
+// no padding, and every byte of them is written from a zeroed start.
+uint64_t state_hash()
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(veh, sizeof veh);
+    mix(flt, sizeof flt);
+    mix(&reg.num_objs, sizeof reg.num_objs);
+    for (int g = 0; g < reg.num_objs; g++)
+        if (obj[g].type != OBJ_EMPTY) mix(&obj[g], sizeof obj[g]);
+    mix(blo, sizeof blo);
+    mix(&mnw.totl_time, sizeof mnw.totl_time);
+    return h;
+}
+
 } // namespace
 
 TEST_F(SimWorld, WholeEngagementStaysSaneAndEnemiesAttack)
@@ -190,8 +199,7 @@ TEST_F(SimWorld, SameSeedSameEngagement)
     std::vector<blo_struct> first_blo(blo, blo + MAX_BLASTS);
     const float t = mnw.totl_time;
 
-    std::memset(&mnw.miss_time, 0, sizeof(float) * 3);
-    std::memset(flt, 0, sizeof flt);
+    fresh_world();
     setup_engagement(99);
     run_frames(60 * 45);
     EXPECT_EQ(mnw.totl_time, t);
@@ -204,4 +212,12 @@ TEST_F(SimWorld, SameSeedSameEngagement)
         ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << g;
     }
     EXPECT_EQ(std::memcmp(first_blo.data(), blo, sizeof blo), 0);
+
+    // The same end state as when this constant was stored: a change that
+    // stays deterministic but moves the result shows here. When a change
+    // means to move it (a rule of the flight, the weapons or the region
+    // recipes), say in its commit why the engagement now ends otherwise, and
+    // store the new value this prints.
+    constexpr uint64_t STORED_END_STATE = 0x2787a8677f4743deull;
+    EXPECT_EQ(state_hash(), STORED_END_STATE) << std::hex << "end state hash 0x" << state_hash();
 }

@@ -7,6 +7,7 @@
 #include "app/hl_event.h"
 #include "sim/trajectory.h"
 #include "ui/win_spa.h"
+#include "tests/fixtures/clean_world.h"
 
 #include <cmath>
 #include <vector>
@@ -25,9 +26,8 @@ class Editor : public WidgetTest {
 protected:
     void SetUp() override
     {
+        clean_world();
         WidgetTest::SetUp();
-        std::memset(veh, 0, sizeof veh);
-        std::memset(&set, 0, sizeof set);
         set.entry_field = 0;
         set.edit_xyz[2] = 100.0f;
         con.g = 9.80665f;

@@ -9,6 +9,7 @@
 #include "render/hl_graph.h"
 #include "core/ren.h"
 #include "ui/hl_btn.h"
+#include "tests/fixtures/gl_window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -62,14 +63,8 @@ inline void capture_alerts()
 // mouse far away and nothing pressed.
 inline void reset_screen()
 {
-    mnw.top_win = 0;
+    screen_one_to_one();
     mnw.menu_up = MENU_NONE;
-    mnw.x_res_now = 1024;
-    mnw.y_res_now = 768;
-    mnw.xy_scale = 1;
-    mnw.x_off = mnw.y_off = 0;
-    mnw.x1_pix = 0, mnw.x2_pix = 1024, mnw.y1_pix = 0, mnw.y2_pix = 768;
-    mnw.win_x = mnw.win_y = 0;
     mnw.win_dx = 1024, mnw.win_dy = 768;
     mnw.mx = mnw.my = -1000;
     mnw.mouse_clicked = mnw.now_dragging = 0;
@@ -93,24 +88,13 @@ inline void release()
 }
 
 // Widgets draw as they test the mouse, so they get a real GL window.
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public GLWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE(PLAT_init()) << PLAT_last_error();
-        ASSERT_TRUE(PLAT_create_window("interface tests", 1024, 768, 32, 24)) << PLAT_last_error();
-    }
     void SetUp() override
     {
+        GLWindowTest::SetUp();
         capture_alerts();
         reset_screen();
-        ren.num_tex_units = 4;
-        ren.current_alpha = 1;
-        OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
-        // The fixed state start-up sets on the game's context.
-        glDisable(GL_CULL_FACE);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glAlphaFunc(GL_GREATER, 0);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "sim/trajectory.h"
+#include "tests/fixtures/test_ship.h"
 
 #include <chrono>
 #include <cmath>
@@ -27,42 +28,12 @@ double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void armed_ship(int s)
-{
-    veh_struct& v = veh[s];
-    std::memset(&v, 0, sizeof v);
-    v.prt_type[0] = 3;
-    v.prt_dxyz[0][0] = 2, v.prt_dxyz[0][1] = 2, v.prt_dxyz[0][2] = 10;
-    v.fuel_type[0] = 2, v.fuel_rad[0] = 1, v.fuel_mass_max[0] = 500;
-    v.empty_mass_max = 1000;
-    v.targ_Pdeg = v.targ_Qdeg = v.targ_Rdeg = 60;
-    v.P_con = v.Q_con = v.R_con = 0.1f;
-    v.targ_vx = v.targ_vy = v.targ_vz = 10;
-    v.vx_con = v.vy_con = v.vz_con = 0.5f;
-    v.minv_vx = v.minv_vy = v.minv_vz = 50;
-    v.targ_vzME = 300, v.vz_conME = 0.1f, v.eng_PQR_rat = 1;
-    for (int e = 0; e < 8; e++) {
-        v.engn_type[e] = 7;
-        v.engn_dir[e] = e;
-        v.engn_thrust[e] = 200;
-        v.engn_ISP[e] = 3000;
-        v.engn_xyz[e][0] = (e & 1) ? 2 : -2;
-        v.engn_xyz[e][1] = (e & 2) ? 2 : -2;
-        v.engn_xyz[e][2] = (e & 4) ? 10 : -10;
-    }
-    v.engn_type[10] = 2, v.engn_dir[10] = 14, v.engn_thrust[10] = 20000, v.engn_ISP[10] = 450;
-    v.wpn_type[0] = 1, v.laser_range[0] = 3000;
-    v.wpn_type[1] = 2, v.torp_accel_len[1] = 2;
-    v.torp_num = 99;
-    update_ship_specs(s);
-}
-
 void bench_flight()
 {
     set.num_ships = MAX_SHIPS;
     set.ship_scatter = 5000;
     set.rat_number = set.rat_size = set.rat_detail = 1;
-    for (int s = 0; s < MAX_SHIPS; s++) armed_ship(s);
+    for (int s = 0; s < MAX_SHIPS; s++) arm_ship(s, MAX_TORPS);
     sim_srand(1);
     rand_space_region(REG_TARGET_COURSE);
     init_trajectories();
