@@ -60,8 +60,8 @@ protected:
 
     void SetUp() override
     {
-        MACIBM_set_alert_display(record_display);
-        MACIBM_set_alert_fatal(throw_fatal);
+        hooks.alert_display = record_display;
+        hooks.alert_fatal = throw_fatal;
         alerts_shown() = 0;
         mnw.top_win = 0;
         mnw.x_res_now = 1024;
