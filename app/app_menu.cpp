@@ -100,9 +100,6 @@ void APPLICATION_start_reset()
     APPLICATION_handlemenu(VIEW_FORWARD);
 }
 
-// Every engagement restart ends by handing the view back to the cockpit.
-[[maybe_unused]] static const bool start_reset_hooked = (g_on_start_reset = APPLICATION_start_reset, true);
-
 bool valid_slot(int s, int e)
 {
     if (s < 0 || s >= MAX_SHIPS) return false;

@@ -16,14 +16,13 @@
 #include "devices/net.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
+#include "render/hl_glinfo.h"
 #include "render/hl_graph.h"
 #include "core/ren.h"
 #include "render/world.h"
 #include "ui/hl_btn.h"
 #include "ui/hl_windows.h"
 #include "render/hl_palette.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 #include <cstring>
@@ -59,10 +58,8 @@ bool check_new_size = false;
 void report_new_size()
 {
     check_new_size = false;
-    int errors = 0;
-    GLenum first = GL_NO_ERROR;
-    for (GLenum e = glGetError(); e != GL_NO_ERROR && errors < 100; e = glGetError(), errors++)
-        if (first == GL_NO_ERROR) first = e;
+    unsigned int first = 0;
+    const int errors = OGL_take_errors(&first, 100);
     if (!xer.is_open()) return;
     xer << "Frame drawn at " << mnw.x_res_now << "x" << mnw.y_res_now;
     if (errors) xer << " with " << errors << " OpenGL error(s), the first " << std::hex << "0x" << first << std::dec;

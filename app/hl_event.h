@@ -11,7 +11,10 @@
 
 #include <iosfwd>
 
-// --- start-up (hl_init.cpp) --------------------------------------------------
+// --- start-up (hl_hooks.cpp, hl_init.cpp) -------------------------------------
+// Fills the whole record of upward hooks (core/hl_hooks.h); main calls it
+// before anything else.
+void MACIBM_install_hooks();
 void MACIBM_init();
 // After the general preferences are read: puts the saved device settings to
 // work (the network slots open the socket), so none waits for its window.

@@ -8,11 +8,9 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
-#include "devices/dev_status.h"
 #include "devices/movie.h"
 #include "devices/sound.h"
 #include "devices/speech.h"
-#include "ui/hl_alert_window.h"
 #include "ui/hl_menus.h"
 #include "core/hl_mnw.h"
 #include "ui/hl_screens.h"
@@ -21,8 +19,6 @@
 #include "core/io_prf.h"
 #include "core/io_utils.h"
 #include "devices/net.h"
-#include "devices/dataout.h"
-#include "render/world.h"
 #include "devices/joy.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
@@ -30,27 +26,13 @@
 #include "core/ren.h"
 #include "sim/sim_random.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 
-#ifndef GL_MAX_TEXTURE_UNITS_ARB
-#define GL_MAX_TEXTURE_UNITS_ARB 0x84E2
-#endif
-#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
-#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
-#endif
-
-// Extension entry points; null where the driver lacks them (users test
-// add_env_avail first).
-
 namespace {
-
-gl_caps g_caps;
 
 void host_path(const char* colon_path, const char* name, char* out, int dim)
 {
@@ -95,76 +77,6 @@ void truncate_resolution_prefs()
     host_path(prf_res_path, "", path, sizeof path);
     if (access(path, F_OK) != 0) return;
     if (FILE* f = std::fopen(path, "w")) std::fclose(f);
-}
-
-void copy_gl_string(char* dst, int dim, GLenum which)
-{
-    const char* s = (const char*)glGetString(which);
-    std::snprintf(dst, dim, "%s", s ? s : "");
-}
-
-void detect_opengl()
-{
-    std::memset(&g_caps, 0, sizeof g_caps);
-    copy_gl_string(g_caps.vendor, sizeof g_caps.vendor, GL_VENDOR);
-    copy_gl_string(g_caps.renderer, sizeof g_caps.renderer, GL_RENDERER);
-    copy_gl_string(g_caps.version, sizeof g_caps.version, GL_VERSION);
-    const char* ext = (const char*)glGetString(GL_EXTENSIONS);
-    std::snprintf(g_caps.extensions, sizeof g_caps.extensions, "%s", ext ? ext : "");
-    MACIBM_detect_gl_caps(&g_caps, ext);
-    MACIBM_apply_gl_caps(g_caps);
-
-    GLint units = 0, max_tex = 0;
-    GLfloat iso = 0.0f;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-    if (glGetError() != GL_NO_ERROR) units = 0;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &iso);
-    if (glGetError() != GL_NO_ERROR) iso = 0.0f;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_tex);
-    g_caps.num_tex_units = units;
-    g_caps.max_iso = iso;
-    g_caps.max_tex_size = max_tex;
-    ren.num_tex_units = units;
-    ren.max_iso = iso;
-    ren.max_tex_size = max_tex;
-
-    if (xer.is_open()) MACIBM_write_gl_report(g_caps, xer);
-
-    if (MACIBM_is_generic_renderer(g_caps.renderer))
-        __MACIBM_alert(-1, "I can not find a 3-D accelerator card that can handle OpenGL that has correctly installed drivers.",
-                       "I will still let you run the simulator, but the frame rate will NOT allow for a good simulation.",
-                       "Install a 3-D accelerator card with OpenGL drivers from its maker for smooth flight.",
-                       "Error.out beside the game names the OpenGL renderer that was found.", 16, "INIT",
-                       __LINE__);
-
-    // Fixed state for the whole run.
-    const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};   // the scene's base ambient, before the sun
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_LEQUAL);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glHint(GL_FOG_HINT, GL_FASTEST);
-    glFrontFace(GL_CW);
-    // Back faces are the ones culled; the 3-D scene switches culling on for
-    // itself, so the flat 2-D layer and the start-up screen never lose a quad
-    // to its winding.
-    glCullFace(GL_BACK);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DITHER);
-    glDisable(GL_COLOR_LOGIC_OP);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_NORMALIZE);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-
-    glMultiTexCoord2fARB_ptr = (PFN_MultiTexCoord2f)PLAT_gl_proc("glMultiTexCoord2fARB");
-    glMultiTexCoord2fvARB_ptr = (PFN_MultiTexCoord2fv)PLAT_gl_proc("glMultiTexCoord2fvARB");
-    glActiveTextureARB_ptr = (PFN_ActiveTexture)PLAT_gl_proc("glActiveTextureARB");
 }
 
 // Window colours 30..42 are swatches down column 319 of the interface image.
@@ -235,18 +147,6 @@ void MACIBM_showinit(const char* text)
 
 namespace {
 
-// The layers below the driver reach it, and the devices, through hooks.
-void install_hooks()
-{
-    // The windows below the driver wait on it and hand it their menu commands.
-    ui_host.run_frame = MACIBM_event_proc;
-    ui_host.finish = MACIBM_finishup;
-    world_devices = {DATAOUT_per_frame, DATAOUT_draw_screen, SOUND_load_world_sounds, SOUND_start_stop,
-                     SOUND_maintain};
-    menu_command_handler = APPLICATION_handlemenu;
-    joy_key_handler = APPLICATION_handlekey;
-}
-
 // The framework, renderer and device records; the world records were wiped
 // by reset_world just before (APPLICATION_init).
 void zero_records()
@@ -302,7 +202,6 @@ bool install_is_whole()
 // slots (MACIBM_start_saved_devices).
 void start_devices()
 {
-    DEV_set_showinit(MACIBM_showinit);
     MACIBM_showinit("Will init sound.");
     mnw.sound_avail = SOUND_init();
     MACIBM_showinit("Will init speech.");
@@ -315,9 +214,8 @@ void start_devices()
 
 void MACIBM_init()
 {
-    // The desktop connection and the message box for alerts before GL.
-    MACIBM_install_alert_window();
-    install_hooks();
+    // The desktop connection; until GL is up, alerts show in the system's
+    // message box.
     PLAT_set_app_name(GAME_WINDOW_NAME);
     const bool desktop_ok = PLAT_init();
 
@@ -355,7 +253,8 @@ void MACIBM_init()
     if (!start_graphics() || !install_is_whole()) return;
 
     // What the card offers, the fixed state, the interface image and its colours.
-    detect_opengl();
+    OGL_detect_driver();
+    OGL_set_fixed_state();
     if (OGL_texbmp(TEX_LOAD_UPLOAD, TEX_INTERFACE, TEX_KEYED, "interface.png")) take_window_colours();
 
     // The start-up screen; alerts now use the game's own window.

@@ -5,6 +5,8 @@
 
 int main()
 {
+    // The layers' ways up come first: even the earliest alert needs its window.
+    MACIBM_install_hooks();
     APPLICATION_init();
     while (!g_done) MACIBM_event_proc();
     MACIBM_finishup(1);

@@ -2,9 +2,12 @@
 //
 // __MACIBM_alert logs the message, then hands it to whoever can show it: the
 // modal alert window once the interface is up, the system message box before
-// that. Tests replace both the display and the fatal ending so that an alert
-// can be observed without ending the test process.
+// that. Tests replace both the display and the fatal ending (hooks.alert_display,
+// hooks.alert_fatal) so that an alert can be observed without ending the test
+// process.
 #pragma once
+
+#include "core/hl_hooks.h"
 
 #include <fstream>
 #include <string>
@@ -25,17 +28,8 @@ enum {
 void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,
                     const char* C_string4, int type, const char* file, int line);
 
-// Shows an alert (steps after logging). Installed by the interface layer.
-typedef void (*alert_display_fn)(int close_to, const char* l1, const char* l2, const char* l3, const char* l4,
-                                 int type);
-// Ends the program after a fatal alert has been shown. The default shuts the
-// devices down without writing preferences and aborts.
-typedef void (*alert_fatal_fn)(const char* l1, const char* file, int line);
-
-void MACIBM_set_alert_display(alert_display_fn fn);
-void MACIBM_set_alert_fatal(alert_fatal_fn fn);
-alert_display_fn MACIBM_get_alert_display();
-alert_fatal_fn MACIBM_get_alert_fatal();
+// Where the message is shown, and how a fatal one ends the game, are the
+// hooks alert_display and alert_fatal (core/hl_hooks.h).
 
 // The about box's own lines, replacing lines 1 to 3 of a type-15 alert.
 extern const char* about_lines[3];

@@ -37,9 +37,6 @@ void MACIBM_set_about_readme(const char* folder)
 
 namespace {
 
-alert_display_fn g_display = nullptr;
-alert_fatal_fn g_fatal = nullptr;
-
 void copy_line(char* dst, const char* src)
 {
     if (!src) src = "";
@@ -84,11 +81,6 @@ bool make_folders(const std::string& dir)
 }
 
 } // namespace
-
-void MACIBM_set_alert_display(alert_display_fn fn) { g_display = fn; }
-void MACIBM_set_alert_fatal(alert_fatal_fn fn) { g_fatal = fn; }
-alert_display_fn MACIBM_get_alert_display() { return g_display; }
-alert_fatal_fn MACIBM_get_alert_fatal() { return g_fatal; }
 
 void MACIBM_open_logs()
 {
@@ -152,7 +144,7 @@ void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, 
     log.flush();
     if (shown_elsewhere) return;
 
-    (g_display ? g_display : default_display)(close_to, l1, l2, l3, l4, type);
+    (hooks.alert_display ? hooks.alert_display : default_display)(close_to, l1, l2, l3, l4, type);
 
-    if (type == ALERT_FATAL) (g_fatal ? g_fatal : default_fatal)(l1, file, line);
+    if (type == ALERT_FATAL) (hooks.alert_fatal ? hooks.alert_fatal : default_fatal)(l1, file, line);
 }

@@ -1,6 +1,7 @@
 // joy.cpp -- joystick reading: raw slot packing, calibration, curve, buttons, fire control, mouse and keypad flying
 #include "devices/joy.h"
 #include "core/hl_alert.h"
+#include "core/hl_hooks.h"
 #include "core/hl_keys.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
@@ -234,7 +235,6 @@ void JOY_init()
     g_platform_up = PLAT_joy_init();
     if (g_platform_up) PLAT_joy_virtual_from_env();
     log_virtual_problem();
-    g_sim_joy_get = JOY_get;
 }
 
 void JOY_close()
@@ -242,7 +242,6 @@ void JOY_close()
     if (g_platform_up) PLAT_joy_close();
     g_platform_up = false;
     std::memset(g_state, 0, sizeof g_state);
-    if (g_sim_joy_get == JOY_get) g_sim_joy_get = nullptr;
 }
 
 joy_device_info JOY_device_info(int device)
@@ -379,13 +378,11 @@ float JOY_curve(float input, int axis)
 
 // --- [SECTION] button functions -----------------------------------------------------------
 
-void (*joy_key_handler)(int use_code, int key) = nullptr;
-
 namespace {
 // A button that stands for a key goes to the game's key handler as a joystick key.
 void joy_button_key(int key)
 {
-    if (joy_key_handler) joy_key_handler(KEY_JOYBUTTON, key);
+    if (hooks.joy_key) hooks.joy_key(KEY_JOYBUTTON, key);
 }
 } // namespace
 

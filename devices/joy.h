@@ -71,9 +71,8 @@ float JOY_curve(float input, int axis);
 // (reversed when the slot is reversed).
 float JOY_slot_ratio(int slot, float raw);
 
-// Where buttons that stand for keys send them (the driver installs its key
-// handler at start-up; null drops them).
-extern void (*joy_key_handler)(int use_code, int key);
+// Buttons that stand for keys go to hooks.joy_key (core/hl_hooks.h), the
+// driver's key handler; null drops them.
 void JOY_press_one(int use);
 void JOY_release_one(int use);
 void JOY_press_always(int use);

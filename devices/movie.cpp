@@ -6,12 +6,10 @@
 #include "core/hl_mnw.h"
 #include "core/io_utils.h"
 #include "platform/plat_movie.h"
+#include "render/frame_grab.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
 #include "render/hl_palette.h"
-#include "core/ren.h"
-
-#include <GL/gl.h>
 
 #include <chrono>
 #include <cerrno>
@@ -25,8 +23,6 @@
 namespace {
 
 const char* const MODULE = "HL_MOVIE";
-// The capture texture: the lower left of the screen, up to its full size.
-constexpr int CAPTURE_SIZE = 1024;
 // The recording sign: its plate's height, the dot's size, the padding, and
 // its distance from the right edge and from the top of the logical screen
 // (clear of the menu bar).
@@ -55,81 +51,6 @@ void make_folder_of(const char* host_file)
 bool frame_copied = false;
 int frame_units = 0;
 float take_started = 0.0f;
-
-// Side of the capture texture. It holds the whole screen: a screen that
-// outgrows it (a larger desktop, a resized window) gets a larger one, a
-// power of two as GL 1.1 asks, before the next copy.
-int capture_size = CAPTURE_SIZE;
-
-void fit_capture_texture()
-{
-    int need = CAPTURE_SIZE;
-    while ((need < mnw.x_res_now || need < mnw.y_res_now) && (ren.max_tex_size <= 0 || need * 2 <= ren.max_tex_size))
-        need *= 2;
-    if (need == capture_size) return;
-    capture_size = need;
-    OGL_bind(TEX_MOVIE, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, need, need, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    ren.tex_dx_tot[TEX_MOVIE] = ren.tex_dy_tot[TEX_MOVIE] = (float)need;
-    ren.tex_dx_vis[TEX_MOVIE] = ren.tex_dy_vis[TEX_MOVIE] = (float)need;
-}
-
-int capture_w() { return mnw.x_res_now < capture_size ? mnw.x_res_now : capture_size; }
-int capture_h() { return mnw.y_res_now < capture_size ? mnw.y_res_now : capture_size; }
-
-// The frame as drawn so far into the capture texture. The window's front
-// buffer reads back black under X servers without a real one, so the copy
-// is always taken from the back buffer.
-void copy_screen()
-{
-    glReadBuffer(GL_BACK);
-    OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
-    fit_capture_texture();
-    OGL_bind(TEX_MOVIE, 0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, capture_w(), capture_h());
-}
-
-// Scales the copied frame to the movie size on the card and reads it back
-// into the scratch image (RGBA, bottom row first).
-void grab_scaled_frame()
-{
-    const int cw = capture_w(), ch = capture_h();
-    const int dx = mnw.movie_dx, dy = mnw.movie_dy;
-    OGL_setstate(OGL_FOG_OFF, 1, OGL_LIT_OFF, OGL_AL_NONE, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
-    OGL_bind(TEX_MOVIE, 0);
-
-    // The back buffer is scratch until the next frame is drawn over it.
-    glViewport(0, 0, mnw.x_res_now, mnw.y_res_now);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, mnw.x_res_now, 0.0, mnw.y_res_now, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_CULL_FACE);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    const float s = (float)cw / (float)capture_size, t = (float)ch / (float)capture_size;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(0.0f, 0.0f);
-    glTexCoord2f(0.0f, t);
-    glVertex2f(0.0f, (float)dy);
-    glTexCoord2f(s, t);
-    glVertex2f((float)dx, (float)dy);
-    glTexCoord2f(s, 0.0f);
-    glVertex2f((float)dx, 0.0f);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, dx, dy, GL_RGBA, GL_UNSIGNED_BYTE, scratch_array);
-    // Leave the 2-D layer's view as the next frame expects to find it.
-    OGL_viewport(2, 0, 0, 1, 1, mnw.x1_pix, mnw.y1_pix, mnw.x2_pix, mnw.y2_pix, -1, 1, 1);
-}
 
 } // namespace
 
@@ -226,11 +147,7 @@ void MOV_init()
 {
     mnw.has_QT_movie = PLAT_movie_available() ? 1 : 0;
     if (!mnw.has_QT_movie) return;
-    std::memset(scratch_array, 0, (size_t)CAPTURE_SIZE * CAPTURE_SIZE * 4);
-    ren.tex_dx_tot[TEX_MOVIE] = ren.tex_dy_tot[TEX_MOVIE] = (float)CAPTURE_SIZE;
-    ren.tex_dx_vis[TEX_MOVIE] = ren.tex_dy_vis[TEX_MOVIE] = (float)CAPTURE_SIZE;
-    OGL_load_tex("movie frame", TEX_MOVIE, 0, TEX_RGB, GL_RGBA, scratch_array);
-    capture_size = CAPTURE_SIZE;
+    OGL_grab_init();
 }
 
 void MOV_toggle()
@@ -278,7 +195,7 @@ void MOV_capture_frame()
     int units = 0;
     if (!MOV_sample_due(mnw.REAL_time, last_sample_time, mnw.movie_framerate, &units)) return;
     last_sample_time = mnw.REAL_time;
-    copy_screen();
+    OGL_grab_copy();
     frame_copied = true;
     frame_units = units;
 }
@@ -294,7 +211,7 @@ void MOV_addframe()
     if (!frame_copied) MOV_capture_frame();
     if (!frame_copied) return;
     frame_copied = false;
-    grab_scaled_frame();
+    OGL_grab_scaled(mnw.movie_dx, mnw.movie_dy, scratch_array);
     int step = 0, err = 0;
     if (!PLAT_movie_add(movie, scratch_array, frame_units, &step, &err))
         end_failed_take(step == PLAT_MOVIE_SAMPLE ? "Recording stopped" : "A frame could not be compressed, recording stopped",

@@ -34,11 +34,8 @@ void init_star_field();
 
 // Puts every ship back at the start of an engagement.
 void init_trajectories();
-
-// Called at the end of init_trajectories so the interface can refresh the data
-// output parameters and reset the view (command 900). Null until set.
-typedef void (*start_reset_fn)();
-extern start_reset_fn g_on_start_reset;
+// It ends with hooks.start_reset_done (core/hl_hooks.h), so that the driver
+// can refresh the data output parameters and hand the view back to the cockpit.
 
 // FIELD placement looks up neighbours in a spatial grid; switching it off
 // falls back to testing every earlier object (same results, slower).

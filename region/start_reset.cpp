@@ -4,13 +4,12 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "core/hl_hooks.h"
 #include "sim/fight.h"
 #include "sim/trajectory.h"
 
 #include <algorithm>
 #include <cmath>
-
-start_reset_fn g_on_start_reset = nullptr;
 
 void init_star_field()
 {
@@ -79,5 +78,5 @@ void init_trajectories()
     target_nearest_enemy_at_start();
     mnw.miss_time = 0.0f;
     mnw.first_miss_cycle = 1;
-    if (g_on_start_reset) g_on_start_reset();
+    if (hooks.start_reset_done) hooks.start_reset_done();
 }

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+static_assert(TEX_PIXELS_RGBA == GL_RGBA, "the pixel layout is named after GL_RGBA");
+
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
 #endif

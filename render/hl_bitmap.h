@@ -61,6 +61,10 @@ bool check_filter_type(int v, const char* path);
 bool check_bytes(int v, const char* path);
 bool check_rgb_type(int v, const char* path);
 
+// Four bytes a pixel, red first: GL_RGBA's number, for the loads made from
+// folders that include no GL header.
+constexpr int TEX_PIXELS_RGBA = 0x1908;
+
 // Pixel format (GL_RGB, GL_RGBA or GL_ALPHA) and bytes per pixel of a load.
 int tex_rgb_type(int type, int filter_type);
 int tex_bytes(int rgb_type);

@@ -1,4 +1,4 @@
-// hl_glinfo.h -- what the OpenGL driver offers: version, extensions, limits, and the report of them
+// hl_glinfo.h -- what the OpenGL driver offers (version, extensions, limits, the report of them) and the state set once
 #pragma once
 
 #include <iosfwd>
@@ -25,6 +25,22 @@ void MACIBM_apply_gl_caps(const gl_caps& caps);
 void MACIBM_write_gl_report(const gl_caps& caps, std::ostream& out);
 // True when the renderer string names the system's software renderer.
 bool MACIBM_is_generic_renderer(const char* renderer);
+
+// Start-up, once the context is current: reads what the driver offers into
+// the capability flags and ren's limits, writes the report to the error log,
+// and warns when the renderer is the system's software one.
+void OGL_detect_driver();
+// The state that holds for the whole run, and the extension entry points.
+void OGL_set_fixed_state();
+
+// The driver's own words, as the settings window shows them ("" when it
+// gives none).
+enum gl_driver_text { DRIVER_VENDOR, DRIVER_RENDERER, DRIVER_VERSION };
+const char* OGL_driver_text(gl_driver_text which);
+
+// Takes the errors OpenGL has noted (at most `most`): how many, and the
+// code of the first (0 when none).
+int OGL_take_errors(unsigned int* first, int most);
 
 // Extension entry points fetched once the context is up; null when the
 // driver lacks them (test add_env_avail before using them). GLenum is an

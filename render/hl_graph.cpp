@@ -3,6 +3,7 @@
 
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
+#include "core/hl_hooks.h"
 #include "core/hl_mnw.h"
 #include "core/io_places.h"
 #include "core/io_utils.h"
@@ -486,8 +487,6 @@ namespace {
 bool word_break(unsigned char c) { return c == ' ' || c == '-' || c == '/' || c == ':'; }
 } // namespace
 
-void (*string_probe)(float x1, float y1, float x2, float y2, const char* text) = nullptr;
-
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset)
 {
     if (charset < 100 || charset > 103) {
@@ -553,7 +552,7 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
                 cell = OGL_glyph_cell(c);
             }
             OGL_char(px, py, s1, t1, ds, dt, cell, charset);
-            if (string_probe && (cell >= 0 || drawn_later) && adv > 0) {
+            if (hooks.string_drawn && (cell >= 0 || drawn_later) && adv > 0) {
                 // The ink: the advance less its one-unit gap, the cell less
                 // its empty top and bottom rows.
                 ink_x1 = std::fmin(ink_x1, px);
@@ -591,8 +590,8 @@ void OGL_string(int color, float x, float y, const char* input, float dx, int ch
         for (const latin_glyph& g : hangul) OGL_char(g.x, g.y, s1, t1, ds, dt, g.cell, FONT_DOUBLE);
         glEnd();
     }
-    if (string_probe && ink_x2 >= ink_x1)
-        string_probe(ink_x1 - mnw.win_x, ink_y1 - mnw.win_y, ink_x2 - mnw.win_x, ink_y2 - mnw.win_y, input);
+    if (hooks.string_drawn && ink_x2 >= ink_x1)
+        hooks.string_drawn(ink_x1 - mnw.win_x, ink_y1 - mnw.win_y, ink_x2 - mnw.win_x, ink_y2 - mnw.win_y, input);
 }
 
 // ---------------------------------------------------------------------------

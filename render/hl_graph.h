@@ -93,9 +93,8 @@ void OGL_2dquad(int tex, int col, float alp, float x1, float y1, float s1, float
                 int alB);
 
 void OGL_string(int color, float x, float y, const char* input, float dx, int charset);
-// Told the box of ink each OGL_string call drew, in logical units relative to
-// the window on top. Null except while a layout check watches a window.
-extern void (*string_probe)(float x1, float y1, float x2, float y2, const char* text);
+// Each call tells hooks.string_drawn (core/hl_hooks.h) the box of ink it
+// drew, while a layout check watches a window.
 void OGL_char(float x, float y, float s_pix, float t_pix, float ds_pix, float dt_pix, int n, int charset);
 void OGL_number(int color, float x, float y, float input, int dig, int dec, int charset);
 float OGL_strtex(int charset, int color, float* s1_pix, float* t1_pix, float* ds_pix, float* dt_pix);

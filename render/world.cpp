@@ -16,11 +16,10 @@
 #include "render/hl_graph.h"
 #include "render/plot.h"
 #include "core/ren.h"
+#include "core/hl_hooks.h"
 #include "region/region_gen.h"
 #include "sim/sim_random.h"
 #include "sim/trajectory.h"
-
-world_device_hooks world_devices;
 
 float g_redout = 0.0f;
 float g_blackout = 0.0f;
@@ -93,7 +92,7 @@ static void world_defaults()
         std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
         std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
     }
-    if (world_devices.load_sounds) world_devices.load_sounds();
+    if (hooks.load_sounds) hooks.load_sounds();
 }
 
 void init_world_rendering(int init_type)
@@ -134,20 +133,20 @@ void WORLD_math_per_frame()
     if (sound_state == -1) sound_state = 1 - wanted;   // the first call always switches
     if (wanted != sound_state) {
         sound_state = wanted;
-        if (world_devices.start_stop_sounds) world_devices.start_stop_sounds(wanted);
+        if (hooks.start_stop_sounds) hooks.start_stop_sounds(wanted);
     }
-    if (mnw.top_win == WIN_NONE && world_devices.maintain_sounds) world_devices.maintain_sounds();
+    if (mnw.top_win == WIN_NONE && hooks.maintain_sounds) hooks.maintain_sounds();
 
     const bool due = WORLD_datagram_due();
     mnw.dis_travelled += flt[0].V_msc * mnw.prd_FM;
 
-    if (world_devices.outputs) world_devices.outputs(due);
+    if (hooks.world_outputs) hooks.world_outputs(due);
     // Joystick buttons keep working while the flight stands still (un-pause
     // among them); the axes read here go nowhere.
-    if (mnw.paused && g_sim_joy_get) {
+    if (mnw.paused && hooks.joy_get) {
         float axis[5] = {0.0f, flt[0].YK_ptch, flt[0].YK_roll, flt[0].YK_hdng, flt[0].YK_thro};
         int assigned[27];
-        g_sim_joy_get(axis, assigned, 1);
+        hooks.joy_get(axis, assigned, 1);
     }
 }
 
@@ -192,7 +191,7 @@ void WORLD_scene_2d_overlay()
         OGL_line(COL_WHITE, 0.5f, cx, cy - 5.0f, cx, cy + 5.0f);
     }
 
-    if (world_devices.overlay_rows) world_devices.overlay_rows();
+    if (hooks.overlay_rows) hooks.overlay_rows();
 
     float r, g, b;
     const float a = WORLD_g_tint(&r, &g, &b);

@@ -29,16 +29,9 @@ enum {
 void init_world_rendering(int init_type);
 
 // Devices sit above the renderer; the world update and the overlay reach
-// them through these, installed by the driver at start-up. Any left null is
-// skipped: without them the world is silent and writes nothing.
-struct world_device_hooks {
-    void (*outputs)(bool datagram_due);   // graph samples, data log line, "DATA" datagram
-    void (*overlay_rows)();               // flight values drawn over the 3-D view
-    void (*load_sounds)();                // the cockpit sounds
-    void (*start_stop_sounds)(int play);  // sound switched on or off
-    void (*maintain_sounds)();            // the per-frame thruster sound
-};
-extern world_device_hooks world_devices;
+// them through the hooks world_outputs, overlay_rows and the three sound
+// hooks (core/hl_hooks.h). Any left null is skipped: without them the world
+// is silent and writes nothing.
 
 // The per-frame world update run by the event loop before APPLICATION_update.
 void WORLD_math_per_frame();

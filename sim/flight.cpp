@@ -5,12 +5,11 @@
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "core/hl_mnw.h"
+#include "core/hl_hooks.h"
 #include "region/region_gen.h"
 #include "sim/fight.h"
 
 #include <cmath>
-
-sim_joy_get_fn g_sim_joy_get = nullptr;
 
 namespace {
 
@@ -24,10 +23,10 @@ float finite_or(float x, float fallback) { return std::isfinite(x) ? x : fallbac
 
 void read_joystick(flt_struct& f)
 {
-    if (!g_sim_joy_get) return;
+    if (!hooks.joy_get) return;
     float axis[5] = {0.0f, f.YK_ptch, f.YK_roll, f.YK_hdng, f.YK_thro};
     int assigned[27] = {};
-    g_sim_joy_get(axis, assigned, 1);
+    hooks.joy_get(axis, assigned, 1);
     if (assigned[1]) f.YK_ptch = fltlim(finite_or(axis[1], 0), -1, 1);
     if (assigned[2]) f.YK_roll = fltlim(finite_or(axis[2], 0), -1, 1);
     if (assigned[3]) f.YK_hdng = fltlim(finite_or(axis[3], 0), -1, 1);

@@ -90,9 +90,6 @@ extern int blast_index;
 void enemy_autopilot(int s);
 void manage_space();
 
-// --- hooks into other subsystems ---------------------------------------------
-// The joystick reader (JOY_get): axis[1..4] pitch, roll, heading, throttle;
-// assigned[] flags the slots written this step. Left null without a joystick
-// subsystem, and then the keyboard values stand.
-typedef void (*sim_joy_get_fn)(float* axis, int* assigned, int full_dat);
-extern sim_joy_get_fn g_sim_joy_get;
+// The flight step reads the stick through hooks.joy_get (core/hl_hooks.h):
+// axis[1..4] pitch, roll, heading, throttle; assigned[] flags the slots
+// written this step. Null without a stick, and then the keyboard values stand.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """check_layers.py -- fails when a source folder includes a folder above it,
-or when the drawing code writes a simulation record.
+when the drawing code writes a simulation record, or when OpenGL is used
+outside the drawing code and the platform layer.
 
 The game's folders form layers; each may include only its own folder and the
 layers below it. Tests, tools and benches sit outside the layers.
@@ -9,6 +10,11 @@ The drawing code only reads the ship designs (veh), the flight states (flt)
 and the settings (set): an assignment, an increment, a memset or copy into
 them, or a reference or pointer that could write them, anywhere under render/
 is a game rule or a piece of state in the wrong place.
+
+OpenGL belongs to render/ (drawing) and platform/ (the context and its
+entry points). Anywhere else in the layers, a call to a gl or glu function or
+an include of a GL header is drawing done in the wrong folder: the folder
+asks render/ through a function instead.
 """
 import os
 import re
@@ -69,6 +75,37 @@ def record_writes(root):
     return bad
 
 
+# Folders that may talk to OpenGL; every other layer asks them.
+GL_ALLOWED_IN = ("render", "platform")
+GL_CALL = re.compile(r"(?<![\w.>])glu?[A-Z]\w*\s*\(")
+GL_HEADER = re.compile(r'^\s*#\s*include\s*[<"](?:GL|OpenGL)/|^\s*#\s*include\s*[<"]SDL2?/SDL_opengl', re.M)
+
+
+def gl_uses(root):
+    """Every line outside render/ and platform/ that calls OpenGL or includes its header."""
+    bad = []
+    for folder in RANK:
+        if folder in GL_ALLOWED_IN:
+            continue
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h", ".c")):
+                    continue
+                path = os.path.join(dirpath, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    raw = f.read()
+                rel = os.path.relpath(path, root)
+                for m in GL_HEADER.finditer(raw):
+                    lineno = raw.count("\n", 0, m.start()) + 1
+                    bad.append(f"{rel}:{lineno}: {folder}/ includes an OpenGL header (only "
+                               f"{'/ and '.join(GL_ALLOWED_IN)}/ may)")
+                text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), raw)
+                for lineno, line in enumerate(text.split("\n"), 1):
+                    if GL_CALL.search(line) and not line.lstrip().startswith("#"):
+                        bad.append(f"{rel}:{lineno}: {folder}/ calls OpenGL (ask render/ instead): {line.strip()}")
+    return bad
+
+
 def main(root):
     bad = []
     for folder in RANK:
@@ -88,10 +125,12 @@ def main(root):
                     if RANK[target] > RANK[folder] or (folder, target) in APART:
                         bad.append(f"{os.path.relpath(path, root)} includes {target}/ (above or beside {folder}/)")
     writes = record_writes(root)
-    for line in bad + writes:
+    gl = gl_uses(root)
+    for line in bad + writes + gl:
         print(line)
-    print(f"layers: {len(bad)} upward include(s), {len(writes)} write(s) of a simulation record from render/")
-    return 1 if bad or writes else 0
+    print(f"layers: {len(bad)} upward include(s), {len(writes)} write(s) of a simulation record from render/, "
+          f"{len(gl)} use(s) of OpenGL outside {'/ and '.join(GL_ALLOWED_IN)}/")
+    return 1 if bad or writes or gl else 0
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
+#include "core/hl_hooks.h"
 #include "ui/hl_windows.h"
 #include "platform/plat.h"
 #include "core/hl_mnw.h"
@@ -95,17 +96,11 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
 void MACIBM_alert_fatal_end(const char*, const char*, int)
 {
     g_done = 1;
-    if (ui_host.finish) ui_host.finish(0);
+    if (hooks.finish) hooks.finish(0);
     // The game cannot go on, but nothing is corrupt: end with a failure
     // status rather than a crash signal.
     std::fflush(nullptr);
     std::_Exit(1);
-}
-
-void MACIBM_install_alert_window()
-{
-    MACIBM_set_alert_display(MACIBM_alert_window);
-    MACIBM_set_alert_fatal(MACIBM_alert_fatal_end);
 }
 
 int MACIBM_nuke_alert(const char* C_name, int can_cancel, const char* save_label)

@@ -1,12 +1,10 @@
 // hl_alert_window.h -- the modal alert window, the save prompt and the message box before GL is up
 #pragma once
 
-// Installs the display hook (the window once GL is up, the system message
-// box before) and the fatal hook (shut down without preferences, then end).
-// MACIBM_init calls it before anything can raise an alert.
-void MACIBM_install_alert_window();
-
-// The display hook itself (for tests that drive it directly).
+// The display hook, hooks.alert_display (the window once GL is up, the
+// system message box before), and the fatal hook, hooks.alert_fatal (shut
+// down without preferences, then end); the driver installs both before
+// anything can raise an alert.
 void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type);
 // The fatal hook: g_done, MACIBM_finishup(0), then the process ends.
 void MACIBM_alert_fatal_end(const char* l1, const char* file, int line);

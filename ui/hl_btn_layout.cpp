@@ -2,6 +2,7 @@
 #include "ui/hl_btn_layout.h"
 
 #include "render/hl_graph.h"
+#include "core/hl_hooks.h"
 
 #include <cstdio>
 
@@ -37,7 +38,7 @@ void BTN_layout_open(std::vector<btn_box>* out)
 {
     g_out = out;
     g_item = g_depth = g_panel = 0;
-    string_probe = out ? note_string : nullptr;
+    hooks.string_drawn = out ? note_string : nullptr;
 }
 
 void BTN_layout_close() { BTN_layout_open(nullptr); }

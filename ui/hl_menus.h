@@ -39,8 +39,7 @@ int MACIBM_menu_click(int toggle_titles);
 // Event pass, step 11: with a menu open, moving onto another top-level title
 // opens that menu.
 void MACIBM_menu_hover();
-// Where chosen menu commands go: the driver installs its command handler at
-// start-up; tests install their own to observe commands.
-extern void (*menu_command_handler)(int item_code);
+// Chosen menu commands go to hooks.menu_command (core/hl_hooks.h): the
+// driver's command handler; tests install their own to observe commands.
 // The menu under the mouse, for tests: title index hit, or -1.
 int MACIBM_menu_title_hit(float x, float y);

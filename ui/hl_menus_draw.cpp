@@ -1,6 +1,7 @@
 // hl_menus_draw.cpp -- drawing the menu bar and the open menu, and turning clicks into menu commands
 #include "ui/hl_menus.h"
 
+#include "core/hl_hooks.h"
 #include "core/hl_util.h"
 #include "ui/hl_menus_internal.h"
 #include "core/hl_mnw.h"
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-void (*menu_command_handler)(int item_code) = nullptr;
 
 void menu_load_korean_font()
 {
@@ -170,7 +169,7 @@ int MACIBM_menu_click(int toggle_titles)
         } else {
             const int code = mnw.item_code[m][i];
             mnw.menu_up = MENU_NONE;
-            if (menu_command_handler) menu_command_handler(code);
+            if (hooks.menu_command) hooks.menu_command(code);
         }
         mnw.mouse_clicked = 0;
         return 1;

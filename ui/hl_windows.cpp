@@ -4,6 +4,7 @@
 
 #include "devices/net.h"
 
+#include "core/hl_hooks.h"
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
@@ -14,12 +15,9 @@
 #include "render/hl_graph.h"
 #include "render/hl_palette.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstring>
 
-ui_host_hooks ui_host;
 
 namespace {
 constexpr int TXT_OTHER_SHIPS = 1123;   // the combat set-up window's title
@@ -40,7 +38,7 @@ bool MACIBM_is_modal(int win)
 
 void UI_run_modal_frame()
 {
-    if (ui_host.run_frame) ui_host.run_frame();
+    if (hooks.run_frame) hooks.run_frame();
 }
 
 float MACIBM_screen_scale(int w, int h)
@@ -160,6 +158,6 @@ void MACIBM_update_back_texes()
     for (size_t i = 0; i < (size_t)1024 * 1024; i++) std::memcpy(scratch_array + i * 4, rgba, 4);
     ren.tex_dx_tot[TEX_BACKGROUND] = ren.tex_dy_tot[TEX_BACKGROUND] = 1024.0f;
     ren.tex_dx_vis[TEX_BACKGROUND] = ren.tex_dy_vis[TEX_BACKGROUND] = 1024.0f;
-    OGL_load_tex("window background", TEX_BACKGROUND, 0, TEX_RGB, GL_RGBA, scratch_array);
+    OGL_load_tex("window background", TEX_BACKGROUND, 0, TEX_RGB, TEX_PIXELS_RGBA, scratch_array);
 }
 

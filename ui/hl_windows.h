@@ -19,16 +19,10 @@ void MACIBM_update_back_texes();
 // Alert, save prompt and file dialog: windows that stop the world while up.
 bool MACIBM_is_modal(int win);
 
-// What the windows here need from the driver above them. The alert window and
-// the file dialog are modal: they keep the game's frames going while they wait
-// for the player, and a fatal alert ends the game. The driver installs these
-// once at start-up; tests may install their own.
-struct ui_host_hooks {
-    void (*run_frame)();                    // one pass of the event loop
-    void (*finish)(int is_normal_exit);     // shut the game down
-};
-extern ui_host_hooks ui_host;
-
+// The alert window and the file dialog are modal: they keep the game's frames
+// going while they wait for the player (hooks.run_frame), and a fatal alert
+// ends the game (hooks.finish); see core/hl_hooks.h.
+//
 // One pass of the event loop while a modal window waits (nothing when no
 // driver is installed).
 void UI_run_modal_frame();

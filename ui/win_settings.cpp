@@ -5,11 +5,10 @@
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "region/ship_files.h"
+#include "render/hl_glinfo.h"
 #include "render/hl_graph.h"
 #include "core/ren.h"
 #include "ui/hl_btn.h"
-
-#include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,12 +25,6 @@ constexpr int COL_VOLUME = 45;
 constexpr int TEX_OBJECT_FIRST = 500, TEX_OBJECT_LAST = 999;
 constexpr int TEX_TERRAIN_FIRST = 1000, TEX_TERRAIN_LAST = 3999;
 constexpr int TEX_BORDER_FIRST = 4000, TEX_BORDER_LAST = 4700;
-
-const char* gl_text(unsigned int what)
-{
-    const char* s = (const char*)glGetString(what);
-    return s ? s : "";
-}
 
 int count_slots(int first, int last)
 {
@@ -88,9 +81,9 @@ void ren_card_info()
     // The values start after the longer of the two labels in this language.
     const float labels_w = (float)intmax2(str_dx(mnw.text[143]), str_dx(mnw.text[144]));
     const float vx = labels_w + 40.0f > 150.0f ? labels_w + 40.0f : 150.0f;
-    OGL_string(COL_INFO_TEXT, vx, 125, gl_text(GL_VENDOR), wrap, FONT_PROP);
-    OGL_string(COL_INFO_TEXT, vx, 115, gl_text(GL_RENDERER), wrap, FONT_PROP);
-    OGL_string(COL_INFO_TEXT, vx + 200.0f, 115, gl_text(GL_VERSION), wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, vx, 125, OGL_driver_text(DRIVER_VENDOR), wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, vx, 115, OGL_driver_text(DRIVER_RENDERER), wrap, FONT_PROP);
+    OGL_string(COL_INFO_TEXT, vx + 200.0f, 115, OGL_driver_text(DRIVER_VERSION), wrap, FONT_PROP);
 
     double bytes = (double)mnw.x_res_now * mnw.y_res_now * mnw.col_res_now / 8.0;
     for (int i = 0; i < MAX_TEX_SLOTS; i++)

@@ -44,6 +44,8 @@ protected:
         con.g = 9.79828f;
         g_done = 0;
         g_seen_alerts.clear();
-        MACIBM_set_alert_display(record_alert);
+        hooks.alert_display = record_alert;
+        // A restart hands the view back to the cockpit, as start-up wires it.
+        hooks.start_reset_done = APPLICATION_start_reset;
     }
 };

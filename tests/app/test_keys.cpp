@@ -280,7 +280,7 @@ void place_obj(int g, int type, float x, float y, float z)
 // Each button function pressed on the stick does what its key does typed.
 TEST_F(Keys, JoystickButtonsActLikeTyping)
 {
-    joy_key_handler = APPLICATION_handlekey;
+    hooks.joy_key = APPLICATION_handlekey;
     reg.num_objs = 2;
     place_obj(0, OBJ_TARGET, 500, 0, -1000);
     place_obj(1, OBJ_TARGET, -50, 0, -1000);   // nearest the nose
@@ -306,7 +306,7 @@ TEST_F(Keys, JoystickButtonsActLikeTyping)
     EXPECT_EQ(mnw.fire_key_is_down, 0);
     EXPECT_EQ(mnw.paused, 0);
     EXPECT_EQ(ren.view_menu_TYPE, -1);
-    joy_key_handler = nullptr;
+    hooks.joy_key = nullptr;
 }
 
 TEST_F(Keys, EnterPicksTheObjectNearestTheNose)
@@ -417,7 +417,7 @@ TEST_F(Keys, EnemyKeyAndItsButtonTargetTheEnemyNotTheRocks)
     key('h');
     EXPECT_EQ(flt[0].targ_type, 1);
     EXPECT_EQ(flt[0].targ_index, 2);
-    joy_key_handler = APPLICATION_handlekey;   // as start-up wires it
+    hooks.joy_key = APPLICATION_handlekey;   // as start-up wires it
     JOY_press_one(JOY_BTN_TARGET_ENEMY);
     EXPECT_EQ(flt[0].targ_index, 1) << "the button steps on like the key";
     // Upper case is not the key.

@@ -145,10 +145,10 @@ TEST_F(Update, LanguageItemAppliesTheChosenLanguageAtOnce)
     mnw.lang = 0;
     MACIBM_setupforlang(mnw.lang);
     ASSERT_STREQ(mnw.text[603], "Open");
-    MACIBM_set_alert_display([](int, const char*, const char*, const char*, const char*, int type) {
+    hooks.alert_display = [](int, const char*, const char*, const char*, const char*, int type) {
         g_seen_alerts.push_back({"", type});
         if (type == ALERT_LANGUAGE) mnw.lang = 1;
-    });
+    };
     APPLICATION_handlemenu(MENU_LANGUAGE);
     ASSERT_EQ(g_seen_alerts.size(), 1u);
     EXPECT_EQ(g_seen_alerts[0].type, ALERT_LANGUAGE);

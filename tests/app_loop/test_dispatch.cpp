@@ -4,6 +4,8 @@
 // and what is checked is the state the framework and the game keep.
 #include "core/hl_types.h"
 #include "app/hl_event.h"
+#include "app/space_main.h"
+#include "core/hl_hooks.h"
 #include "core/hl_mnw.h"
 #include "core/ren.h"
 #include "ui/hl_btn.h"
@@ -34,6 +36,8 @@ protected:
         return_hit = 0;
         std::strcpy(set.spa_path[0], "Orbrix Resources:spaceships:hornet.spa");
         MACIBM_startwind(0, "test");
+        // A restart hands the view back to the cockpit, as start-up wires it.
+        hooks.start_reset_done = APPLICATION_start_reset;
     }
     void press(int vkey, int shift = 0, int ctrl = 0) { MACIBM_handlekey_mods(vkey, shift, ctrl); }
 };

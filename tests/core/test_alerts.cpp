@@ -30,8 +30,8 @@ void throw_fatal(const char*, const char*, int) { throw fatal_reached{}; }
 TEST(Alerts, FatalLogsModuleLineAndEmptyLinesThenEnds)
 {
     MACIBM_open_logs();
-    MACIBM_set_alert_display(record_display);
-    MACIBM_set_alert_fatal(throw_fatal);
+    hooks.alert_display = record_display;
+    hooks.alert_fatal = throw_fatal;
     mnw.top_win = 0;
     shown = 0;
     EXPECT_THROW(__MACIBM_alert(0, "", "", "", "", 17, "TRAJECTORY", 42), fatal_reached);
@@ -43,8 +43,8 @@ TEST(Alerts, FatalLogsModuleLineAndEmptyLinesThenEnds)
 TEST(Alerts, NotShownWhileAnotherIsUpButStillLoggedAndAboutReplacesLines)
 {
     MACIBM_open_logs();
-    MACIBM_set_alert_display(record_display);
-    MACIBM_set_alert_fatal(throw_fatal);
+    hooks.alert_display = record_display;
+    hooks.alert_fatal = throw_fatal;
     shown = 0;
     mnw.top_win = WIN_ALERT;
     __MACIBM_alert(0, "dropped", "", "", "", 16, "X", 1);
@@ -58,8 +58,8 @@ TEST(Alerts, NotShownWhileAnotherIsUpButStillLoggedAndAboutReplacesLines)
     // The second alert cannot be shown over the first, but the log keeps it.
     EXPECT_NE(log.find("dropped"), std::string::npos);
     EXPECT_NE(log.find("kept"), std::string::npos);
-    MACIBM_set_alert_display(nullptr);
-    MACIBM_set_alert_fatal(nullptr);
+    hooks.alert_display = nullptr;
+    hooks.alert_fatal = nullptr;
 }
 
 // A start folder that takes no files (here one that no longer exists, which

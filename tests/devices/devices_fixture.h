@@ -88,8 +88,8 @@ protected:
         NET_close();
         g_NET_port_wanted = 0;   // any free port: tests must not fight over the game's own
         g_last_alert.clear();
-        MACIBM_set_alert_display(keep_alert);
-        MACIBM_set_alert_fatal(throw_fatal);
+        hooks.alert_display = keep_alert;
+        hooks.alert_fatal = throw_fatal;
         dir = std::filesystem::temp_directory_path() /
               ("orbrix_devices_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -102,8 +102,8 @@ protected:
     {
         NET_close();
         g_NET_port_wanted = NET_PORT_US;
-        MACIBM_set_alert_fatal(nullptr);
-        MACIBM_set_alert_display(nullptr);
+        hooks.alert_fatal = nullptr;
+        hooks.alert_display = nullptr;
         xer.close();
         dat.close();
         std::filesystem::remove_all(dir);

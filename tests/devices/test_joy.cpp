@@ -1,6 +1,8 @@
 // test_joy.cpp -- response curve, raw slot packing, calibration, buttons, hot-plug, mouse and keypad flying
 #include "core/hl_types.h"
+#include "app/hl_event.h"
 #include "app/space_main.h"
+#include "core/hl_hooks.h"
 #include "devices/joy.h"
 #include "core/hl_mnw.h"
 #include "core/io_prf.h"
@@ -86,7 +88,7 @@ protected:
     void SetUp() override
     {
         // Buttons that stand for keys reach the game as the driver wires them at start-up.
-        joy_key_handler = APPLICATION_handlekey;
+        hooks.joy_key = APPLICATION_handlekey;
         clean_records();
         JOY_init();
         stick = PLAT_joy_attach_virtual(4, 16, 1);
@@ -335,14 +337,18 @@ TEST_F(Stick, DeviceInfoNamesTheSlotsTheReaderFills)
     PLAT_joy_detach_virtual(second);
 }
 
-TEST_F(Stick, TheFlightStepReadsThroughTheHook)
+TEST_F(Stick, TheFlightStepReadsThroughTheHookStartUpInstalls)
 {
     calibrate_full_range();
-    ASSERT_EQ(g_sim_joy_get, &JOY_get);
+    const upward_hooks kept = hooks;
+    MACIBM_install_hooks();
+    const upward_hooks installed = hooks;
+    hooks = kept;
+    ASSERT_EQ(installed.joy_get, &JOY_get);
     PLAT_joy_set_virtual_axis(stick, 0, -1.0f);
     float a[5] = {0, 0, 0, 0, 0};
     int as[JOY_FUNCTIONS];
-    g_sim_joy_get(a, as, 1);
+    installed.joy_get(a, as, 1);
     EXPECT_NEAR(a[JOY_FN_ROLL], -1.0f, 1e-3);
 }
 

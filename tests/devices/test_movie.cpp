@@ -120,8 +120,8 @@ TEST(MovieFrames, StoredFramesAndTheirDurations)
 TEST(MovieTakes, ToggleRecordsNumberedTakesAndStopWhenIdleOnlyWarns)
 {
     std::memset(&mnw, 0, sizeof mnw);
-    MACIBM_set_alert_display(record_alert);
-    MACIBM_set_alert_fatal(throw_fatal);
+    hooks.alert_display = record_alert;
+    hooks.alert_fatal = throw_fatal;
     mnw.has_QT_movie = PLAT_movie_available() ? 1 : 0;
     ASSERT_EQ(mnw.has_QT_movie, 1) << "FFmpeg's JPEG encoder or QuickTime writer is missing";
     const fs::path dir = fs::temp_directory_path() / ("orbrix_movie_" + std::to_string(::getpid())) / "new folder";
@@ -238,8 +238,8 @@ TEST(MovieFailures, PlayableTakesOnly)
 TEST(MovieFailures, StartThatCannotWriteWarnsAndRecordsNothing)
 {
     std::memset(&mnw, 0, sizeof mnw);
-    MACIBM_set_alert_display(record_alert);
-    MACIBM_set_alert_fatal(throw_fatal);
+    hooks.alert_display = record_alert;
+    hooks.alert_fatal = throw_fatal;
     mnw.has_QT_movie = PLAT_movie_available() ? 1 : 0;
     ASSERT_EQ(mnw.has_QT_movie, 1);
     const fs::path blocker = fs::temp_directory_path() / ("orbrix_blocker_" + std::to_string(::getpid()));

@@ -108,8 +108,8 @@ protected:
     void SetUp() override
     {
         clean_world();
-        MACIBM_set_alert_display(record_alert);
-        MACIBM_set_alert_fatal(throw_fatal);
+        hooks.alert_display = record_alert;
+        hooks.alert_fatal = throw_fatal;
         alert_type = 0;
         mnw.vol_rat = 1.0f;
         mnw.sound_avail = mnw.sound_on = SOUND_init();
@@ -445,8 +445,8 @@ TEST(SoundNoDevice, GameRunsSilentlyWithOneLogLine)
     if (!drivers || std::strcmp(drivers, "no_such_output") != 0)
         GTEST_SKIP() << "runs as devices_sound_no_device, where OpenAL has no output";
     std::memset(&mnw, 0, sizeof mnw);
-    MACIBM_set_alert_display(record_alert);
-    MACIBM_set_alert_fatal(throw_fatal);
+    hooks.alert_display = record_alert;
+    hooks.alert_fatal = throw_fatal;
     alert_type = 0;
     MACIBM_open_logs();
     mnw.sound_avail = mnw.sound_on = SOUND_init();

@@ -78,8 +78,8 @@ protected:
         std::string ap = dir.string() + "/";
         std::strncpy(app_path, ap.c_str(), 499);
         IO_init_paths();
-        MACIBM_set_alert_display(alert_log::display);
-        MACIBM_set_alert_fatal(alert_log::fatal);
+        hooks.alert_display = alert_log::display;
+        hooks.alert_fatal = alert_log::fatal;
         alert_log::count = 0;
         alert_log::last_type = 0;
         mnw.top_win = 0;

@@ -77,8 +77,8 @@ class DesignsFly : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
     {
-        MACIBM_set_alert_display(alert_log::display);
-        MACIBM_set_alert_fatal(alert_log::fatal);
+        hooks.alert_display = alert_log::display;
+        hooks.alert_fatal = alert_log::fatal;
         mnw.top_win = 0;
         con.pi = 3.1415927f;
         con.radtodeg = 57.29578f;

@@ -41,8 +41,8 @@ inline const std::string& fuzz_setup()
     C_to_C_n(dir.c_str(), app_path, 500);
     IO_init_paths();
     xer.open("/dev/null");   // alerts are logged; keep the log out of the way
-    MACIBM_set_alert_display(fuzz_quiet_display);
-    MACIBM_set_alert_fatal(fuzz_throw_fatal);
+    hooks.alert_display = fuzz_quiet_display;
+    hooks.alert_fatal = fuzz_throw_fatal;
     mnw.top_win = 0;
     return dir;
 }

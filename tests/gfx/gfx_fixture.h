@@ -56,8 +56,8 @@ protected:
     void SetUp() override
     {
         GLWindowTest::SetUp();
-        MACIBM_set_alert_display(record_display);
-        MACIBM_set_alert_fatal(throw_fatal);
+        hooks.alert_display = record_display;
+        hooks.alert_fatal = throw_fatal;
         alerts_shown() = 0;
         for (int i = 0; i < 256; i++) win_gamma[i] = (unsigned char)i;
         for (int i = 0; i < COL_COUNT; i++) OGL_assigncolor(i, 0.5f, 0.5f, 0.5f);

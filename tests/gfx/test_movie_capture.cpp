@@ -155,7 +155,7 @@ TEST_F(MovieCapture, TakeThatCannotBeWrittenStopsWithOneWarningAndLeavesNoBroken
     mnw.REAL_time = 10.0f;
 
     movie_alerts.clear();
-    MACIBM_set_alert_display(keep_alert);
+    hooks.alert_display = keep_alert;
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;

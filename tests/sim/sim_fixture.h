@@ -46,8 +46,8 @@ protected:
     // twice calls it again between the two.
     void fresh_world()
     {
-        MACIBM_set_alert_display(test_alert_display);
-        MACIBM_set_alert_fatal(test_alert_fatal);
+        hooks.alert_display = test_alert_display;
+        hooks.alert_fatal = test_alert_fatal;
         alerts_seen().clear();
         clean_world();
         fill_constants();
@@ -58,14 +58,14 @@ protected:
         set.ship_scatter = 1000;
         set.num_ships = 1;
         clear_space_region();
-        g_sim_joy_get = nullptr;
-        g_on_start_reset = nullptr;
+        hooks.joy_get = nullptr;
+        hooks.start_reset_done = nullptr;
         sim_srand(12345);
     }
     void TearDown() override
     {
-        MACIBM_set_alert_display(nullptr);
-        MACIBM_set_alert_fatal(nullptr);
+        hooks.alert_display = nullptr;
+        hooks.alert_fatal = nullptr;
     }
     // Steps every ship in play once, as the driver does for one frame.
     void frame()

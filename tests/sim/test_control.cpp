@@ -198,7 +198,7 @@ TEST_F(Control, SolidRocketLatchesOnFirstRequestAndBurnsOut)
 
 TEST_F(Control, JoystickHookOverridesOnlyAssignedAxes)
 {
-    g_sim_joy_get = [](float* axis, int* assigned, int) {
+    hooks.joy_get = [](float* axis, int* assigned, int) {
         axis[2] = 0.75f;
         assigned[2] = 1;
         axis[4] = 0.9f; // moved but not reported: the keyboard value stands

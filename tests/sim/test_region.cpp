@@ -295,7 +295,7 @@ TEST_F(Region, APackedFieldStopsWalkingWithinItsBudget)
 TEST_F(Region, StartResetPlacesShipsAndFillsThem)
 {
     static int resets = 0;
-    g_on_start_reset = [] { resets++; };
+    hooks.start_reset_done = [] { resets++; };
     make_full_ship(0);
     make_full_ship(1);
     veh[0].torp_num = 12;

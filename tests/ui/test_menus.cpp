@@ -216,7 +216,7 @@ TEST_F(MenuFiles, ClicksOpenMenusChooseItemsAndClose)
                      {"0 Ships", {"301 Ship editor", "1 Random region"}},
                      {"301 Random", {"307 Comet chase", "308 Asteroid field"}}}));
     MACIBM_read_menus("Orbrix.txt");
-    menu_command_handler = record_command;
+    hooks.menu_command = record_command;
     recorded_calls = 0;
 
     click_at(15, 760); // the File title

@@ -2,6 +2,7 @@
 // share a unit of the screen, and nothing is drawn outside its window
 #include "ui_fixture.h"
 
+#include "core/hl_hooks.h"
 #include "core/hl_types.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_graph.h"
@@ -237,5 +238,5 @@ TEST_F(WindowLayout, TheRecordKnowsWidgetsFromLooseText)
     EXPECT_LT(boxes[1].x2, 100.0f - 9.0f) << "the left label ends before the switch";
     EXPECT_GT(boxes[2].x1, 100.0f + 9.0f) << "the right label starts after it";
     EXPECT_FLOAT_EQ(boxes[3].x1, 300.0f);
-    EXPECT_EQ(string_probe, nullptr) << "the probe outlived the record";
+    EXPECT_EQ(hooks.string_drawn, nullptr) << "the probe outlived the record";
 }

@@ -53,8 +53,8 @@ inline void throw_fatal(const char*, const char*, int)
 
 inline void capture_alerts()
 {
-    MACIBM_set_alert_display(record_alert);
-    MACIBM_set_alert_fatal(throw_fatal);
+    hooks.alert_display = record_alert;
+    hooks.alert_fatal = throw_fatal;
     alert_count() = 0;
     last_alert().clear();
 }
@@ -111,18 +111,18 @@ protected:
     {
         capture_alerts();
         reset_screen();
-        menu_command_handler = nullptr;
+        hooks.menu_command = nullptr;
         char tmpl[] = "/tmp/orbrix_menus_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = std::string(tmpl) + "/";
         (void)!std::system(("mkdir -p '" + dir + "menus/english' '" + dir + "text/english'").c_str());
         std::snprintf(mnu_dir, sizeof mnu_dir, "%smenus/", dir.c_str());
         std::snprintf(txt_dir, sizeof txt_dir, "%stext/", dir.c_str());
-        saved_handler = menu_command_handler;
+        saved_handler = hooks.menu_command;
     }
     void TearDown() override
     {
-        menu_command_handler = saved_handler;
+        hooks.menu_command = saved_handler;
         (void)!std::system(("rm -rf '" + dir + "'").c_str());
     }
     void menus(const std::string& body) { write_file(dir + "menus/english/Orbrix.txt", body); }

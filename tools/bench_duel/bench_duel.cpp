@@ -228,8 +228,8 @@ void bench_pair(const char* enemy_file)
 
 int main(int argc, char** argv)
 {
-    MACIBM_set_alert_display(quiet_display);
-    MACIBM_set_alert_fatal(fatal_exit);
+    hooks.alert_display = quiet_display;
+    hooks.alert_fatal = fatal_exit;
     fill_constants();
     fill_lookup_tables();
 
@@ -244,7 +244,7 @@ int main(int argc, char** argv)
     C_plus_C(reg_dir, "default.reg", set.reg_path);
     mnw.prd_FM = FRAME_DT;
     mnw.paused = 0;
-    g_sim_joy_get = pilot_joy_get;
+    hooks.joy_get = pilot_joy_get;
     if (!load_ship(PLAYER, "hornet.spa")) {
         std::fprintf(stderr, "cannot load hornet.spa\n");
         return 1;

@@ -116,7 +116,7 @@ void quiet_alert(int, const char*, const char*, const char*, const char*, int) {
 void bench_region_files()
 {
     set.rat_number = set.rat_size = set.rat_detail = 1;
-    MACIBM_set_alert_display(quiet_alert);
+    hooks.alert_display = quiet_alert;
     xer.open("/dev/null");   // the warning of the fuzzed file is expected
     mnw.top_win = 0;
     const std::string src = ORBRIX_SOURCE_DIR;
