@@ -110,7 +110,7 @@ void step_physics()
 {
     const float frame = mnw.prd_FM;
     const int n = flight_steps(frame, mnw.prd_max);
-    mnw.prd_FM = frame / (float)n;
+    FLIGHT_set_frame_period(frame / (float)n);
     for (int k = 0; k < n; k++) {
         for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
             if (!flt[s].in_play) continue;
@@ -120,7 +120,7 @@ void step_physics()
         log_hits_taken();
         log_speed();
     }
-    mnw.prd_FM = frame;
+    FLIGHT_set_frame_period(frame);
 }
 
 void fly()

@@ -187,7 +187,7 @@ void mouse_flying(float* axis, int* assigned)
     const float cx = VIEW_cntr_x_now(), cy = VIEW_cntr_y_now();
     if (mnw.mouse_clicked && !menu_is_open() && std::fabs(x - cx) <= 100.0f && std::fabs(y - cy) <= 100.0f) {
         mnw.mouse_is_joy = !mnw.mouse_is_joy;
-        mnw.mouse_clicked = 0;   // one read per click, however many reads a frame makes
+        INPUT_take_click();   // one read per click, however many reads a frame makes
     }
     if (JOY_devices_present() > 0 || JOY_panel_active() || network_flies()) mnw.mouse_is_joy = 0;
     if (!mnw.mouse_is_joy) return;
@@ -278,6 +278,8 @@ bool JOY_panel_active()
     const auto on = [](int v) { return v != 0 && v != 12; };
     return on(mnw.eq_panel_fun) || on(mnw.eq_panel_app);
 }
+
+void JOY_stop_mouse_flying() { mnw.mouse_is_joy = 0; }
 
 void JOY_reset_calibration(int slot)
 {

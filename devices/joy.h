@@ -87,6 +87,8 @@ int in_contin_fire();   // 1 while it is held
 
 // Calibration of one raw slot (or every slot with -1) back to the reset values.
 void JOY_reset_calibration(int slot);
+// The mouse stops flying the ship (mnw.mouse_is_joy): a new window takes the mouse back.
+void JOY_stop_mouse_flying();
 // Controllers plugged in now.
 int JOY_devices_present();
 

@@ -77,7 +77,6 @@ void init_trajectories()
     fight_reset();
     // A fight starts with the enemy in the sights, not a rock.
     target_nearest_enemy_at_start();
-    mnw.miss_time = 0.0f;
-    mnw.first_miss_cycle = 1;
+    FLIGHT_start_mission_clock();
     if (g_on_start_reset) g_on_start_reset();
 }

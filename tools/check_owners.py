@@ -10,8 +10,10 @@ other's rule.
 A write is an assignment (plain or compound), an increment or decrement, a
 string or memory copy into the field, or the field's address handed to a
 function (a widget such as BTN_bool(..., &mnw.sound_on, ...) writes through it).
-The preference files' binding tables in core/io_prf*.cpp hand out every
-field's address too, but they are the records' stored form, not an owner.
+The preference code in core/io_prf*.cpp is the records' stored form, not an
+owner: its binding tables hand out every stored field's address, and reading a
+file back holds what it brought to the ranges the game can use (and starts the
+display at the mode the file asks for, which the preference tests check).
 
     python3 tools/check_owners.py          short table of the fields with two writers
     python3 tools/check_owners.py --all    every field and the folders that write it
@@ -26,7 +28,8 @@ import sys
 FOLDERS = ["core", "platform", "sim", "region", "render", "ui", "devices", "app"]
 RECORDS = ["mnw", "set", "ren", "net", "atm", "cpl", "con", "reg", "flt", "veh"]
 # The stored form: tables binding every field to its name in the preference
-# files, read and written by the file code, not by anyone who owns the field.
+# files and the checks on what a file brought back; the file code writes every
+# stored field of every owner, so counting it would make every field shared.
 STORED_FORM = re.compile(r"^core/io_prf[^/]*\.cpp$")
 
 # A record name that is not itself a member or a qualified name (x.set, a::reg).
@@ -59,9 +62,9 @@ def writers(root):
                 rel = os.path.relpath(path, root)
                 with open(path, encoding="utf-8", errors="replace") as f:
                     text = BLANK.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
-                patterns = [ASSIGN, STEP_AFTER, STEP_BEFORE, COPY]
-                if not STORED_FORM.match(rel):
-                    patterns.append(ADDRESS)
+                if STORED_FORM.match(rel):
+                    continue
+                patterns = [ASSIGN, STEP_AFTER, STEP_BEFORE, COPY, ADDRESS]
                 for lineno, line in enumerate(text.split("\n"), 1):
                     keys = {m.group(1, 2) for p in patterns for m in p.finditer(line)}
                     for key in sorted(keys):

@@ -52,6 +52,8 @@ bool close_box_clicked()
 
 void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type)
 {
+    // No language stored yet: the chooser starts at the first.
+    if (type == ALERT_LANGUAGE && mnw.lang < 0) mnw.lang = 0;
     if (!g_OGL_inited) {
         MACIBM_system_alert_box(close_to, l1, l2, l3, l4, type);
         return;
@@ -83,8 +85,7 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
         if (BTN_action(mnw.win_dx * 0.5f, 18, 0, 1, accept) || return_hit || close_box_clicked()) {
             return_hit = 0;
             if (type == ALERT_FATAL) break;
-            mnw.mx = saved_mx;
-            mnw.my = saved_my;
+            INPUT_set_pointer(saved_mx, saved_my);
             MACIBM_startwind(close_to, "from alert close");
             break;
         }

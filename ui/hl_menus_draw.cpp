@@ -172,7 +172,7 @@ int MACIBM_menu_click(int toggle_titles)
             mnw.menu_up = MENU_NONE;
             if (menu_command_handler) menu_command_handler(code);
         }
-        mnw.mouse_clicked = 0;
+        INPUT_take_click();
         return 1;
     }
     close_menu();

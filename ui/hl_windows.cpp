@@ -8,6 +8,7 @@
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "devices/dataout.h"
+#include "devices/joy.h"
 #include "core/ren.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
@@ -141,12 +142,24 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     // (the heads-up frame, the data rows, the key list, the pause sign).
     if (new_top_win == WIN_NONE || new_top_win == WIN_STARTUP) mnw.win_x = mnw.win_y = 0.0f;
 
-    mnw.now_dragging = 0;
-    mnw.mouse_clicked = 0;
-    mnw.mouse_is_joy = 0;
+    INPUT_set_dragging(0);
+    INPUT_take_click();
+    JOY_stop_mouse_flying();
     mnw.menux1[POPUP_MENU] = mnw.menuy1[POPUP_MENU] = mnw.menux2[POPUP_MENU] = mnw.menuy2[POPUP_MENU] = -1.0f;
 
     if (mnw.top_win != WIN_NONE) MACIBM_update_back_texes();
+}
+
+void MACIBM_leave_startup()
+{
+    if (mnw.top_win == WIN_STARTUP) mnw.top_win = WIN_NONE;
+}
+
+void MACIBM_window_defaults()
+{
+    mnw.top_win = WIN_STARTUP;
+    mnw.menu_up = MENU_NONE;
+    mnw.entry_field = -1;
 }
 
 void MACIBM_update_back_texes()

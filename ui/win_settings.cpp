@@ -7,6 +7,7 @@
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
 #include "core/ren.h"
+#include "devices/sound.h"
 #include "ui/hl_btn.h"
 
 #include <GL/gl.h>
@@ -146,6 +147,18 @@ void format_checked(char* out, int dim, const char* fmt, const char* expect, dou
 #pragma GCC diagnostic pop
 }
 
+void SETTINGS_display_defaults()
+{
+    mnw.x_res_req = 1024;
+    mnw.y_res_req = 768;
+    mnw.col_res_req = 32;
+    // The desktop's own mode: a switched monitor blurs a flat panel, moves
+    // the player's desktop about and stays switched if the game dies.
+    mnw.set_res_req = 0;
+    mnw.tex_res = 5;
+    mnw.lang = 0;
+}
+
 void manage_com()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
@@ -181,7 +194,11 @@ void manage_snd()
     BTN_subwin(0, PANEL_INFO, -1, -1, -1, 140, "", &wx1, &wy1);
     // The switch is the player's choice, kept even on a machine without a
     // sound device (which plays nothing whatever it says).
-    BTN_bool(26, 265, &mnw.sound_on, mnw.text[191], 0);
+    int on = mnw.sound_on;
+    BTN_bool(26, 265, &on, mnw.text[191], 0);
+    if (on != mnw.sound_on) SND_set_on(on);
     BTN_bool(46, 245, &mnw.headset_on, mnw.text[192], 0);
-    BTN_slide_scale(320, 243, 160, COL_VOLUME, 0.01f, 1.0f, &mnw.vol_rat, 1, mnw.text[628], "");
+    float vol = mnw.vol_rat;
+    BTN_slide_scale(320, 243, 160, COL_VOLUME, 0.01f, 1.0f, &vol, 1, mnw.text[628], "");
+    if (vol != mnw.vol_rat) SND_set_volume(vol);
 }
