@@ -28,7 +28,7 @@ void reload_flagged_ships()
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
         if (!set.spa_flag[s]) continue;
         load_save_ship(FILE_OPEN, s);
-        set.spa_flag[s] = 0;   // the load clears it too; a failed load must not loop
+        SHIP_clear_load_request(s);   // the load clears it too; a failed load must not loop
         if (s == 0) spa::undo_clear();   // editor steps belong to the design it replaced
         init_trajectories();
     }

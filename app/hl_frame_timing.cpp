@@ -60,6 +60,8 @@ void MACIBM_reset_frame_timing()
     init_calls = 0;
 }
 
+void MACIBM_reset_time_ratios() { mnw.rt_rat_FM = mnw.rt_rat_UI = 1.0f; }
+
 void MACIBM_periodic_flags()
 {
     for (int i = 0; i < PUFFS; i++) {

@@ -281,6 +281,39 @@ bool JOY_panel_active()
 
 void JOY_stop_mouse_flying() { mnw.mouse_is_joy = 0; }
 
+void JOY_defaults()
+{
+    // A common stick's axes: X rolls, Y pitches, the twist yaws, and the
+    // throttle lever reads the other way round from the stick.
+    mnw.joy_AXIS_use[0] = JOY_FN_ROLL;
+    mnw.joy_AXIS_use[1] = JOY_FN_PITCH;
+    mnw.joy_AXIS_use[2] = JOY_FN_YAW;
+    mnw.joy_AXIS_use[3] = JOY_FN_THROTTLE;
+    mnw.joy_rev_axis[3] = 1;
+    for (int i = 0; i < 3; i++) {
+        mnw.joy_null_rat[i] = 0.0f;
+        mnw.joy_power_rat[i] = 1.0f;
+    }
+    // Reversed on purpose: the first readings of each axis set the range.
+    JOY_reset_calibration(-1);
+}
+
+void JOY_set_axis_use(int slot, int fn) { mnw.joy_AXIS_use[slot] = fn; }
+
+void JOY_set_reversed(int slot, int reversed) { mnw.joy_rev_axis[slot] = reversed; }
+
+void JOY_set_response(int curve, float power) { mnw.joy_power_rat[curve] = power; }
+
+void JOY_decay_dead_zones(float ratio)
+{
+    for (int i = 0; i < 3; i++) mnw.joy_null_rat[i] *= ratio;
+}
+
+void JOY_widen_dead_zone(int curve, float deflection)
+{
+    if (deflection > mnw.joy_null_rat[curve]) mnw.joy_null_rat[curve] = deflection;
+}
+
 void JOY_reset_calibration(int slot)
 {
     for (int i = 0; i < JOY_RAW_SLOTS; i++) {

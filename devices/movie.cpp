@@ -70,8 +70,7 @@ void fit_capture_texture()
     capture_size = need;
     OGL_bind(TEX_MOVIE, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, need, need, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    ren.tex_dx_tot[TEX_MOVIE] = ren.tex_dy_tot[TEX_MOVIE] = (float)need;
-    ren.tex_dx_vis[TEX_MOVIE] = ren.tex_dy_vis[TEX_MOVIE] = (float)need;
+    OGL_set_tex_extent(TEX_MOVIE, (float)need, (float)need, (float)need, (float)need);
 }
 
 int capture_w() { return mnw.x_res_now < capture_size ? mnw.x_res_now : capture_size; }
@@ -222,13 +221,32 @@ void end_failed_take(const char* l1, int err)
 
 } // namespace
 
+void MOV_defaults()
+{
+    mnw.movie_dx = 320;
+    mnw.movie_dy = 240;
+    mnw.movie_framerate = 20.0f;
+    std::snprintf(mnw.movie_entered_name, sizeof mnw.movie_entered_name, "%s", "Orbrix movie.smo");
+    if (std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%s%s", mov_dir, mnw.movie_entered_name) >=
+        (int)sizeof mnw.movie_entered_path)
+        mnw.movie_entered_path[0] = 0;
+}
+
+void MOV_set_format(float framerate, int dx, int dy)
+{
+    mnw.movie_framerate = framerate;
+    mnw.movie_dx = dx;
+    mnw.movie_dy = dy;
+}
+
+void MOV_new_file() { mnw.movie_take = 0; }
+
 void MOV_init()
 {
     mnw.has_QT_movie = PLAT_movie_available() ? 1 : 0;
     if (!mnw.has_QT_movie) return;
     std::memset(scratch_array, 0, (size_t)CAPTURE_SIZE * CAPTURE_SIZE * 4);
-    ren.tex_dx_tot[TEX_MOVIE] = ren.tex_dy_tot[TEX_MOVIE] = (float)CAPTURE_SIZE;
-    ren.tex_dx_vis[TEX_MOVIE] = ren.tex_dy_vis[TEX_MOVIE] = (float)CAPTURE_SIZE;
+    OGL_set_tex_extent(TEX_MOVIE, (float)CAPTURE_SIZE, (float)CAPTURE_SIZE, (float)CAPTURE_SIZE, (float)CAPTURE_SIZE);
     OGL_load_tex("movie frame", TEX_MOVIE, 0, TEX_RGB, GL_RGBA, scratch_array);
     capture_size = CAPTURE_SIZE;
 }

@@ -67,6 +67,12 @@ int next_enemy_target()
     return order[0];
 }
 
+void FIGHT_set_target(int type, int index)
+{
+    flt[0].targ_type = type;
+    flt[0].targ_index = index;
+}
+
 bool target_next_enemy()
 {
     const int s = next_enemy_target();

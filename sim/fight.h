@@ -60,6 +60,9 @@ int next_enemy_target();
 // Makes next_enemy_target() ship 0's target; false (target unchanged, and
 // fight.no_enemy_time stamped) when there is no enemy.
 bool target_next_enemy();
+// The player's target (flt[0].targ_type, targ_index: 0 a region object, 1 a
+// ship) is chosen here; the target keys ask through this.
+void FIGHT_set_target(int type, int index);
 // At the start of an engagement: the nearest enemy becomes the target if any.
 void target_nearest_enemy_at_start();
 // Once a frame: when an enemy comes into play where there was none (the

@@ -171,8 +171,7 @@ void MACIBM_update_back_texes()
     for (int k = 0; k < 3; k++) rgba[k] = (unsigned char)intround(fltlim(col_rgb[30][k], 0.0f, 1.0f) * 255.0f);
     rgba[3] = 255;
     for (size_t i = 0; i < (size_t)1024 * 1024; i++) std::memcpy(scratch_array + i * 4, rgba, 4);
-    ren.tex_dx_tot[TEX_BACKGROUND] = ren.tex_dy_tot[TEX_BACKGROUND] = 1024.0f;
-    ren.tex_dx_vis[TEX_BACKGROUND] = ren.tex_dy_vis[TEX_BACKGROUND] = 1024.0f;
+    OGL_set_tex_extent(TEX_BACKGROUND, 1024.0f, 1024.0f, 1024.0f, 1024.0f);
     OGL_load_tex("window background", TEX_BACKGROUND, 0, TEX_RGB, GL_RGBA, scratch_array);
 }
 

@@ -6,6 +6,7 @@
 #include "core/hl_mnw.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "render/world.h"
 #include "core/ren.h"
 #include "devices/sound.h"
 #include "ui/hl_btn.h"
@@ -66,9 +67,11 @@ void ren_ratios()
 
 void ren_view()
 {
-    BTN_flt_range(110, 280, &ren.FOV, 4, 1, 15.0f, 160.0f, mnw.text[137]);
+    float fov = ren.FOV;
+    BTN_flt_range(110, 280, &fov, 4, 1, 15.0f, 160.0f, mnw.text[137]);
+    if (fov != ren.FOV) WORLD_set_fov(fov);
     float rate = mnw.prd_max > 0.0f ? 1.0f / mnw.prd_max : 12.5f;
-    if (BTN_flt_range(120, 230, &rate, 3, 1, 12.5f, 99.9f, mnw.text[138])) mnw.prd_max = 1.0f / rate;
+    if (BTN_flt_range(120, 230, &rate, 3, 1, 12.5f, 99.9f, mnw.text[138])) WORLD_set_max_period(1.0f / rate);
     BTN_flt_range(370, 280, &ren.off_lat_deg, 4, 1, -180.0f, 180.0f, mnw.text[139]);
     BTN_flt_range(370, 230, &ren.off_vrt_deg, 4, 1, -180.0f, 180.0f, mnw.text[141]);
     BTN_flt_range(370, 180, &ren.off_phi_deg, 4, 1, -180.0f, 180.0f, mnw.text[583]);
@@ -159,6 +162,13 @@ void SETTINGS_display_defaults()
     mnw.lang = 0;
 }
 
+void SETTINGS_combat_defaults()
+{
+    set.rat_number = set.rat_size = set.rat_detail = 1.0f;
+    set.num_ships = 2;
+    set.ship_scatter = 1000.0f;
+}
+
 void manage_com()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
@@ -166,11 +176,11 @@ void manage_com()
     const int before = set.num_ships;
     BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, mnw.text[TXT_SHIP_COUNT]);
     // The slot the count now ends at is loaded at the next frame.
-    if (set.num_ships != before) set.spa_flag[set.num_ships - 1] = 1;
+    if (set.num_ships != before) SHIP_request_load(set.num_ships - 1);
     for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
         const float y = 189.0f - 25.0f * (s - 1);
         if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FTYPE_SPA, FILE_OPEN, ""))
-            set.spa_flag[s] = 1;
+            SHIP_request_load(s);
         BTN_bool(440, y, &flt[s].is_enemy, mnw.text[TXT_IS_ENEMY], 0);
     }
 }

@@ -6,6 +6,11 @@
 // desktop's own mode, the fifth texture size, the first language.
 void SETTINGS_display_defaults();
 
+// The combat set-up's ship count, scatter and asteroid ratios (set.num_ships,
+// ship_scatter, rat_number, rat_size, rat_detail) are this window's: two ships
+// 1000 apart, the region's asteroids as built.
+void SETTINGS_combat_defaults();
+
 // One frame of each window while it is in front.
 void manage_com();   // combat set-up (window 3)
 void manage_joy();   // joystick and equipment (window 4)
