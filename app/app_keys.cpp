@@ -179,7 +179,7 @@ void character_key(int c)
     if (c == '\\') APPLICATION_handlemenu(VIEW_ORBIT2);
     if (c == '@') APPLICATION_handlemenu(VIEW_FLYBY);
     if (c == 'c') APPLICATION_handlemenu(VIEW_PACE);
-    if (c == 'p') mnw.paused = !mnw.paused;
+    if (c == 'p') APPLICATION_set_paused(!mnw.paused);
     if (c == 't') set.show_targ_info = !set.show_targ_info;
     if (c == 's') flt[0].stab_aug_on = !flt[0].stab_aug_on;
     if (c == '.') flt[0].in_reverse = !flt[0].in_reverse;
@@ -204,6 +204,8 @@ void character_key(int c)
 }
 
 }  // namespace
+
+void APPLICATION_set_paused(int paused) { mnw.paused = paused; }
 
 int get_targ_delang(float dx, float dy, float dz, float psi, float the, float* best)
 {

@@ -365,9 +365,7 @@ void MACIBM_init()
     IO_make_players_folder(cfg_path);
 
     // No language stored yet: ask for one.
-    if (mnw.lang < 0) {
-        __MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE, "INIT", __LINE__);
-    }
+    if (mnw.lang < 0) MACIBM_ask_first_language();
 
     // Menus and texts, movie support, the blank image.
     MACIBM_setupforlang(mnw.lang);

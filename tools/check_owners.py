@@ -14,6 +14,8 @@ The preference code in core/io_prf*.cpp is the records' stored form, not an
 owner: its binding tables hand out every stored field's address, and reading a
 file back holds what it brought to the ranges the game can use (and starts the
 display at the mode the file asks for, which the preference tests check).
+Writes through a reference to a whole record (flt_struct& f = flt[s]) are not
+seen: the check names the fields, and such a reference names none.
 
     python3 tools/check_owners.py          short table of the fields with two writers
     python3 tools/check_owners.py --all    every field and the folders that write it

@@ -50,10 +50,14 @@ bool close_box_clicked()
 
 } // namespace
 
+void MACIBM_ask_first_language()
+{
+    mnw.lang = 0;
+    __MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE, "INIT", __LINE__);
+}
+
 void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type)
 {
-    // No language stored yet: the chooser starts at the first.
-    if (type == ALERT_LANGUAGE && mnw.lang < 0) mnw.lang = 0;
     if (!g_OGL_inited) {
         MACIBM_system_alert_box(close_to, l1, l2, l3, l4, type);
         return;
