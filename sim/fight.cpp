@@ -206,6 +206,11 @@ int failures_wanted(int s)
     return intround((1.0f - flt[s].integrity / veh[s].integrity) * (float)MOST_FAILURES);
 }
 
+void fight_clear_failures(int s)
+{
+    for (int k = 0; k < MAX_SYSTEMS; k++) flt[s].sys_failed[k] = 0;
+}
+
 int fail_system(int s, int pick)
 {
     if (failed_count(s) >= failures_wanted(s)) return 0;

@@ -93,6 +93,9 @@ int failures_wanted(int s);
 // may already be down (then nothing new fails). Answers 1 for a new failure.
 // Failures are never cleared here; only the start reset clears them.
 int fail_system(int s, int pick);
+// Ship s starts an engagement with every system working: flt[s].sys_failed
+// is written only by the failure rule above and by this.
+void fight_clear_failures(int s);
 // The flight step's failure roll for ship s, once a step.
 void roll_failures(int s);
 
