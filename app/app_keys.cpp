@@ -6,6 +6,7 @@
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "devices/joy.h"
+#include "region/ship_files.h"
 #include "render/plot.h"
 #include "core/ren.h"
 #include "render/world.h"
@@ -84,7 +85,7 @@ void cycle_target(int step)
 {
     const int count = flt[0].targ_type == 0 ? reg.num_objs : set.num_ships;
     if (count <= 0) return;
-    flt[0].targ_index = intwrap(flt[0].targ_index + step, 0, count);
+    FIGHT_set_target(flt[0].targ_type, intwrap(flt[0].targ_index + step, 0, count));
     target_geometry_now(0);
     log_target();
 }
@@ -147,7 +148,7 @@ void control_key(int c)
     // Control+Z steps back through the editor's history, with Shift forward
     // again; the framework keeps keys from here while a field takes typing.
     if (mnw.top_win == WIN_EDITOR && (c == 'z' || c == 'Z')) {
-        if (c == 'z' ? spa::undo() : spa::redo()) set.is_dirty = 1;
+        if (c == 'z' ? spa::undo() : spa::redo()) SHIP_set_dirty(1);
         return;
     }
     if (c == '.') APPLICATION_handlemenu(MENU_SCREENSHOT);
@@ -178,7 +179,7 @@ void character_key(int c)
     if (c == '\\') APPLICATION_handlemenu(VIEW_ORBIT2);
     if (c == '@') APPLICATION_handlemenu(VIEW_FLYBY);
     if (c == 'c') APPLICATION_handlemenu(VIEW_PACE);
-    if (c == 'p') mnw.paused = !mnw.paused;
+    if (c == 'p') APPLICATION_set_paused(!mnw.paused);
     if (c == 't') set.show_targ_info = !set.show_targ_info;
     if (c == 's') flt[0].stab_aug_on = !flt[0].stab_aug_on;
     if (c == '.') flt[0].in_reverse = !flt[0].in_reverse;
@@ -204,6 +205,8 @@ void character_key(int c)
 
 }  // namespace
 
+void APPLICATION_set_paused(int paused) { mnw.paused = paused; }
+
 int get_targ_delang(float dx, float dy, float dz, float psi, float the, float* best)
 {
     const float hdng = fltwrap(std::atan2(dx, -dz) * R2D - psi, -180.0f, 180.0f);
@@ -225,15 +228,13 @@ void target_line_of_sight()
         if (t != OBJ_TARGET && t != OBJ_ASTEROID && t != OBJ_COMET) continue;
         if (get_targ_delang(obj[g].xyz[0] - me.x, obj[g].xyz[1] - me.y, obj[g].xyz[2] - me.z, me.psi, me.the,
                             &best)) {
-            flt[0].targ_type = 0;
-            flt[0].targ_index = g;
+            FIGHT_set_target(0, g);
         }
     }
     for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
         if (!flt[s].in_play) continue;
         if (get_targ_delang(flt[s].x - me.x, flt[s].y - me.y, flt[s].z - me.z, me.psi, me.the, &best)) {
-            flt[0].targ_type = 1;
-            flt[0].targ_index = s;
+            FIGHT_set_target(1, s);
         }
     }
 }

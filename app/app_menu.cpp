@@ -130,7 +130,7 @@ void APPLICATION_handlemenu(int item)
             load_ship0();
             // The design in memory is now the file's: nothing left to save,
             // and no editor step leads back to the one it replaced.
-            set.is_dirty = 0;
+            SHIP_set_dirty(0);
             spa::undo_clear();
             restart_engagement();
         }
@@ -162,8 +162,8 @@ void APPLICATION_handlemenu(int item)
         __MACIBM_alert(0, "", "", "", "", ALERT_LANGUAGE, "SPACE_MAIN", __LINE__);
         MACIBM_setupforlang(mnw.lang);
     }
-    if (item >= MENU_VIEW_FIRST && item <= MENU_VIEW_LAST) ren.view_menu_TYPE = item;
-    if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) ren.view_menu_ACTION = item;
+    if (item >= MENU_VIEW_FIRST && item <= MENU_VIEW_LAST) VIEW_request_type(item);
+    if (item == MENU_VIEW_ACTION_IN || item == MENU_VIEW_ACTION_OUT) VIEW_request_action(item);
     if (item == MENU_SCREENSHOT) {
         // Taken once the next frame's scene is drawn: now, the menu that was
         // clicked (or a stale buffer) would be in the picture.

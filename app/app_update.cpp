@@ -28,7 +28,7 @@ void reload_flagged_ships()
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
         if (!set.spa_flag[s]) continue;
         load_save_ship(FILE_OPEN, s);
-        set.spa_flag[s] = 0;   // the load clears it too; a failed load must not loop
+        SHIP_clear_load_request(s);   // the load clears it too; a failed load must not loop
         if (s == 0) spa::undo_clear();   // editor steps belong to the design it replaced
         init_trajectories();
     }
@@ -110,7 +110,7 @@ void step_physics()
 {
     const float frame = mnw.prd_FM;
     const int n = flight_steps(frame, mnw.prd_max);
-    mnw.prd_FM = frame / (float)n;
+    FLIGHT_set_frame_period(frame / (float)n);
     for (int k = 0; k < n; k++) {
         for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
             if (!flt[s].in_play) continue;
@@ -120,7 +120,7 @@ void step_physics()
         log_hits_taken();
         log_speed();
     }
-    mnw.prd_FM = frame;
+    FLIGHT_set_frame_period(frame);
 }
 
 void fly()

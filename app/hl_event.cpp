@@ -9,6 +9,7 @@
 #include "core/hl_alert.h"
 #include "ui/hl_menus.h"
 #include "core/hl_mnw.h"
+#include "sim/trajectory.h"
 #include "ui/hl_screens.h"
 #include "core/hl_thread.h"
 #include "core/io_prf.h"
@@ -89,11 +90,11 @@ void MACIBM_event_proc()
 
     // 2. Per-pass input flags.
     return_hit = 0;
-    mnw.mouse_clicked = 0;
+    INPUT_take_click();
     mnw.mouse_lifted = 0;
     mnw.key_hit = 0;
-    mnw.help_message[0] = 0;
-    if (mnw.top_win == WIN_STARTUP) mnw.top_win = WIN_NONE;
+    BTN_clear_help();
+    MACIBM_leave_startup();
     if (prof) profile_chart("net", 0);
 
     // 3. Drain the queue without waiting.
@@ -130,7 +131,7 @@ void MACIBM_event_proc()
     MACIBM_check_framerate();
 
     // 11. Cursor wish of this frame; hovering over another menu title.
-    mnw.cursor_type = 0;
+    INPUT_set_cursor(0);
     if (menu_is_open()) MACIBM_menu_hover();
     if (prof) profile_chart("menu", 0);
 
@@ -140,7 +141,7 @@ void MACIBM_event_proc()
         if (prof) profile_chart("WORLD_math_per_frame", 0);
         APPLICATION_update();
         if (prof) profile_chart("APPLICATION_update", 0);
-        mnw.first_miss_cycle = 0;
+        FLIGHT_first_cycle_done();
         mnw.first_totl_cycle = 0;
     }
 
@@ -203,10 +204,9 @@ void IBM_handlewin(const plat_event& e)
     case PE_MOUSE_MOVE:
     case PE_MOUSE_DOWN:
     case PE_MOUSE_UP:
-        mnw.mx = e.x / mnw.xy_scale - mnw.win_x - mnw.x_off;
-        mnw.my = (mnw.y_res_now - e.y) / mnw.xy_scale - mnw.win_y;
+        INPUT_set_pointer(e.x / mnw.xy_scale - mnw.win_x - mnw.x_off, (mnw.y_res_now - e.y) / mnw.xy_scale - mnw.win_y);
         if (e.kind == PE_MOUSE_DOWN && (e.button == 1 || e.button == 3)) {
-            mnw.mouse_clicked = 1;
+            INPUT_press();
             // mouse_lifted says the button is up after this pass's events: a
             // release before this press belonged to the press before.
             mnw.mouse_lifted = 0;

@@ -39,6 +39,8 @@ void MACIBM_toggle_full_screen();
 // --- frame timing (hl_frame_timing.cpp) ---------------------------------------
 // Clears the last-fired times, the estimator's marks and the idle-mouse mark.
 void MACIBM_reset_frame_timing();
+// The measured time ratios (mnw.rt_rat_FM, rt_rat_UI) are the frame timing's; they start at 1.
+void MACIBM_reset_time_ratios();
 // Step 1: periodic flags from the REAL_time of the previous pass.
 void MACIBM_periodic_flags();
 // Step 7: one frame counted into the estimator for the current window mode.

@@ -5,6 +5,7 @@
 #include "app/hl_event.h"
 #include "core/hl_mnw.h"
 #include "core/hl_util.h"
+#include "sim/trajectory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +60,8 @@ void MACIBM_reset_frame_timing()
     init_calls = 0;
 }
 
+void MACIBM_reset_time_ratios() { mnw.rt_rat_FM = mnw.rt_rat_UI = 1.0f; }
+
 void MACIBM_periodic_flags()
 {
     for (int i = 0; i < PUFFS; i++) {
@@ -71,7 +74,9 @@ void MACIBM_periodic_flags()
 void MACIBM_frame_estimator()
 {
     if (mnw.top_win == WIN_NONE) {
-        estimate(&mnw.cntr_FM, &last_FM, &mnw.rt_rat_FM, &mnw.prd_FM, 0.001f, 0.08f);
+        float prd = mnw.prd_FM;
+        estimate(&mnw.cntr_FM, &last_FM, &mnw.rt_rat_FM, &prd, 0.001f, 0.08f);
+        if (prd != mnw.prd_FM) FLIGHT_set_frame_period(prd);
         // The idle counter's interval starts now, not when it was last used.
         last_UI = mnw.REAL_time;
     } else {
@@ -90,7 +95,7 @@ void MACIBM_mouse_timing()
     if (mnw.mouse_clicked) {
         down_x = mnw.mx;
         down_y = mnw.my;
-        mnw.now_dragging = 1;
+        INPUT_set_dragging(1);
         mnw.m_move_time = mnw.m_down_time = t;
         // A press released within the same pass (a quick tap of a touchpad):
         // the button counts as held for this pass, so that the widgets that
@@ -98,7 +103,8 @@ void MACIBM_mouse_timing()
         // and is let go at the next pass.
         lift_owed = mnw.mouse_lifted != 0;
     } else if (mnw.mouse_lifted || lift_owed) {
-        mnw.now_dragging = mnw.delay_dragging = 0;
+        INPUT_set_dragging(0);
+        mnw.delay_dragging = 0;
         lift_owed = false;
     }
     if (std::fabs(mnw.mx - prev_mx) > 0.5f || std::fabs(mnw.my - prev_my) > 0.5f) mnw.m_move_time = t;

@@ -11,9 +11,12 @@
 #include "devices/movie.h"
 #include "devices/sound.h"
 #include "devices/speech.h"
+#include "ui/hl_alert_window.h"
 #include "ui/hl_menus.h"
 #include "core/hl_mnw.h"
+#include "sim/trajectory.h"
 #include "ui/hl_screens.h"
+#include "ui/win_settings.h"
 #include "core/hl_thread.h"
 #include "core/io_places.h"
 #include "core/io_prf.h"
@@ -45,23 +48,17 @@ char looked_for_resources[2 * IO_PATH_LEN];
 
 void set_defaults()
 {
-    mnw.x_res_req = 1024;
-    mnw.y_res_req = 768;
-    mnw.col_res_req = 32;
-    // The desktop's own mode: a switched monitor blurs a flat panel, moves
-    // the player's desktop about and stays switched if the game dies.
-    mnw.set_res_req = 0;
+    SETTINGS_display_defaults();
     mnw.full_screen = 1;
     mnw.x_win_req = WINDOW_DX_DEFAULT;
     mnw.y_win_req = WINDOW_DY_DEFAULT;
-    mnw.tex_res = 5;
-    mnw.lang = 0;
     mnw.keylist_up = 1;
     // Sound and speech are the player's to switch off; a machine without the
     // device plays nothing whatever the switch says (mnw.sound_avail).
-    mnw.sound_on = 1;
+    SND_set_on(1);
     mnw.voice_on = 1;
-    mnw.prd_FM = mnw.prd_UI = 0.02f;
+    FLIGHT_set_frame_period(0.02f);
+    mnw.prd_UI = 0.02f;
     // Until the resolution preferences say otherwise the requested mode is the one in use.
     mnw.x_res_now = mnw.x_res_req;
     mnw.y_res_now = mnw.y_res_req;
@@ -155,9 +152,7 @@ void zero_records()
     std::memset(&ren, 0, sizeof ren);
     std::memset(&net, 0, sizeof net);
     std::memset(&atm, 0, sizeof atm);
-    mnw.top_win = WIN_STARTUP;
-    mnw.menu_up = MENU_NONE;
-    mnw.entry_field = -1;
+    MACIBM_window_defaults();
 }
 
 // Display mode, window and context; a failure resets the stored mode so
@@ -268,16 +263,13 @@ void MACIBM_init()
     IO_make_players_folder(cfg_path);
 
     // No language stored yet: ask for one.
-    if (mnw.lang < 0) {
-        mnw.lang = 0;
-        __MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE, "INIT", __LINE__);
-    }
+    if (mnw.lang < 0) MACIBM_ask_first_language();
 
     // Menus and texts, movie support, the blank image.
     MACIBM_setupforlang(mnw.lang);
     MOV_init();
     OGL_texbmp(TEX_LOAD_UPLOAD, TEX_BLANK, TEX_RGB, "blank.bmp");
-    mnw.vol_rat = 1.0f;
+    SND_set_volume(1.0f);
 
     start_devices();
 }

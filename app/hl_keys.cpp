@@ -56,7 +56,7 @@ void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl)
     }
 
     if (k.is_enter) return_hit = 1;
-    if (k.ends_entry) mnw.entry_field = -1;
+    if (k.ends_entry) BTN_end_entry();
 
     mnw.key_pressed = k.chr;
     // The file dialog and a focused text field keep their keys to themselves.

@@ -7,7 +7,12 @@
 #include "core/io_utils.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
+#include "devices/joy.h"
+#include "devices/movie.h"
+#include "devices/net.h"
 #include "render/world.h"
+#include "ui/win_settings.h"
+#include "ui/win_spa.h"
 #include "core/ren.h"
 
 #include <cstdio>
@@ -28,7 +33,7 @@ void APPLICATION_editor_defaults()
     set.edit_xyz[1] = 0.0f;
     set.edit_xyz[2] = 100.0f;
     set.edit_psi = set.edit_phi = 0.0f;
-    set.entry_field = -1;   // no editor entry selected: the editor's camera keys work
+    SPA_end_entry();   // no editor entry selected: the editor's camera keys work
 }
 
 void APPLICATION_init()
@@ -41,17 +46,14 @@ void APPLICATION_init()
 
     // 3. The game's own defaults; the general preferences, read in step 5,
     // bring back what the player chose.
-    mnw.joy_AXIS_use[0] = 2;
-    mnw.joy_AXIS_use[1] = 1;
-    mnw.joy_AXIS_use[2] = 3;
-    mnw.joy_AXIS_use[3] = 4;
-    mnw.joy_rev_axis[3] = 1;
+    // Each owner sets its own: the devices, the combat set-up, the editor.
+    JOY_defaults();
+    MOV_defaults();
+    NET_defaults();
+    MACIBM_reset_time_ratios();
     set.show_targ_info = 1;
-    set.rat_number = set.rat_size = set.rat_detail = 1.0f;
-    set.num_ships = 2;
-    set.ship_scatter = 1000.0f;
+    SETTINGS_combat_defaults();
     APPLICATION_editor_defaults();
-    ren.FOV = 90.0f;
 
     // 4. Default region and ships. The folders are the absolute ones of the
     // file layer, so a game started from another folder still finds them.

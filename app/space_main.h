@@ -12,6 +12,10 @@ void APPLICATION_editor_defaults();
 void APPLICATION_update();
 // A key from the framework's key handler or a joystick button (use_code 2).
 void APPLICATION_handlekey(int use_code, int int_key);
+// Stops or restarts the flight (mnw.paused): the clock, the flight step and
+// the data outputs stand still, the joystick buttons still work. The P key
+// asks through this; nothing else writes the flag.
+void APPLICATION_set_paused(int paused);
 // A menu command code (also used internally for view requests).
 void APPLICATION_handlemenu(int item);
 

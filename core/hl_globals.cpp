@@ -19,6 +19,20 @@ char app_path[500];
 unsigned char win_gamma[256];
 int tex_clamp_avail = 0, add_env_avail = 0, dis_fog_avail = 0, tex_comp_avail = 0;
 
+void INPUT_set_pointer(float x, float y)
+{
+    mnw.mx = x;
+    mnw.my = y;
+}
+
+void INPUT_press() { mnw.mouse_clicked = 1; }
+
+void INPUT_take_click() { mnw.mouse_clicked = 0; }
+
+void INPUT_set_dragging(int down) { mnw.now_dragging = down; }
+
+void INPUT_set_cursor(int type) { mnw.cursor_type = type; }
+
 float lookup_sin[361];
 float lookup_cos[361];
 

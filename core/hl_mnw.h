@@ -170,6 +170,16 @@ extern mnw_struct mnw;
 // reacts to clicks, drags or hovering.
 inline bool menu_is_open() { return mnw.menu_up != MENU_NONE; }
 
+// The pointer, the click, the drag and the cursor wish (mnw.mx, mnw.my,
+// mnw.mouse_clicked, mnw.now_dragging, mnw.cursor_type) are written here only:
+// the event layer feeds them, and a widget or a device that uses a click up
+// takes it, from whatever layer it sits in.
+void INPUT_set_pointer(float x, float y);   // a mouse event's position, in window units
+void INPUT_press();                         // a button went down this pass
+void INPUT_take_click();                    // the click is used up: nothing after it sees it
+void INPUT_set_dragging(int down);          // the button is held (1) or let go (0)
+void INPUT_set_cursor(int type);            // 0 the arrow, 1 hidden after a still mouse
+
 // Framework module globals.
 extern int g_done;
 extern int g_OGL_inited;

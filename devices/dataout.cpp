@@ -8,6 +8,7 @@
 #include "core/hl_mnw.h"
 #include "core/io_prf.h"
 #include "render/hl_graph.h"
+#include "render/world.h"
 
 #include <cmath>
 #include <cstdio>
@@ -212,7 +213,8 @@ void in_out_dat(int out_type, int index, int data)
     case 0: {
         // Frames per second: the constant 1 over the frame period.
         const float per_frame = mnw.prd_FM > 0.0f ? 1.0f / mnw.prd_FM : 0.0f;
-        const dat_src s[DAT_SLOTS] = {{&one, per_frame}, {&mnw.rt_rat_FM, 1.0f}, none, none, none, none, none, none};
+        const float& time_ratio = mnw.rt_rat_FM;   // read only: the frame timing owns it
+        const dat_src s[DAT_SLOTS] = {{&one, per_frame}, {&time_ratio, 1.0f}, none, none, none, none, none, none};
         sub_out_dat(out_type, index, data, "frame rate, time ratio\t| freq  /sec  time ratio", "........", s);
         break;
     }
@@ -311,7 +313,7 @@ void set_dataoutput_params()
         dat.flush();
     }
     grf_time_start = mnw.totl_time;
-    mnw.dis_travelled = 0.0f;
+    WORLD_reset_distance();
 }
 
 static void limit_list(int* flags, int most)

@@ -188,7 +188,7 @@ void mouse_flying(float* axis, int* assigned)
     const float cx = VIEW_cntr_x_now(), cy = VIEW_cntr_y_now();
     if (mnw.mouse_clicked && !menu_is_open() && std::fabs(x - cx) <= 100.0f && std::fabs(y - cy) <= 100.0f) {
         mnw.mouse_is_joy = !mnw.mouse_is_joy;
-        mnw.mouse_clicked = 0;   // one read per click, however many reads a frame makes
+        INPUT_take_click();   // one read per click, however many reads a frame makes
     }
     if (JOY_devices_present() > 0 || JOY_panel_active() || network_flies()) mnw.mouse_is_joy = 0;
     if (!mnw.mouse_is_joy) return;
@@ -276,6 +276,41 @@ bool JOY_panel_active()
 {
     const auto on = [](int v) { return v != 0 && v != 12; };
     return on(mnw.eq_panel_fun) || on(mnw.eq_panel_app);
+}
+
+void JOY_stop_mouse_flying() { mnw.mouse_is_joy = 0; }
+
+void JOY_defaults()
+{
+    // A common stick's axes: X rolls, Y pitches, the twist yaws, and the
+    // throttle lever reads the other way round from the stick.
+    mnw.joy_AXIS_use[0] = JOY_FN_ROLL;
+    mnw.joy_AXIS_use[1] = JOY_FN_PITCH;
+    mnw.joy_AXIS_use[2] = JOY_FN_YAW;
+    mnw.joy_AXIS_use[3] = JOY_FN_THROTTLE;
+    mnw.joy_rev_axis[3] = 1;
+    for (int i = 0; i < 3; i++) {
+        mnw.joy_null_rat[i] = 0.0f;
+        mnw.joy_power_rat[i] = 1.0f;
+    }
+    // Reversed on purpose: the first readings of each axis set the range.
+    JOY_reset_calibration(-1);
+}
+
+void JOY_set_axis_use(int slot, int fn) { mnw.joy_AXIS_use[slot] = fn; }
+
+void JOY_set_reversed(int slot, int reversed) { mnw.joy_rev_axis[slot] = reversed; }
+
+void JOY_set_response(int curve, float power) { mnw.joy_power_rat[curve] = power; }
+
+void JOY_decay_dead_zones(float ratio)
+{
+    for (int i = 0; i < 3; i++) mnw.joy_null_rat[i] *= ratio;
+}
+
+void JOY_widen_dead_zone(int curve, float deflection)
+{
+    if (deflection > mnw.joy_null_rat[curve]) mnw.joy_null_rat[curve] = deflection;
 }
 
 void JOY_reset_calibration(int slot)

@@ -86,6 +86,19 @@ int in_contin_fire();   // 1 while it is held
 
 // Calibration of one raw slot (or every slot with -1) back to the reset values.
 void JOY_reset_calibration(int slot);
+// The stick's uses, reversals, response curves, dead zones and calibration
+// (mnw.joy_AXIS_use, joy_rev_axis, joy_power_rat, joy_null_rat, lo_raw_dat,
+// hi_raw_dat) are the device's; the defaults come before the general preferences.
+void JOY_defaults();
+void JOY_set_axis_use(int slot, int fn);        // the joystick window's assignment list
+void JOY_set_reversed(int slot, int reversed);  // the joystick window's reverse switch
+void JOY_set_response(int curve, float power);  // the response panel of the calibration tab
+// The calibration tab's dead-zone gauges: they shrink by `ratio` each frame
+// and grow to the deflection the player shows with the stick.
+void JOY_decay_dead_zones(float ratio);
+void JOY_widen_dead_zone(int curve, float deflection);
+// The mouse stops flying the ship (mnw.mouse_is_joy): a new window takes the mouse back.
+void JOY_stop_mouse_flying();
 // Controllers plugged in now.
 int JOY_devices_present();
 

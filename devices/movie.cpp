@@ -143,6 +143,26 @@ void end_failed_take(const char* l1, int err)
 
 } // namespace
 
+void MOV_defaults()
+{
+    mnw.movie_dx = 320;
+    mnw.movie_dy = 240;
+    mnw.movie_framerate = 20.0f;
+    std::snprintf(mnw.movie_entered_name, sizeof mnw.movie_entered_name, "%s", "Orbrix movie.smo");
+    if (std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%s%s", mov_dir, mnw.movie_entered_name) >=
+        (int)sizeof mnw.movie_entered_path)
+        mnw.movie_entered_path[0] = 0;
+}
+
+void MOV_set_format(float framerate, int dx, int dy)
+{
+    mnw.movie_framerate = framerate;
+    mnw.movie_dx = dx;
+    mnw.movie_dy = dy;
+}
+
+void MOV_new_file() { mnw.movie_take = 0; }
+
 void MOV_init()
 {
     mnw.has_QT_movie = PLAT_movie_available() ? 1 : 0;

@@ -13,6 +13,12 @@ constexpr int MOV_TIMESCALE = 600;
 constexpr int MOV_MAX_SAMPLE = 60;
 
 void MOV_init();
+// The take's size and rate and the take count (mnw.movie_dx, movie_dy,
+// movie_framerate, movie_take) are the recorder's; the defaults come before
+// the general preferences, the movie window asks through the setters.
+void MOV_defaults();
+void MOV_set_format(float framerate, int dx, int dy);
+void MOV_new_file();   // a new file starts its takes again from 1
 void MOV_toggle();
 void MOV_startrecord();
 void MOV_capture_frame();

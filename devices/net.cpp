@@ -63,6 +63,17 @@ void open_socket()
 
 }  // namespace
 
+void NET_defaults()
+{
+    net.data_rate = 20.0f;
+    for (int i = 0; i < NET_ADDRESSES; i++) {
+        std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
+        std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
+    }
+}
+
+void NET_set_data_rate(float per_second) { net.data_rate = per_second; }
+
 void NET_re_init()
 {
     if (!g_NET_inited) open_socket();

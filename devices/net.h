@@ -26,6 +26,11 @@ extern int g_NET_port_wanted;            // NET_PORT_US; tests move it off the s
 // Sets the socket up on the first call; on every call re-reads which slots
 // hold a usable address (net.got_ip).
 void NET_re_init();
+// The addresses and the datagram rate (net.str_ipad_them, str_port_them,
+// data_rate) start here, before the general preferences; the data output
+// window sets the rate through NET_set_data_rate.
+void NET_defaults();
+void NET_set_data_rate(float per_second);
 
 // Sends one datagram: label (4 characters), slot index, our address text,
 // then data_len bytes of payload, each whole 4-byte word turned big-endian

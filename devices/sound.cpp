@@ -263,6 +263,10 @@ void SOUND_frq_vol_units(float frq_rat, float vol_rat, int* hz, int* hdb)
     *hz = (int)fltlim((float)intround(f * (float)SND_RATE), 100.0f, 100000.0f);
 }
 
+void SND_set_on(int on) { mnw.sound_on = on; }
+
+void SND_set_volume(float vol_rat) { mnw.vol_rat = vol_rat; }
+
 int SOUND_set_frq_vol(int snd_en, float frq_rat, float vol_rat)
 {
     if (!check_snd_range(snd_en)) return 0;

@@ -79,6 +79,10 @@ float SOUND_wave_seconds(const wave_sound& w);
 
 // --- the device -------------------------------------------------------------
 int SOUND_init();
+// The player's sound switch and master volume (mnw.sound_on, mnw.vol_rat) are
+// set here only; the sound window and start-up ask through these.
+void SND_set_on(int on);
+void SND_set_volume(float vol_rat);
 // Loads `file` from the sounds folder into sound `snd_en` (`unused` is a
 // folder name the sounds folder always overrides). Bad files are fatal.
 void SOUND_fill_buffer(int snd_en, const char* unused, const char* file);

@@ -11,6 +11,13 @@ constexpr int SPA_FILE_BYTES = 143141;
 // FILE_SAVE writes it there. Returns 1 when the operation ran, 0 when a save could
 // not be written (the old file is then untouched) or open_save is neither.
 int load_save_ship(int open_save, int s);
+// The design in memory differs from its file (set.is_dirty): an editor click
+// or an undo step marks it, a save or a load clears it.
+void SHIP_set_dirty(int dirty);
+// Slot s's file is to be loaded at the next frame (set.spa_flag): the combat
+// set-up asks, the frame update loads it, the load clears the request.
+void SHIP_request_load(int s);
+void SHIP_clear_load_request(int s);
 
 // True while slot s flies the default design in place of its ship file,
 // which could not be read: that file is never written over (save under

@@ -113,7 +113,7 @@ int read_ship(int s)
         std::memcpy(&v, &spa_scratch, sizeof(v));
     }
     update_ship_specs(s);
-    set.spa_flag[s] = 0;
+    SHIP_clear_load_request(s);
     return 1;
 }
 
@@ -150,11 +150,17 @@ int save_ship(int s)
     ouf_write(&veh[s], sizeof(veh_struct));
     if (!ouf_close()) return 0;
     standin_for[s][0] = 0;
-    set.is_dirty = 0;
+    SHIP_set_dirty(0);
     return 1;
 }
 
 } // namespace
+
+void SHIP_set_dirty(int dirty) { set.is_dirty = dirty; }
+
+void SHIP_request_load(int s) { set.spa_flag[s] = 1; }
+
+void SHIP_clear_load_request(int s) { set.spa_flag[s] = 0; }
 
 bool ship_stands_in(int s)
 {

@@ -50,7 +50,7 @@ void init_trajectories()
         f.torp_num = std::clamp(v.torp_num, 0, MAX_TORPS);
         for (int t = 0; t < MAX_TORPS; t++) f.torp_mode[t] = TORP_UNUSED;
         for (int e = 0; e < MAX_ENGINES; e++) f.SRB_lit[e] = 0;
-        for (int k = 0; k < MAX_SYSTEMS; k++) f.sys_failed[k] = 0;
+        fight_clear_failures(s);
         for (int e = 0; e < MAX_WEAPONS; e++) f.laser_is_firing[e] = 0;
         f.stab_aug_on = 1;
         f.in_reverse = 0;
@@ -76,7 +76,6 @@ void init_trajectories()
     fight_reset();
     // A fight starts with the enemy in the sights, not a rock.
     target_nearest_enemy_at_start();
-    mnw.miss_time = 0.0f;
-    mnw.first_miss_cycle = 1;
+    FLIGHT_start_mission_clock();
     if (hooks.start_reset_done) hooks.start_reset_done();
 }

@@ -266,6 +266,14 @@ struct tex_mean_colour {
 tex_mean_colour tex_means[MAX_TEX_SLOTS];
 } // namespace
 
+void OGL_set_tex_extent(int index, float dx_tot, float dy_tot, float dx_vis, float dy_vis)
+{
+    ren.tex_dx_tot[index] = dx_tot;
+    ren.tex_dy_tot[index] = dy_tot;
+    ren.tex_dx_vis[index] = dx_vis;
+    ren.tex_dy_vis[index] = dy_vis;
+}
+
 bool OGL_tex_mean(int index, float rgb[3])
 {
     if (index < 0 || index >= MAX_TEX_SLOTS || !tex_means[index].known) return false;

@@ -42,6 +42,10 @@ void OGL_mini_me(const char* path, int index, int filter_type, int rgb_type, uns
 // The mean colour of texture `index` (its last, one-texel mip level), once
 // its whole mip chain is loaded; false for a texture without mipmaps.
 bool OGL_tex_mean(int index, float rgb[3]);
+// A texture slot's allocated and shown size (ren.tex_dx_tot, tex_dy_tot,
+// tex_dx_vis, tex_dy_vis) for a texture made outside the image loader (the
+// window background, the movie's capture).
+void OGL_set_tex_extent(int index, float dx_tot, float dy_tot, float dx_vis, float dy_vis);
 
 int load_png_into_scratch(const char* path, int index, int type, int bytes, int* full_width);
 int load_bmp_into_scratch(const char* path, int index, int type, int bytes, int filter_type, int* full_width);

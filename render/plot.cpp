@@ -219,6 +219,16 @@ static float wrap180(float a) { return fltwrap(a, -180.0f, 180.0f); }
 
 // [SECTION] camera ------------------------------------------------------------------
 
+void VIEW_request_type(int view) { ren.view_menu_TYPE = view; }
+
+void VIEW_request_action(int action) { ren.view_menu_ACTION = action; }
+
+void VIEW_set_orbit(float the_rad, float psi_rad)
+{
+    ren.circ_the_rad = the_rad;
+    ren.circ_psi_rad = psi_rad;
+}
+
 static void view_new_type(int type)
 {
     const flt_struct& f = flt[0];

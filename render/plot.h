@@ -93,6 +93,13 @@ int VIEW_turn_right(int view);
 
 // Helpers of the camera, exposed for the tests and the HUD.
 bool VIEW_is_external(int view);            // 909..913
+// A view or zoom menu command for the next frame (ren.view_menu_TYPE,
+// view_menu_ACTION): the camera takes it and forgets it.
+void VIEW_request_type(int view);
+void VIEW_request_action(int action);
+// Points the orbit camera (ren.circ_the_rad, circ_psi_rad), as the editor's
+// parts tab does to show a design from the side.
+void VIEW_set_orbit(float the_rad, float psi_rad);
 bool VIEW_draws_own_ship_in_world(int view); // false for 900..907 and 914
 bool VIEW_draws_own_ship_inside(int view);   // the cockpit pass: 900..907 and 914
 bool VIEW_shows_hud(int view);               // 900 and 914

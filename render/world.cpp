@@ -59,23 +59,6 @@ static const world_tex world_textures[] = {
 static void world_defaults()
 {
     mnw.prd_max = 0.08f;
-    mnw.rt_rat_FM = mnw.rt_rat_UI = 1.0f;
-    for (int i = 0; i < 3; i++) {
-        mnw.joy_null_rat[i] = 0.0f;
-        mnw.joy_power_rat[i] = 1.0f;
-    }
-    // Reversed on purpose: the first readings of each axis set the range.
-    for (int i = 0; i < 15; i++) {
-        mnw.lo_raw_dat[i] = JOY_CAL_RESET_LO;
-        mnw.hi_raw_dat[i] = JOY_CAL_RESET_HI;
-    }
-    mnw.movie_dx = 320;
-    mnw.movie_dy = 240;
-    mnw.movie_framerate = 20.0f;
-    std::snprintf(mnw.movie_entered_name, sizeof mnw.movie_entered_name, "%s", "Orbrix movie.smo");
-    if (std::snprintf(mnw.movie_entered_path, sizeof mnw.movie_entered_path, "%s%s", mov_dir, mnw.movie_entered_name) >=
-        (int)sizeof mnw.movie_entered_path)
-        mnw.movie_entered_path[0] = 0;
     ren.FOV = 70.0f;
     ren.plan_zoom = 7.0f;
     ren.sel_cld_num_rat = ren.sel_cld_rad_rat = 1.0f;
@@ -87,13 +70,14 @@ static void world_defaults()
     ren.agdist = 100;
     ren.view_menu_TYPE = -1;
     ren.view_menu_ACTION = -1;
-    net.data_rate = 20.0f;
-    for (int i = 0; i < NET_ADDRESSES; i++) {
-        std::snprintf(net.str_ipad_them[i], sizeof net.str_ipad_them[i], "%s", "255.255.255.0");
-        std::snprintf(net.str_port_them[i], sizeof net.str_port_them[i], "%s", "49000");
-    }
     if (hooks.load_sounds) hooks.load_sounds();
 }
+
+void WORLD_reset_distance() { mnw.dis_travelled = 0.0f; }
+
+void WORLD_set_max_period(float prd) { mnw.prd_max = prd; }
+
+void WORLD_set_fov(float deg) { ren.FOV = deg; }
 
 void init_world_rendering(int init_type)
 {

@@ -35,6 +35,14 @@ void init_world_rendering(int init_type);
 
 // The per-frame world update run by the event loop before APPLICATION_update.
 void WORLD_math_per_frame();
+// The distance flown since the data log's start (mnw.dis_travelled) is summed
+// here; a new log starts it again.
+void WORLD_reset_distance();
+// The lowest frame rate the flight keeps (mnw.prd_max, as a period) and the
+// field of view (ren.FOV) start in the world defaults; the rendering window
+// changes them here.
+void WORLD_set_max_period(float prd);
+void WORLD_set_fov(float deg);
 
 // Stick marker, on-screen data rows and the load-factor tint.
 void WORLD_scene_2d_overlay();

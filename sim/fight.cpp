@@ -67,6 +67,12 @@ int next_enemy_target()
     return order[0];
 }
 
+void FIGHT_set_target(int type, int index)
+{
+    flt[0].targ_type = type;
+    flt[0].targ_index = index;
+}
+
 bool target_next_enemy()
 {
     const int s = next_enemy_target();
@@ -198,6 +204,11 @@ int failures_wanted(int s)
     // A design without integrity cannot be damaged into failures.
     if (!(veh[s].integrity > 0.0f)) return 0;
     return intround((1.0f - flt[s].integrity / veh[s].integrity) * (float)MOST_FAILURES);
+}
+
+void fight_clear_failures(int s)
+{
+    for (int k = 0; k < MAX_SYSTEMS; k++) flt[s].sys_failed[k] = 0;
 }
 
 int fail_system(int s, int pick)

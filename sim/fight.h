@@ -60,6 +60,9 @@ int next_enemy_target();
 // Makes next_enemy_target() ship 0's target; false (target unchanged, and
 // fight.no_enemy_time stamped) when there is no enemy.
 bool target_next_enemy();
+// The player's target (flt[0].targ_type, targ_index: 0 a region object, 1 a
+// ship) is chosen here; the target keys ask through this.
+void FIGHT_set_target(int type, int index);
 // At the start of an engagement: the nearest enemy becomes the target if any.
 void target_nearest_enemy_at_start();
 // Once a frame: when an enemy comes into play where there was none (the
@@ -90,6 +93,9 @@ int failures_wanted(int s);
 // may already be down (then nothing new fails). Answers 1 for a new failure.
 // Failures are never cleared here; only the start reset clears them.
 int fail_system(int s, int pick);
+// Ship s starts an engagement with every system working: flt[s].sys_failed
+// is written only by the failure rule above and by this.
+void fight_clear_failures(int s);
 // The flight step's failure roll for ship s, once a step.
 void roll_failures(int s);
 

@@ -286,6 +286,16 @@ static void step_air_data(int s)
     f.rev_beta = std::atan2(bx, bz) * R2D;
 }
 
+void FLIGHT_set_frame_period(float prd) { mnw.prd_FM = prd; }
+
+void FLIGHT_start_mission_clock()
+{
+    mnw.miss_time = 0.0f;
+    mnw.first_miss_cycle = 1;
+}
+
+void FLIGHT_first_cycle_done() { mnw.first_miss_cycle = 0; }
+
 void manage_ship_physics(int s)
 {
     if (s < 0 || s >= MAX_SHIPS) return;

@@ -22,6 +22,12 @@ float habitat_ring_radius(const veh_struct& v);
 
 // --- flight step (flight.cpp) -------------------------------------------------
 void manage_ship_physics(int s);
+// The flight clocks are the simulation's: the frame period each step flies
+// (mnw.prd_FM, measured by the frame timing and cut into sub-steps on a slow
+// frame) and the mission clock (mnw.miss_time, mnw.first_miss_cycle).
+void FLIGHT_set_frame_period(float prd);
+void FLIGHT_start_mission_clock();   // a new engagement: time 0, its first cycle
+void FLIGHT_first_cycle_done();      // the engagement's first frame has been flown
 void update_quaternion(float P_rad, float Q_rad, float R_rad, float* psi_deg, float* the_deg, float* phi_deg,
                        float* q);
 void init_quaternion(float psi_deg, float the_deg, float phi_deg, float* q);

@@ -51,6 +51,12 @@ bool close_box_clicked()
 
 } // namespace
 
+void MACIBM_ask_first_language()
+{
+    mnw.lang = 0;
+    __MACIBM_alert(-1, "", "", "", "", ALERT_LANGUAGE, "INIT", __LINE__);
+}
+
 void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const char* l3, const char* l4, int type)
 {
     if (!g_OGL_inited) {
@@ -84,8 +90,7 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
         if (BTN_action(mnw.win_dx * 0.5f, 18, 0, 1, accept) || return_hit || close_box_clicked()) {
             return_hit = 0;
             if (type == ALERT_FATAL) break;
-            mnw.mx = saved_mx;
-            mnw.my = saved_my;
+            INPUT_set_pointer(saved_mx, saved_my);
             MACIBM_startwind(close_to, "from alert close");
             break;
         }

@@ -9,6 +9,10 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
 // The fatal hook: g_done, MACIBM_finishup(0), then the process ends.
 void MACIBM_alert_fatal_end(const char* l1, const char* file, int line);
 
+// No language stored yet (mnw.lang < 0): the chooser, which owns mnw.lang,
+// starts at the first language and lets the player pick.
+void MACIBM_ask_first_language();
+
 // The save prompt for C_name: 1 save, 2 don't save, 3 cancel or closed.
 // save_label, when given, names the first button instead of "Save" (a design
 // that may only be saved under a new name offers "Save ship as...").

@@ -36,6 +36,10 @@ void BTN_show_help(const char* help)
     mnw.help_message[n] = 0;
 }
 
+void BTN_clear_help() { mnw.help_message[0] = 0; }
+
+void BTN_end_entry() { mnw.entry_field = -1; }
+
 // --- windows and panels ---------------------------------------------------------
 
 void BTN_fillwin(int bar, int fill_type)

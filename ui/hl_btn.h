@@ -17,6 +17,10 @@
 // after '{'); the event pass shows it once the mouse rests. Empty help leaves
 // the message alone.
 void BTN_show_help(const char* help);
+// The help line is this pass's: the event loop empties it before the widgets run.
+void BTN_clear_help();
+// No field takes typing any more (mnw.entry_field): a key that ends entry, a new window.
+void BTN_end_entry();
 
 // --- labels -------------------------------------------------------------------
 // "label|second label{ help": splits into three 500-character buffers.

@@ -171,7 +171,7 @@ int MACIBM_menu_click(int toggle_titles)
             mnw.menu_up = MENU_NONE;
             if (hooks.menu_command) hooks.menu_command(code);
         }
-        mnw.mouse_clicked = 0;
+        INPUT_take_click();
         return 1;
     }
     close_menu();

@@ -48,7 +48,7 @@ void MACIBM_draw_help_balloon()
 
 void MACIBM_draw_cursor()
 {
-    if (mnw.REAL_time - mnw.m_move_time > 10.0f) mnw.cursor_type = 1;
+    if (mnw.REAL_time - mnw.m_move_time > 10.0f) INPUT_set_cursor(1);
     if (mnw.cursor_type != 0 && OS_mouse_showing) {
         PLAT_show_cursor(false);
         OS_mouse_showing = 0;

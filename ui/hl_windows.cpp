@@ -9,6 +9,7 @@
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
 #include "devices/dataout.h"
+#include "devices/joy.h"
 #include "core/ren.h"
 #include "platform/plat.h"
 #include "render/hl_bitmap.h"
@@ -139,12 +140,24 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
     // (the heads-up frame, the data rows, the key list, the pause sign).
     if (new_top_win == WIN_NONE || new_top_win == WIN_STARTUP) mnw.win_x = mnw.win_y = 0.0f;
 
-    mnw.now_dragging = 0;
-    mnw.mouse_clicked = 0;
-    mnw.mouse_is_joy = 0;
+    INPUT_set_dragging(0);
+    INPUT_take_click();
+    JOY_stop_mouse_flying();
     mnw.menux1[POPUP_MENU] = mnw.menuy1[POPUP_MENU] = mnw.menux2[POPUP_MENU] = mnw.menuy2[POPUP_MENU] = -1.0f;
 
     if (mnw.top_win != WIN_NONE) MACIBM_update_back_texes();
+}
+
+void MACIBM_leave_startup()
+{
+    if (mnw.top_win == WIN_STARTUP) mnw.top_win = WIN_NONE;
+}
+
+void MACIBM_window_defaults()
+{
+    mnw.top_win = WIN_STARTUP;
+    mnw.menu_up = MENU_NONE;
+    mnw.entry_field = -1;
 }
 
 void MACIBM_update_back_texes()
@@ -156,8 +169,7 @@ void MACIBM_update_back_texes()
     for (int k = 0; k < 3; k++) rgba[k] = (unsigned char)intround(fltlim(col_rgb[30][k], 0.0f, 1.0f) * 255.0f);
     rgba[3] = 255;
     for (size_t i = 0; i < (size_t)1024 * 1024; i++) std::memcpy(scratch_array + i * 4, rgba, 4);
-    ren.tex_dx_tot[TEX_BACKGROUND] = ren.tex_dy_tot[TEX_BACKGROUND] = 1024.0f;
-    ren.tex_dx_vis[TEX_BACKGROUND] = ren.tex_dy_vis[TEX_BACKGROUND] = 1024.0f;
+    OGL_set_tex_extent(TEX_BACKGROUND, 1024.0f, 1024.0f, 1024.0f, 1024.0f);
     OGL_load_tex("window background", TEX_BACKGROUND, 0, TEX_RGB, TEX_PIXELS_RGBA, scratch_array);
 }
 

@@ -16,6 +16,11 @@ void MACIBM_compute_screen();
 // background for every window but the flight view.
 void MACIBM_startwind(int new_top_win, const char* reason);
 void MACIBM_update_back_texes();
+// The start-up screen gives way to the flight view at the first event pass (mnw.top_win).
+void MACIBM_leave_startup();
+// Before any window: the start-up screen on top, no menu open, no field typing
+// (mnw.top_win, mnw.menu_up, mnw.entry_field start here, after the records are zeroed).
+void MACIBM_window_defaults();
 // Alert, save prompt and file dialog: windows that stop the world while up.
 bool MACIBM_is_modal(int win);
 

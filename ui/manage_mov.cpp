@@ -3,6 +3,7 @@
 
 #include "core/hl_mnw.h"
 #include "core/io_utils.h"
+#include "devices/movie.h"
 #include "render/hl_graph.h"
 #include "ui/hl_btn.h"
 
@@ -24,13 +25,15 @@ void manage_mov()
     BTN_fillwin(1, FILL_BAR_ONLY);
     BTN_subwin(0, PANEL_INFO, -1, -1, -1, 320, "", nullptr, nullptr);
 
-    BTN_flt_range(FIELD_X, FIELD_Y, &mnw.movie_framerate, 4, 2, 10.0f, 99.0f, mnw.text[527]);
-    BTN_int_range(FIELD_X, FIELD_Y - FIELD_DY, &mnw.movie_dx, 4, 160, 1024, mnw.text[528]);
-    BTN_int_range(FIELD_X, FIELD_Y - 2.0f * FIELD_DY, &mnw.movie_dy, 4, 160, 1024, mnw.text[529]);
-    // A new file starts its takes again from 1.
+    float rate = mnw.movie_framerate;
+    int dx = mnw.movie_dx, dy = mnw.movie_dy;
+    BTN_flt_range(FIELD_X, FIELD_Y, &rate, 4, 2, 10.0f, 99.0f, mnw.text[527]);
+    BTN_int_range(FIELD_X, FIELD_Y - FIELD_DY, &dx, 4, 160, 1024, mnw.text[528]);
+    BTN_int_range(FIELD_X, FIELD_Y - 2.0f * FIELD_DY, &dy, 4, 160, 1024, mnw.text[529]);
+    if (rate != mnw.movie_framerate || dx != mnw.movie_dx || dy != mnw.movie_dy) MOV_set_format(rate, dx, dy);
     if (BTN_select_file(321, 35, mnw.movie_entered_name, mnw.movie_entered_path, FTYPE_MOVIE, FILE_SAVE,
                         mnw.text[599]))
-        mnw.movie_take = 0;
+        MOV_new_file();
 
     if (mnw.has_QT_movie) {
         explain(723, 285);

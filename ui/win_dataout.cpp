@@ -243,7 +243,9 @@ static void net_tab(int first)
         if (why == NET_SLOT_BAD_ADDRESS) OGL_string(COL_WARN, 480.0f, y, mnw.text[TXT_BAD_ADDRESS], 9999, FONT_PROP);
         else if (why == NET_SLOT_BAD_PORT) OGL_string(COL_WARN, 480.0f, y, mnw.text[TXT_BAD_PORT], 9999, FONT_PROP);
     }
-    BTN_flt_range(760.0f, 640.0f, &net.data_rate, 2, 0, 1.0f, 50.0f, mnw.text[TXT_DATA_RATE]);
+    float rate = net.data_rate;
+    BTN_flt_range(760.0f, 640.0f, &rate, 2, 0, 1.0f, 50.0f, mnw.text[TXT_DATA_RATE]);
+    if (rate != net.data_rate) NET_set_data_rate(rate);
     BTN_bool(760.0f, 600.0f, &mnw.track_net, mnw.text[TXT_TRACK], 0);
 
     // Any change of the slots takes effect at once; the socket comes up with

@@ -59,9 +59,11 @@ void response_panel(float y0, float y1)
 {
     static const int curve_of[3] = {JOY_CURVE_PITCH, JOY_CURVE_ROLL, JOY_CURVE_YAW};
     const float y = y1 - PANEL_TITLE_DY - 30;
-    for (int i = 0; i < 3; i++)
-        BTN_flt_range(120 + 150.0f * i, y, &mnw.joy_power_rat[curve_of[i]], 3, 2, 0.0f, 1.0f,
-                      mnw.text[TXT_RESPONSE_FIELD + i]);
+    for (int i = 0; i < 3; i++) {
+        float power = mnw.joy_power_rat[curve_of[i]];
+        BTN_flt_range(120 + 150.0f * i, y, &power, 3, 2, 0.0f, 1.0f, mnw.text[TXT_RESPONSE_FIELD + i]);
+        if (power != mnw.joy_power_rat[curve_of[i]]) JOY_set_response(curve_of[i], power);
+    }
     if (y - 40 > y0) OGL_string(COL_INFO_TEXT, 20, y - 40, mnw.text[TXT_RESPONSE_NOTE], 440, FONT_PROP);
 }
 
@@ -74,14 +76,14 @@ void calibration_tab()
     response_panel(top_y0, wy2 - 10);
     // The gauges stand from the start, centred, so that the player sees
     // what moving the stick will do before it has moved.
-    for (int i = 0; i < 3; i++) mnw.joy_null_rat[i] *= 1.0f - fltlim(mnw.prd_UI, 0.0f, 1.0f);
+    JOY_decay_dead_zones(1.0f - fltlim(mnw.prd_UI, 0.0f, 1.0f));
     read_sticks();
     // The reading went through the response curve (the dead zone is off on
     // this tab); the dead zone is measured on the stick's own deflection.
     static const int fn_of[3] = {JOY_FN_PITCH, JOY_FN_ROLL, JOY_FN_YAW};
     for (int i = 0; i < 3; i++) {
         const float raw = std::pow(std::fabs(g_axis[fn_of[i]]), 1.0f / curve_exponent(i));
-        if (raw > mnw.joy_null_rat[i]) mnw.joy_null_rat[i] = raw;
+        JOY_widen_dead_zone(i, raw);
     }
     const float pitch = g_axis[JOY_FN_PITCH], roll = g_axis[JOY_FN_ROLL], yaw = g_axis[JOY_FN_YAW];
     util_cal_scale(0, 126, 334, mnw.joy_null_rat[JOY_CURVE_ROLL], mnw.joy_null_rat[JOY_CURVE_PITCH]);
@@ -197,9 +199,14 @@ void JOY_assign_axis()
         float raw = fltlim(mnw.joy_raw_dat[i], lo, hi);
         const int col = mnw.joy_AXIS_use[i] != JOY_FN_NONE ? COL_ASSIGNED : COL_UNASSIGNED;
         BTN_slide_scale(110, y, 156, col, lo, hi, &raw, 0, "", "");
-        BTN_bool(275, y, &mnw.joy_rev_axis[i], mnw.text[6], 0);
+        int reversed = mnw.joy_rev_axis[i];
+        BTN_bool(275, y, &reversed, mnw.text[6], 0);
+        if (reversed != mnw.joy_rev_axis[i]) JOY_set_reversed(i, reversed);
         // The list goes last so that its open pop-up is drawn over the rows below.
-        if (BTN_textlist(50, y, &mnw.joy_AXIS_use[i], mnw.text[3], "")) JOY_reset_calibration(i);
+        int use = mnw.joy_AXIS_use[i];
+        const int picked = BTN_textlist(50, y, &use, mnw.text[3], "");
+        if (use != mnw.joy_AXIS_use[i]) JOY_set_axis_use(i, use);
+        if (picked) JOY_reset_calibration(i);
     }
 
     joy_button_selected = intlim(joy_button_selected, 0, JOY_BUTTON_SLOTS - 1);

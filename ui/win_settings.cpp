@@ -7,7 +7,9 @@
 #include "region/ship_files.h"
 #include "render/hl_glinfo.h"
 #include "render/hl_graph.h"
+#include "render/world.h"
 #include "core/ren.h"
+#include "devices/sound.h"
 #include "ui/hl_btn.h"
 
 #include <cstdio>
@@ -58,9 +60,11 @@ void ren_ratios()
 
 void ren_view()
 {
-    BTN_flt_range(110, 280, &ren.FOV, 4, 1, 15.0f, 160.0f, mnw.text[137]);
+    float fov = ren.FOV;
+    BTN_flt_range(110, 280, &fov, 4, 1, 15.0f, 160.0f, mnw.text[137]);
+    if (fov != ren.FOV) WORLD_set_fov(fov);
     float rate = mnw.prd_max > 0.0f ? 1.0f / mnw.prd_max : 12.5f;
-    if (BTN_flt_range(120, 230, &rate, 3, 1, 12.5f, 99.9f, mnw.text[138])) mnw.prd_max = 1.0f / rate;
+    if (BTN_flt_range(120, 230, &rate, 3, 1, 12.5f, 99.9f, mnw.text[138])) WORLD_set_max_period(1.0f / rate);
     BTN_flt_range(370, 280, &ren.off_lat_deg, 4, 1, -180.0f, 180.0f, mnw.text[139]);
     BTN_flt_range(370, 230, &ren.off_vrt_deg, 4, 1, -180.0f, 180.0f, mnw.text[141]);
     BTN_flt_range(370, 180, &ren.off_phi_deg, 4, 1, -180.0f, 180.0f, mnw.text[583]);
@@ -139,6 +143,25 @@ void format_checked(char* out, int dim, const char* fmt, const char* expect, dou
 #pragma GCC diagnostic pop
 }
 
+void SETTINGS_display_defaults()
+{
+    mnw.x_res_req = 1024;
+    mnw.y_res_req = 768;
+    mnw.col_res_req = 32;
+    // The desktop's own mode: a switched monitor blurs a flat panel, moves
+    // the player's desktop about and stays switched if the game dies.
+    mnw.set_res_req = 0;
+    mnw.tex_res = 5;
+    mnw.lang = 0;
+}
+
+void SETTINGS_combat_defaults()
+{
+    set.rat_number = set.rat_size = set.rat_detail = 1.0f;
+    set.num_ships = 2;
+    set.ship_scatter = 1000.0f;
+}
+
 void manage_com()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
@@ -146,11 +169,11 @@ void manage_com()
     const int before = set.num_ships;
     BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, mnw.text[TXT_SHIP_COUNT]);
     // The slot the count now ends at is loaded at the next frame.
-    if (set.num_ships != before) set.spa_flag[set.num_ships - 1] = 1;
+    if (set.num_ships != before) SHIP_request_load(set.num_ships - 1);
     for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
         const float y = 189.0f - 25.0f * (s - 1);
         if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FTYPE_SPA, FILE_OPEN, ""))
-            set.spa_flag[s] = 1;
+            SHIP_request_load(s);
         BTN_bool(440, y, &flt[s].is_enemy, mnw.text[TXT_IS_ENEMY], 0);
     }
 }
@@ -174,7 +197,11 @@ void manage_snd()
     BTN_subwin(0, PANEL_INFO, -1, -1, -1, 140, "", &wx1, &wy1);
     // The switch is the player's choice, kept even on a machine without a
     // sound device (which plays nothing whatever it says).
-    BTN_bool(26, 265, &mnw.sound_on, mnw.text[191], 0);
+    int on = mnw.sound_on;
+    BTN_bool(26, 265, &on, mnw.text[191], 0);
+    if (on != mnw.sound_on) SND_set_on(on);
     BTN_bool(46, 245, &mnw.headset_on, mnw.text[192], 0);
-    BTN_slide_scale(320, 243, 160, COL_VOLUME, 0.01f, 1.0f, &mnw.vol_rat, 1, mnw.text[628], "");
+    float vol = mnw.vol_rat;
+    BTN_slide_scale(320, 243, 160, COL_VOLUME, 0.01f, 1.0f, &vol, 1, mnw.text[628], "");
+    if (vol != mnw.vol_rat) SND_set_volume(vol);
 }

@@ -1,6 +1,16 @@
 // win_settings.h -- the settings windows: combat set-up, joystick and equipment, rendering, sound
 #pragma once
 
+// The display request the rendering window edits and the language, before the
+// resolution preferences bring back the player's: 1024 x 768, 32 bits, the
+// desktop's own mode, the fifth texture size, the first language.
+void SETTINGS_display_defaults();
+
+// The combat set-up's ship count, scatter and asteroid ratios (set.num_ships,
+// ship_scatter, rat_number, rat_size, rat_detail) are this window's: two ships
+// 1000 apart, the region's asteroids as built.
+void SETTINGS_combat_defaults();
+
 // One frame of each window while it is in front.
 void manage_com();   // combat set-up (window 3)
 void manage_joy();   // joystick and equipment (window 4)

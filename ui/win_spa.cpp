@@ -9,7 +9,9 @@
 
 #include "core/hl_types.h"
 #include "core/hl_mnw.h"
+#include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "render/plot.h"
 #include "core/ren.h"
 #include "sim/trajectory.h"
 #include "ui/hl_btn.h"
@@ -197,9 +199,8 @@ void tab_row()
     for (int t = 0; t < TAB_COUNT; t++) {
         if (!BTN_tab(t, 0, &ui_ctx.edit_tab, labels[t])) continue;
         if (t == TAB_PARTS) {
-            set.entry_field = -1;
-            ren.circ_the_rad = 0.0f;
-            ren.circ_psi_rad = -3.14159265f / 2.0f;
+            SPA_end_entry();
+            VIEW_set_orbit(0.0f, -3.14159265f / 2.0f);
         }
     }
 }
@@ -211,6 +212,8 @@ void tab_row()
 // [SECTION] manage_spa
 // ---------------------------------------------------------------------------
 
+void SPA_end_entry() { set.entry_field = -1; }
+
 void manage_spa()
 {
     using namespace spa;
@@ -221,7 +224,7 @@ void manage_spa()
     // click that opened the menu bar is not in the window: it would make a
     // freshly saved design ask to be saved again on the way to Quit.
     if (mnw.mouse_clicked && !menu_is_open()) {
-        set.is_dirty = 1;
+        SHIP_set_dirty(1);
         undo_mark();
         // A click elsewhere ends typing, so the editor's keys (camera,
         // undo) work again; a click on a text field starts it anew.

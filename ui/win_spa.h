@@ -13,6 +13,8 @@
 
 // Draws and runs the editor for one frame (window 1 in front).
 void manage_spa();
+// No editor field takes typing (set.entry_field): the editor's camera and undo keys work again.
+void SPA_end_entry();
 
 namespace spa {
 

@@ -197,7 +197,7 @@ void tab_parts(veh_struct& v)
     if (v.prt_type[ui_ctx.e] != ui_ctx.view_type) return;
     const float y = H - 110.0f;
     part_fields(v, ui_ctx.e, y);
-    if (mnw.mouse_clicked) set.entry_field = -1;
+    if (mnw.mouse_clicked) SPA_end_entry();
     part_list(v, y);
 }
 

@@ -4,6 +4,8 @@
 #include "app/space_main.h"
 #include "core/hl_hooks.h"
 #include "devices/joy.h"
+#include "devices/movie.h"
+#include "devices/net.h"
 #include "core/hl_mnw.h"
 #include "core/io_prf.h"
 #include "platform/plat.h"
@@ -171,6 +173,30 @@ TEST_F(Stick, CalibrationWidensFromTheResetValues)
     EXPECT_NEAR(mnw.hi_raw_dat[1], 50.0f, 0.1f);
     // Learned: -80 is now the end of travel.
     EXPECT_NEAR(axis[JOY_FN_PITCH], -1.0f, 1e-4);
+}
+
+// Each device sets its own defaults before the general preferences load over
+// them; a preference file that lacks a group leaves these in place.
+TEST(DeviceDefaults, StickMovieAndNetworkStartWhereThePlayerExpects)
+{
+    clean_records();
+    std::memset(static_cast<void*>(&mnw), 0, sizeof mnw);
+    JOY_defaults();
+    MOV_defaults();
+    NET_defaults();
+    const int uses[4] = {JOY_FN_ROLL, JOY_FN_PITCH, JOY_FN_YAW, JOY_FN_THROTTLE};
+    for (int i = 0; i < 4; i++) EXPECT_EQ(mnw.joy_AXIS_use[i], uses[i]) << i;
+    EXPECT_EQ(mnw.joy_rev_axis[3], 1);
+    EXPECT_EQ(mnw.joy_rev_axis[0], 0);
+    for (int i = 0; i < 3; i++) EXPECT_FLOAT_EQ(mnw.joy_power_rat[i], 1.0f) << i;
+    // Reversed until the first readings widen it, on every slot.
+    for (int i = 0; i < JOY_RAW_SLOTS; i++) EXPECT_GT(mnw.lo_raw_dat[i], mnw.hi_raw_dat[i]) << i;
+    EXPECT_EQ(mnw.movie_dx, 320);
+    EXPECT_EQ(mnw.movie_dy, 240);
+    EXPECT_FLOAT_EQ(mnw.movie_framerate, 20.0f);
+    EXPECT_STREQ(mnw.movie_entered_name, "Orbrix movie.smo");
+    EXPECT_FLOAT_EQ(net.data_rate, 20.0f);
+    EXPECT_STREQ(net.str_port_them[NET_ADDRESSES - 1], "49000");
 }
 
 TEST_F(Stick, DiagonalHatSetsOnlyItsOwnSlot)

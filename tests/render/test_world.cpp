@@ -165,10 +165,6 @@ TEST_F(RenderWorld, DefaultsAndStarField)
     EXPECT_NEAR(ren.circ_psi_rad, PI / 4.0f, 1e-6);
     EXPECT_NEAR(ren.circ_the_rad, PI / 4.0f, 1e-6);
     EXPECT_FLOAT_EQ(mnw.prd_max, 0.08f);
-    EXPECT_GT(mnw.lo_raw_dat[14], mnw.hi_raw_dat[14]);   // reversed until the first readings
-    EXPECT_EQ(mnw.movie_dx, 320);
-    EXPECT_FLOAT_EQ(net.data_rate, 20.0f);
-    EXPECT_STREQ(net.str_port_them[39], "49000");
 
     // The star field: a fresh one each time, every star inside the sky's
     // cube, and the stars spread over all of it rather than bunched.
