@@ -20,6 +20,8 @@ import os
 import re
 import sys
 
+from source_scan import sources
+
 # Lowest first. Folders on one line are one layer and may include each other.
 LAYERS = [
     ["core", "platform"],
@@ -51,27 +53,19 @@ RECORD_WRITES = [
     (re.compile(r"(?<!const )\b(?:%s)\s*[&*]\s*\w+\s*=" % "|".join(RECORD_TYPES)), "takes a writable alias of"),
     (re.compile(r"(?<!const )\bauto\s*[&*]\s*\w+\s*=\s*&?\s*" + _REC), "takes a writable alias of"),
 ]
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", re.S)
 
 
 def record_writes(root):
     """Every line under a read-only folder that writes a simulation record."""
     bad = []
     for folder in READ_ONLY_IN:
-        for dirpath, _, files in os.walk(os.path.join(root, folder)):
-            for name in sorted(files):
-                if not name.endswith((".cpp", ".h", ".c")):
-                    continue
-                path = os.path.join(dirpath, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    # Comments and strings blanked, line breaks kept for the line numbers.
-                    text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
-                for lineno, line in enumerate(text.split("\n"), 1):
-                    for pattern, verb in RECORD_WRITES:
-                        if pattern.search(line):
-                            bad.append(f"{os.path.relpath(path, root)}:{lineno}: {folder}/ {verb} a simulation "
-                                       f"record ({', '.join(READ_ONLY)}): {line.strip()}")
-                            break
+        for rel, _, text in sources(root, folder):
+            for lineno, line in enumerate(text.split("\n"), 1):
+                for pattern, verb in RECORD_WRITES:
+                    if pattern.search(line):
+                        bad.append(f"{rel}:{lineno}: {folder}/ {verb} a simulation "
+                                   f"record ({', '.join(READ_ONLY)}): {line.strip()}")
+                        break
     return bad
 
 
@@ -87,43 +81,26 @@ def gl_uses(root):
     for folder in RANK:
         if folder in GL_ALLOWED_IN:
             continue
-        for dirpath, _, files in os.walk(os.path.join(root, folder)):
-            for name in sorted(files):
-                if not name.endswith((".cpp", ".h", ".c")):
-                    continue
-                path = os.path.join(dirpath, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    raw = f.read()
-                rel = os.path.relpath(path, root)
-                for m in GL_HEADER.finditer(raw):
-                    lineno = raw.count("\n", 0, m.start()) + 1
-                    bad.append(f"{rel}:{lineno}: {folder}/ includes an OpenGL header (only "
-                               f"{'/ and '.join(GL_ALLOWED_IN)}/ may)")
-                text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), raw)
-                for lineno, line in enumerate(text.split("\n"), 1):
-                    if GL_CALL.search(line) and not line.lstrip().startswith("#"):
-                        bad.append(f"{rel}:{lineno}: {folder}/ calls OpenGL (ask render/ instead): {line.strip()}")
+        for rel, raw, text in sources(root, folder):
+            for m in GL_HEADER.finditer(raw):
+                lineno = raw.count("\n", 0, m.start()) + 1
+                bad.append(f"{rel}:{lineno}: {folder}/ includes an OpenGL header (only "
+                           f"{'/ and '.join(GL_ALLOWED_IN)}/ may)")
+            for lineno, line in enumerate(text.split("\n"), 1):
+                if GL_CALL.search(line) and not line.lstrip().startswith("#"):
+                    bad.append(f"{rel}:{lineno}: {folder}/ calls OpenGL (ask render/ instead): {line.strip()}")
     return bad
 
 
 def main(root):
     bad = []
     for folder in RANK:
-        base = os.path.join(root, folder)
-        if not os.path.isdir(base):
-            continue
-        for dirpath, _, files in os.walk(base):
-            for name in files:
-                if not name.endswith((".cpp", ".h", ".c")):
+        for rel, text, _ in sources(root, folder):
+            for target in INCLUDE.findall(text):
+                if target not in RANK or target == folder:
                     continue
-                path = os.path.join(dirpath, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = f.read()
-                for target in INCLUDE.findall(text):
-                    if target not in RANK or target == folder:
-                        continue
-                    if RANK[target] > RANK[folder] or (folder, target) in APART:
-                        bad.append(f"{os.path.relpath(path, root)} includes {target}/ (above or beside {folder}/)")
+                if RANK[target] > RANK[folder] or (folder, target) in APART:
+                    bad.append(f"{rel} includes {target}/ (above or beside {folder}/)")
     writes = record_writes(root)
     gl = gl_uses(root)
     for line in bad + writes + gl:

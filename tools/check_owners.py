@@ -26,6 +26,8 @@ import os
 import re
 import sys
 
+from source_scan import sources
+
 # sim/ and region/ share a layer but own different things, so they count apart.
 FOLDERS = ["core", "platform", "sim", "region", "render", "ui", "devices", "app"]
 RECORDS = ["mnw", "set", "ren", "net", "atm", "cpl", "con", "reg", "flt", "veh"]
@@ -48,29 +50,20 @@ COPY = re.compile(r"\b(?:std::)?(?:strcpy|strncpy|strcat|strncat|snprintf|sprint
 # A unary &: after an opening bracket, a comma, an operator that takes a value,
 # or `return`; never the second half of && or a bitwise and.
 ADDRESS = re.compile(r"(?:^|[(,={?:]|\breturn)\s*&\s*" + _REC + _FLD)
-# Comments and strings blanked; line breaks kept so the line numbers hold.
-BLANK = re.compile(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"|'(?:\\.|[^'\\\n])'", re.S)
 
 
 def writers(root):
     """{(record, field): {folder: [(path, line), ...]}} for every write found."""
     found = collections.defaultdict(lambda: collections.defaultdict(list))
     for folder in FOLDERS:
-        for dirpath, _, files in os.walk(os.path.join(root, folder)):
-            for name in sorted(files):
-                if not name.endswith((".cpp", ".h", ".c")):
-                    continue
-                path = os.path.join(dirpath, name)
-                rel = os.path.relpath(path, root)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    text = BLANK.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
-                if STORED_FORM.match(rel):
-                    continue
-                patterns = [ASSIGN, STEP_AFTER, STEP_BEFORE, COPY, ADDRESS]
-                for lineno, line in enumerate(text.split("\n"), 1):
-                    keys = {m.group(1, 2) for p in patterns for m in p.finditer(line)}
-                    for key in sorted(keys):
-                        found[key][folder].append((rel, lineno))
+        for rel, _, text in sources(root, folder):
+            if STORED_FORM.match(rel):
+                continue
+            patterns = [ASSIGN, STEP_AFTER, STEP_BEFORE, COPY, ADDRESS]
+            for lineno, line in enumerate(text.split("\n"), 1):
+                keys = {m.group(1, 2) for p in patterns for m in p.finditer(line)}
+                for key in sorted(keys):
+                    found[key][folder].append((rel, lineno))
     return found
 
 
