@@ -214,6 +214,7 @@ bool g_active = false;      // a record is being written
 bool g_step_open = false;   // between a step's first call and its end
 bool g_begin_waits = false; // a restart inside a step begins at its end
 bool g_restart_in_step = false;
+bool g_designs_changed = false;
 bool g_recording_on = true;
 size_t g_stick_at = 0;      // where this step's stick mask sits in the stream
 std::vector<uint8_t> g_shadow;   // watched() as the last step left it
@@ -243,6 +244,7 @@ void begin_now()
     g_current.next_snap = SNAP_EVERY;
     g_active = true;
     g_step_open = false;
+    g_designs_changed = false;
 }
 
 void take_snapshot(record& r)
@@ -311,6 +313,15 @@ void REPLAY_record_step()
     put_u32(out, 0);
     gather_hidden();
     diff_runs(watched(), g_shadow.data(), out);
+    // The designs follow the watched ranges in whole(), so this run's
+    // offset is where the design table starts there.
+    if (g_designs_changed) {
+        g_designs_changed = false;
+        put_u32(out, (uint32_t)g_shadow.size());
+        put_u32(out, (uint32_t)sizeof veh);
+        const uint8_t* v = reinterpret_cast<const uint8_t*>(veh);
+        out.insert(out.end(), v, v + sizeof veh);
+    }
     const uint32_t size = (uint32_t)(out.size() - size_at - 4);
     std::memcpy(out.data() + size_at, &size, 4);
     g_stick_at = out.size();
@@ -333,6 +344,11 @@ void REPLAY_record_stick(const float* before, const flt_struct& f)
         std::memcpy(out.data() + at, &now, sizeof now);
     }
     out[g_stick_at] = (uint8_t)mask;
+}
+
+void REPLAY_designs_changed()
+{
+    if (g_active && !g_play) g_designs_changed = true;
 }
 
 void REPLAY_step_done()
@@ -375,7 +391,7 @@ bool REPLAY_step()
     const uint8_t* p = in.data() + g_read_at;
     const uint32_t size = get_u32(p);
     gather_hidden();
-    apply_runs(watched(), p + 4, size);
+    apply_runs(whole(), p + 4, size);
     scatter_hidden();
     p += 4 + size;
     g_stick_mask = *p++;

@@ -29,6 +29,9 @@ void REPLAY_restart_within_step();
 void REPLAY_record_step();
 // Ship 0's stick: its axes before and after hooks.joy_get wrote them.
 void REPLAY_record_stick(const float* before, const flt_struct& f);
+// A design was changed (update_ship_specs, as the editor does once a frame):
+// the next step keeps every design whole, too large to compare each step.
+void REPLAY_designs_changed();
 // manage_space's end: the physics step is complete.
 void REPLAY_step_done();
 // Off for a bench that times the flight without it; on by default.

@@ -98,7 +98,7 @@ protected:
     }
 
     // 60 seconds of flight with random keys, a change from the laser to the
-    // torpedoes at 4 s and a pause from 14 to 20 s; the physics steps as
+    // torpedoes at 4 s, a pause from 14 to 20 s and a design edit at 35 s; the physics steps as
     // the driver cuts them, and a hash of the state after each.
     live_run fly(const pace& p)
     {
@@ -106,6 +106,7 @@ protected:
         rand_stream keys{31337};
         double clock = 0, flown = 0;
         int frame = 0;
+        bool edited = false;
         while (clock < 60.0) {
             const float period = p.frame + keys.flt(-p.jitter, p.jitter);
             clock += period;
@@ -121,6 +122,12 @@ protected:
             const int sel = clock > 4.0 ? 1 : 0;
             run.weapon_changes += sel != flt[0].weapon_sel;
             flt[0].weapon_sel = sel;
+            // Half way, the editor gives the main engine more push.
+            if (!edited && clock > 35.0) {
+                edited = true;
+                veh[0].engn_thrust[10] *= 1.5f;
+                update_ship_specs(0);
+            }
             fight_track_enemies();
             if (mnw.paused) {
                 // The stick moves while the game stands; no step flies.
