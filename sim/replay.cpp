@@ -226,10 +226,17 @@ double g_time = 0;
 float g_stick[STICK_AXES];
 int g_stick_mask = 0;
 
-float* stick_axis(flt_struct& f, int a)
+// The stick's axes in flt, in the order of the stick mask's bits.
+float stick_axis(const flt_struct& f, int a)
+{
+    const float axes[STICK_AXES] = {f.YK_ptch, f.YK_roll, f.YK_hdng, f.YK_thro};
+    return axes[a];
+}
+
+void set_stick_axis(flt_struct& f, int a, float x)
 {
     float* axes[STICK_AXES] = {&f.YK_ptch, &f.YK_roll, &f.YK_hdng, &f.YK_thro};
-    return axes[a];
+    *axes[a] = x;
 }
 
 void begin_now()
@@ -249,7 +256,8 @@ void begin_now()
 
 void take_snapshot(record& r)
 {
-    snapshot s{r.step_end.back(), (long)r.step_end.size(), r.stream.size(), {}};
+    const double now = r.step_end.back();
+    snapshot s{now, (long)r.step_end.size(), r.stream.size(), {}};
     gather_hidden();
     diff_runs(whole(), r.start.data(), s.runs);
     s.runs.shrink_to_fit();
@@ -266,7 +274,7 @@ void take_snapshot(record& r)
         r.snaps = std::move(kept);
         r.snap_every *= 2;
     }
-    r.next_snap = s.time + r.snap_every;
+    r.next_snap = now + r.snap_every;
 }
 
 void restore_snapshot(const record& r, const snapshot& s)
@@ -336,7 +344,7 @@ void REPLAY_record_stick(const float* before, const flt_struct& f)
     if (g_stick_at + 1 != out.size() || out[g_stick_at] != 0) return;
     int mask = 0;
     for (int a = 0; a < STICK_AXES; a++) {
-        const float now = *stick_axis(const_cast<flt_struct&>(f), a);
+        const float now = stick_axis(f, a);
         if (std::memcmp(&now, &before[a], sizeof now) == 0) continue;
         mask |= 1 << a;
         const size_t at = out.size();
@@ -414,7 +422,7 @@ bool REPLAY_step()
 void REPLAY_play_stick(flt_struct& f)
 {
     for (int a = 0; a < STICK_AXES; a++)
-        if (g_stick_mask & (1 << a)) *stick_axis(f, a) = g_stick[a];
+        if (g_stick_mask & (1 << a)) set_stick_axis(f, a, g_stick[a]);
     g_stick_mask = 0;
 }
 

@@ -80,10 +80,10 @@ void wandering_stick(float* axis, int* assigned, int)
     }
 }
 
-// The player against eight enemies in a target course for `minutes` of
+// The player against eight enemies in the region `recipe` builds for `minutes` of
 // flight at 60 frames a second, with a wandering stick and the fire key
 // pressed now and then; the seconds it took.
-double fly_engagement(double minutes)
+double fly_engagement(double minutes, int recipe)
 {
     set.num_ships = 9;
     set.ship_scatter = 5000;
@@ -95,7 +95,7 @@ double fly_engagement(double minutes)
     }
     sim_srand(2026);
     g_hands = rand_stream{99};
-    rand_space_region(REG_TARGET_COURSE);
+    rand_space_region(recipe);
     init_trajectories();
     const int frames = (int)(minutes * 60.0 * 60.0);
     const double t0 = now();
@@ -113,7 +113,7 @@ double fly_engagement(double minutes)
     return now() - t0;
 }
 
-void bench_recorder()
+void bench_recorder(int recipe, const char* region)
 {
     hooks.joy_get = wandering_stick;
     const double minutes = 2.0;
@@ -124,17 +124,17 @@ void bench_recorder()
     replay_figures fig{};
     for (int k = 0; k < 3; k++) {
         REPLAY_set_recording(false);
-        off = std::min(off, fly_engagement(minutes));
+        off = std::min(off, fly_engagement(minutes, recipe));
         REPLAY_set_recording(true);
-        on = std::min(on, fly_engagement(minutes));
+        on = std::min(on, fly_engagement(minutes, recipe));
         fig = REPLAY_figures();
     }
     hooks.joy_get = nullptr;
     const double cost = (on - off) / frames;
     const double per_min = (double)(fig.input_bytes + fig.snapshot_bytes) / (fig.seconds / 60.0);
-    std::printf("flight recorder, 9 ships, %d objects, 60 Hz: frame %.1f us without, %.1f us with; "
+    std::printf("flight recorder, 9 ships, %s (%d objects), 60 Hz: frame %.1f us without, %.1f us with; "
                 "%.1f us per frame (%.2f %% of a 60 Hz frame)\n",
-                reg.num_objs, off / frames * 1e6, on / frames * 1e6, cost * 1e6, cost / (1.0 / 60.0) * 100.0);
+                region, reg.num_objs, off / frames * 1e6, on / frames * 1e6, cost * 1e6, cost / (1.0 / 60.0) * 100.0);
     std::printf("  record: %.0f KB per minute (inputs %.0f KB, %d snapshots %.0f KB over %.0f s), start %.0f KB; "
                 "30 minutes: %.1f MB\n",
                 per_min / 1024.0, fig.input_bytes / 1024.0, fig.snapshots, fig.snapshot_bytes / 1024.0, fig.seconds,
@@ -215,7 +215,8 @@ int main()
     fill_constants();
     fill_lookup_tables();
     bench_flight();
-    bench_recorder();
+    bench_recorder(REG_TARGET_COURSE, "target course");
+    bench_recorder(REG_ASTEROID_COURSE, "asteroid field");
     bench_regions();
     bench_region_files();
     return 0;
