@@ -6,6 +6,7 @@
 #include "core/hl_mnw.h"
 #include "core/hl_hooks.h"
 #include "sim/fight.h"
+#include "sim/replay.h"
 #include "sim/trajectory.h"
 
 #include <algorithm>
@@ -77,5 +78,6 @@ void init_trajectories()
     // A fight starts with the enemy in the sights, not a rock.
     target_nearest_enemy_at_start();
     FLIGHT_start_mission_clock();
+    REPLAY_begin();
     if (hooks.start_reset_done) hooks.start_reset_done();
 }

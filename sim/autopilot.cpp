@@ -4,6 +4,7 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "sim/replay.h"
 
 #include <cmath>
 
@@ -105,6 +106,7 @@ void enemy_autopilot(int s)
 
 void manage_space()
 {
+    REPLAY_record_step();   // a step with no ship in play still counts
     float dt = mnw.prd_FM;
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
 
@@ -130,4 +132,5 @@ void manage_space()
         if (x.type < 0 || x.type > 5 || x.age > blast_dur[x.type]) x.type = 0;
         for (int i = 0; i < 3; i++) x.xyz[i] += x.vxyz[i] * dt;
     }
+    REPLAY_step_done();
 }

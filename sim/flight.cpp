@@ -8,6 +8,7 @@
 #include "core/hl_hooks.h"
 #include "region/region_gen.h"
 #include "sim/fight.h"
+#include "sim/replay.h"
 
 #include <cmath>
 
@@ -211,6 +212,8 @@ static void step_forces_and_gravity(int s, float m, float* grav)
                                    "",
                                    "You can still do planetary touchdowns here, though... just touch down gently.",
                                    ALERT_WARNING, "TRAJECTORY", __LINE__);
+                    // The new engagement's record starts once this step is done.
+                    REPLAY_restart_within_step();
                     init_trajectories();
                     // The rest of the step runs on the reset ship: at rest, no
                     // contact force left over from the crash.
@@ -299,6 +302,9 @@ void FLIGHT_first_cycle_done() { mnw.first_miss_cycle = 0; }
 void manage_ship_physics(int s)
 {
     if (s < 0 || s >= MAX_SHIPS) return;
+    // The first ship of a physics step: what changed since the last one
+    // came from outside the simulation, and the recorder keeps it.
+    REPLAY_record_step();
     flt_struct& f = flt[s];
     veh_struct& v = veh[s];
     float dt = mnw.prd_FM;
@@ -311,7 +317,13 @@ void manage_ship_physics(int s)
 
     // 4: commands.
     if (s == 0) {
-        read_joystick(f);
+        if (REPLAY_is_playing()) {
+            REPLAY_play_stick(f);
+        } else {
+            const float before[4] = {f.YK_ptch, f.YK_roll, f.YK_hdng, f.YK_thro};
+            read_joystick(f);
+            REPLAY_record_stick(before, f);
+        }
         weapons_player_fire(s);
     } else if (f.is_enemy && !f.is_tweaked) {
         enemy_autopilot(s);

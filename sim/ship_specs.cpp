@@ -1,5 +1,6 @@
 // ship_specs.cpp -- quantities derived from a ship design before it can fly
 #include "sim/trajectory.h"
+#include "sim/replay.h"
 
 #include "core/hl_types.h"
 #include "core/hl_alert.h"
@@ -89,6 +90,7 @@ const char* ship_design_problem(const veh_struct& v)
 
 void update_ship_specs(int s)
 {
+    REPLAY_designs_changed();
     veh_struct& v = veh[s];
 
     // The ship file reader refuses such designs; what gets here was made in

@@ -13,6 +13,10 @@ void sim_srand(unsigned seed) { g_sim_stream.next = seed; }
 
 int sim_rand() { return g_sim_stream.draw(); }
 
+unsigned long sim_rand_state() { return g_sim_stream.next; }
+
+void sim_rand_restore(unsigned long state) { g_sim_stream.next = state; }
+
 unsigned sim_seed_from_clock()
 {
     const auto t = std::chrono::system_clock::now().time_since_epoch();

@@ -27,6 +27,9 @@ struct rand_stream {
 void sim_srand(unsigned seed);
 int sim_rand();                      // next value, 0..32767
 unsigned sim_seed_from_clock();      // seeds from the wall clock, returns the seed
+// The stream's whole state, taken and put back by the flight recorder.
+unsigned long sim_rand_state();
+void sim_rand_restore(unsigned long state);
 
 float flt_rand(float min, float max);
 int int_rand(int min, int max);

@@ -88,6 +88,9 @@ void weapons_lasers(int s);          // step 16
 void weapons_torpedoes(int s);       // step 17
 // Forgets the fire key's last state so the next press launches (start reset).
 void weapons_reset_fire_edge();
+// That state itself, for the flight recorder's snapshots.
+int weapons_fire_edge();
+void weapons_set_fire_edge(int down);
 
 // Index of the next explosion record start_explosion writes.
 extern int blast_index;

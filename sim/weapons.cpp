@@ -71,6 +71,10 @@ void detonate(int s, int t)
 
 void weapons_reset_fire_edge() { g_fire_seen_down = 0; }
 
+int weapons_fire_edge() { return g_fire_seen_down; }
+
+void weapons_set_fire_edge(int down) { g_fire_seen_down = down ? 1 : 0; }
+
 void get_weapons_specs(int s, int e, float* dx, float* dy, float* dz, float len)
 {
     const float th = veh[s].wpn_the[e] * D2R, ps = veh[s].wpn_psi[e] * D2R;

@@ -35,6 +35,10 @@ RECORDS = ["mnw", "set", "ren", "net", "atm", "cpl", "con", "reg", "flt", "veh"]
 # files and the checks on what a file brought back; the file code writes every
 # stored field of every owner, so counting it would make every field shared.
 STORED_FORM = re.compile(r"^core/io_prf[^/]*\.cpp$")
+# The flight recorder puts back the state a step reads as it was at a recorded
+# time (the keys, the pause, the clocks of the driver among it): like the
+# stored form it copies fields it does not own, and makes no rule of them.
+RESTORES_STATE = re.compile(r"^sim/replay\.cpp$")
 
 # A record name that is not itself a member or a qualified name (x.set, a::reg).
 _REC = r"(?<![\w.:>])(%s)\b" % "|".join(RECORDS)
@@ -57,7 +61,7 @@ def writers(root):
     found = collections.defaultdict(lambda: collections.defaultdict(list))
     for folder in FOLDERS:
         for rel, _, text in sources(root, folder):
-            if STORED_FORM.match(rel):
+            if STORED_FORM.match(rel) or RESTORES_STATE.match(rel):
                 continue
             patterns = [ASSIGN, STEP_AFTER, STEP_BEFORE, COPY, ADDRESS]
             for lineno, line in enumerate(text.split("\n"), 1):

@@ -1,0 +1,454 @@
+// replay.cpp -- the flight recorder and its playback: a start image, per-step input differences, sparse snapshots
+#include "sim/replay.h"
+
+#include "core/hl_mnw.h"
+#include "core/hl_types.h"
+#include "sim/fight.h"
+#include "sim/trajectory.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// [SECTION] the state as a list of byte ranges
+
+// A byte range of the simulation's state. Every range is a whole number of
+// 4-byte words, so differences are found and stored word by word.
+struct span {
+    void* p;
+    size_t n;
+};
+
+static_assert(sizeof(veh_struct) % 4 == 0 && sizeof(flt_struct) % 4 == 0 && sizeof(obj_struct) % 4 == 0 &&
+                  sizeof(blo_struct) % 4 == 0 && sizeof(fight_struct) % 4 == 0 && sizeof(con_struct) % 4 == 0,
+              "the recorder compares its records word by word");
+
+// State kept in functions rather than in addressable records: copied in
+// before a range list is read and written back after one is restored.
+struct hidden_state {
+    uint64_t rng;
+    int32_t fire_edge;
+    int32_t pad;
+};
+hidden_state g_hidden;
+
+void gather_hidden()
+{
+    g_hidden.rng = sim_rand_state();
+    g_hidden.fire_edge = weapons_fire_edge();
+    g_hidden.pad = 0;
+}
+
+void scatter_hidden()
+{
+    sim_rand_restore((unsigned long)g_hidden.rng);
+    weapons_set_fire_edge(g_hidden.fire_edge);
+}
+
+// What may change between two physics steps from outside the simulation:
+// the pilot's keys and commands land in flt, the driver writes the step
+// length, the pause, the tick flags and the real clock, the fight record
+// takes the target keys' notes. Small enough to compare every step.
+std::vector<span> watched()
+{
+    return {
+        {flt, sizeof flt},
+        {blo, sizeof blo},
+        {&fight, sizeof fight},
+        {&g_hidden, sizeof g_hidden},
+        {&blast_index, sizeof blast_index},
+        {&reg.lit_psi, 2 * sizeof(float)},
+        {&reg.planet_here, 2 * sizeof(int32_t)},
+        {&reg.num_objs, sizeof reg.num_objs},
+        {&set.num_ships, sizeof set.num_ships},
+        {&set.ship_scatter, sizeof set.ship_scatter},
+        {&set.rat_number, sizeof set.rat_number},
+        {&set.rat_size, sizeof set.rat_size},
+        {&set.rat_detail, sizeof set.rat_detail},
+        {&mnw.prd_FM, sizeof mnw.prd_FM},
+        {&mnw.fire_key_is_down, sizeof mnw.fire_key_is_down},
+        {&mnw.paused, sizeof mnw.paused},
+        {&mnw.REAL_time, sizeof mnw.REAL_time},
+        {&mnw.first_miss_cycle, sizeof mnw.first_miss_cycle},
+        {&mnw.puff01, 9 * sizeof(int)},
+        {&mnw.miss_time, 3 * sizeof(float)},
+    };
+}
+
+// The whole state a step reads: the watched part plus the designs, the
+// object table and the constants, too large to compare every step; they
+// change only inside the step (fuel, broken rocks) or at a restart.
+std::vector<span> whole()
+{
+    std::vector<span> v = watched();
+    v.push_back({veh, sizeof veh});
+    v.push_back({obj, sizeof obj});
+    v.push_back({&con, sizeof con});
+    return v;
+}
+
+size_t total(const std::vector<span>& v)
+{
+    size_t n = 0;
+    for (const span& s : v) n += s.n;
+    return n;
+}
+
+void copy_out(const std::vector<span>& v, std::vector<uint8_t>& out)
+{
+    out.resize(total(v));
+    size_t at = 0;
+    for (const span& s : v) {
+        std::memcpy(out.data() + at, s.p, s.n);
+        at += s.n;
+    }
+}
+
+void copy_in(const std::vector<span>& v, const std::vector<uint8_t>& in)
+{
+    size_t at = 0;
+    for (const span& s : v) {
+        std::memcpy(s.p, in.data() + at, s.n);
+        at += s.n;
+    }
+}
+
+void put_u32(std::vector<uint8_t>& out, uint32_t x)
+{
+    const size_t at = out.size();
+    out.resize(at + 4);
+    std::memcpy(out.data() + at, &x, 4);
+}
+
+uint32_t get_u32(const uint8_t* p)
+{
+    uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x;
+}
+
+// Words of equal bytes shorter than this do not end a run: a run's header
+// costs as much as a few words.
+constexpr size_t RUN_GAP = 16;
+constexpr size_t BLOCK = 64;
+
+bool word_differs(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 4) != 0; }
+
+// Appends the runs (offset, length, new bytes) where the state v differs
+// from the image old; offsets count from the start of the list's image.
+void diff_runs(const std::vector<span>& v, const uint8_t* old, std::vector<uint8_t>& out)
+{
+    size_t base = 0;
+    for (const span& s : v) {
+        const uint8_t* cur = static_cast<const uint8_t*>(s.p);
+        const uint8_t* was = old + base;
+        size_t i = 0;
+        while (i < s.n) {
+            if (i + BLOCK <= s.n && std::memcmp(cur + i, was + i, BLOCK) == 0) {
+                i += BLOCK;
+                continue;
+            }
+            if (!word_differs(cur + i, was + i)) {
+                i += 4;
+                continue;
+            }
+            size_t end = i + 4;
+            for (size_t j = end; j < s.n && j - end < RUN_GAP; j += 4)
+                if (word_differs(cur + j, was + j)) end = j + 4;
+            put_u32(out, (uint32_t)(base + i));
+            put_u32(out, (uint32_t)(end - i));
+            out.insert(out.end(), cur + i, cur + end);
+            i = end;
+        }
+        base += s.n;
+    }
+}
+
+// Writes runs made by diff_runs over the same list back into the state.
+void apply_runs(const std::vector<span>& v, const uint8_t* p, size_t n)
+{
+    const uint8_t* end = p + n;
+    size_t k = 0, base = 0;
+    while (p + 8 <= end) {
+        const size_t at = get_u32(p), len = get_u32(p + 4);
+        p += 8;
+        while (k < v.size() && at >= base + v[k].n) base += v[k++].n;
+        if (k == v.size() || at + len > base + v[k].n || p + len > end) return;   // not a run of this list
+        std::memcpy(static_cast<uint8_t*>(v[k].p) + (at - base), p, len);
+        p += len;
+    }
+}
+
+// [SECTION] the record
+
+struct snapshot {
+    double time;
+    long step;
+    size_t stream_at;
+    std::vector<uint8_t> runs;   // against the start image
+};
+
+struct record {
+    std::vector<uint8_t> start;    // whole() at the engagement's start
+    std::vector<uint8_t> stream;   // per step: u32 size, watched runs, u8 stick mask, its axes
+    std::vector<double> step_end;  // flight time after each step
+    std::vector<snapshot> snaps;   // snaps[0] is the start itself
+    size_t snap_bytes = 0;
+    double snap_every = 0;
+    double next_snap = 0;
+};
+
+// Game time between snapshots as recording starts; sparser once the
+// snapshots outgrow their share of the memory a long engagement may use.
+constexpr double SNAP_EVERY = 5.0;
+constexpr size_t SNAP_BUDGET = 40u << 20;
+
+enum { STICK_AXES = 4 };
+
+record g_current, g_previous;
+record* g_play = nullptr;
+bool g_active = false;      // a record is being written
+bool g_step_open = false;   // between a step's first call and its end
+bool g_begin_waits = false; // a restart inside a step begins at its end
+bool g_restart_in_step = false;
+bool g_designs_changed = false;
+bool g_recording_on = true;
+size_t g_stick_at = 0;      // where this step's stick mask sits in the stream
+std::vector<uint8_t> g_shadow;   // watched() as the last step left it
+
+// Playback position.
+long g_step = 0;
+size_t g_read_at = 0;
+double g_time = 0;
+float g_stick[STICK_AXES];
+int g_stick_mask = 0;
+
+// The stick's axes in flt, in the order of the stick mask's bits.
+float stick_axis(const flt_struct& f, int a)
+{
+    const float axes[STICK_AXES] = {f.YK_ptch, f.YK_roll, f.YK_hdng, f.YK_thro};
+    return axes[a];
+}
+
+void set_stick_axis(flt_struct& f, int a, float x)
+{
+    float* axes[STICK_AXES] = {&f.YK_ptch, &f.YK_roll, &f.YK_hdng, &f.YK_thro};
+    *axes[a] = x;
+}
+
+void begin_now()
+{
+    if (!g_current.step_end.empty()) g_previous = std::move(g_current);
+    g_current = record{};
+    gather_hidden();
+    copy_out(whole(), g_current.start);
+    copy_out(watched(), g_shadow);
+    g_current.snaps.push_back({0.0, 0, 0, {}});
+    g_current.snap_every = SNAP_EVERY;
+    g_current.next_snap = SNAP_EVERY;
+    g_active = true;
+    g_step_open = false;
+    g_designs_changed = false;
+}
+
+void take_snapshot(record& r)
+{
+    const double now = r.step_end.back();
+    snapshot s{now, (long)r.step_end.size(), r.stream.size(), {}};
+    gather_hidden();
+    diff_runs(whole(), r.start.data(), s.runs);
+    s.runs.shrink_to_fit();
+    r.snap_bytes += s.runs.size();
+    r.snaps.push_back(std::move(s));
+    // Over budget: every other snapshot goes, and they come half as often.
+    if (r.snap_bytes > SNAP_BUDGET) {
+        std::vector<snapshot> kept;
+        r.snap_bytes = 0;
+        for (size_t k = 0; k < r.snaps.size(); k += 2) {
+            r.snap_bytes += r.snaps[k].runs.size();
+            kept.push_back(std::move(r.snaps[k]));
+        }
+        r.snaps = std::move(kept);
+        r.snap_every *= 2;
+    }
+    r.next_snap = now + r.snap_every;
+}
+
+void restore_snapshot(const record& r, const snapshot& s)
+{
+    const std::vector<span> all = whole();
+    copy_in(all, r.start);
+    apply_runs(all, s.runs.data(), s.runs.size());
+    scatter_hidden();
+    g_step = s.step;
+    g_read_at = s.stream_at;
+    g_time = s.time;
+}
+
+} // namespace
+
+// [SECTION] recording
+
+void REPLAY_set_recording(bool on)
+{
+    g_recording_on = on;
+    if (!on) g_active = false;
+}
+
+void REPLAY_begin()
+{
+    if (!g_recording_on || g_play) return;
+    if (g_restart_in_step && g_step_open) {
+        g_restart_in_step = false;
+        g_begin_waits = true;
+        return;
+    }
+    g_restart_in_step = false;
+    begin_now();
+}
+
+void REPLAY_restart_within_step() { g_restart_in_step = true; }
+
+void REPLAY_record_step()
+{
+    if (!g_active || g_play || g_step_open) return;
+    g_step_open = true;
+    std::vector<uint8_t>& out = g_current.stream;
+    const size_t size_at = out.size();
+    put_u32(out, 0);
+    gather_hidden();
+    diff_runs(watched(), g_shadow.data(), out);
+    // The designs follow the watched ranges in whole(), so this run's
+    // offset is where the design table starts there.
+    if (g_designs_changed) {
+        g_designs_changed = false;
+        put_u32(out, (uint32_t)g_shadow.size());
+        put_u32(out, (uint32_t)sizeof veh);
+        const uint8_t* v = reinterpret_cast<const uint8_t*>(veh);
+        out.insert(out.end(), v, v + sizeof veh);
+    }
+    const uint32_t size = (uint32_t)(out.size() - size_at - 4);
+    std::memcpy(out.data() + size_at, &size, 4);
+    g_stick_at = out.size();
+    out.push_back(0);
+}
+
+void REPLAY_record_stick(const float* before, const flt_struct& f)
+{
+    if (!g_active || g_play || !g_step_open) return;
+    std::vector<uint8_t>& out = g_current.stream;
+    // A second look at ship 0 in one step (not the driver's way) adds nothing.
+    if (g_stick_at + 1 != out.size() || out[g_stick_at] != 0) return;
+    int mask = 0;
+    for (int a = 0; a < STICK_AXES; a++) {
+        const float now = stick_axis(f, a);
+        if (std::memcmp(&now, &before[a], sizeof now) == 0) continue;
+        mask |= 1 << a;
+        const size_t at = out.size();
+        out.resize(at + sizeof now);
+        std::memcpy(out.data() + at, &now, sizeof now);
+    }
+    out[g_stick_at] = (uint8_t)mask;
+}
+
+void REPLAY_designs_changed()
+{
+    if (g_active && !g_play) g_designs_changed = true;
+}
+
+void REPLAY_step_done()
+{
+    if (!g_active || g_play || !g_step_open) return;
+    g_step_open = false;
+    const double t = (g_current.step_end.empty() ? 0.0 : g_current.step_end.back()) + (double)mnw.prd_FM;
+    g_current.step_end.push_back(t);
+    gather_hidden();
+    copy_out(watched(), g_shadow);
+    if (t >= g_current.next_snap) take_snapshot(g_current);
+    if (g_begin_waits) {
+        g_begin_waits = false;
+        begin_now();
+    }
+}
+
+// [SECTION] playback
+
+bool REPLAY_play_start()
+{
+    record* r = !g_current.step_end.empty() ? &g_current : (!g_previous.step_end.empty() ? &g_previous : nullptr);
+    if (!r) return false;
+    g_active = false;
+    g_step_open = false;
+    g_begin_waits = false;
+    g_play = r;
+    restore_snapshot(*r, r->snaps[0]);
+    return true;
+}
+
+void REPLAY_play_stop() { g_play = nullptr; }
+
+bool REPLAY_is_playing() { return g_play != nullptr; }
+
+bool REPLAY_step()
+{
+    if (!g_play || g_step >= (long)g_play->step_end.size()) return false;
+    const std::vector<uint8_t>& in = g_play->stream;
+    const uint8_t* p = in.data() + g_read_at;
+    const uint32_t size = get_u32(p);
+    gather_hidden();
+    apply_runs(whole(), p + 4, size);
+    scatter_hidden();
+    p += 4 + size;
+    g_stick_mask = *p++;
+    for (int a = 0; a < STICK_AXES; a++)
+        if (g_stick_mask & (1 << a)) {
+            std::memcpy(&g_stick[a], p, sizeof(float));
+            p += sizeof(float);
+        }
+    g_read_at = (size_t)(p - in.data());
+
+    // The driver's physics step: every ship in play, then the region.
+    for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++)
+        if (flt[s].in_play) manage_ship_physics(s);
+    manage_space();
+    g_time = g_play->step_end[g_step];
+    g_step++;
+    return true;
+}
+
+void REPLAY_play_stick(flt_struct& f)
+{
+    for (int a = 0; a < STICK_AXES; a++)
+        if (g_stick_mask & (1 << a)) set_stick_axis(f, a, g_stick[a]);
+    g_stick_mask = 0;
+}
+
+void REPLAY_seek(double t)
+{
+    if (!g_play) return;
+    const std::vector<snapshot>& snaps = g_play->snaps;
+    size_t k = 0;
+    while (k + 1 < snaps.size() && snaps[k + 1].time <= t) k++;
+    // Forward from where playback stands when that is nearer than the snapshot.
+    const bool from_here = g_time <= t && g_step >= snaps[k].step;
+    if (!from_here) restore_snapshot(*g_play, snaps[k]);
+    while (g_step < (long)g_play->step_end.size() && g_play->step_end[g_step] <= t) REPLAY_step();
+}
+
+double REPLAY_time() { return g_play ? g_time : 0.0; }
+
+double REPLAY_length()
+{
+    const record* r = g_play ? g_play : &g_current;
+    return r->step_end.empty() ? 0.0 : r->step_end.back();
+}
+
+replay_figures REPLAY_figures()
+{
+    const record& r = g_play ? *g_play : g_current;
+    return {(long)r.step_end.size(), (int)r.snaps.size(), r.step_end.empty() ? 0.0 : r.step_end.back(),
+            r.stream.size() + r.step_end.size() * sizeof(double), r.snap_bytes, r.start.size()};
+}

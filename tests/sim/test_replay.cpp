@@ -1,0 +1,242 @@
+// The flight recorder: a recorded engagement plays back byte for byte, at any step length, and seeks.
+#include "sim_fixture.h"
+
+#include "core/hl_hooks.h"
+#include "sim/fight.h"
+#include "sim/replay.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The pilot's stick: its own random stream, so that reading it never moves
+// the simulation's, and a replay that still asked it would get other values.
+rand_stream g_stick{777};
+
+void random_stick(float* axis, int* assigned, int)
+{
+    for (int a = 1; a <= 4; a++) {
+        assigned[a] = 1;
+        axis[a] = a == 4 ? g_stick.flt(0.0f, 1.0f) : g_stick.flt(-1.0f, 1.0f);
+    }
+}
+
+// A 64-bit hash of every byte of the state the recorder promises to
+// reproduce: designs and flight states of the ships in play, the objects in
+// use, the explosions, the clocks and the random stream.
+uint64_t state_hash()
+{
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 1099511628211ull;
+        }
+        for (; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(veh, sizeof veh[0] * set.num_ships);
+    mix(flt, sizeof flt);
+    mix(&reg.num_objs, sizeof reg.num_objs);
+    for (int g = 0; g < reg.num_objs; g++)
+        if (obj[g].type != OBJ_EMPTY) mix(&obj[g], sizeof obj[g]);
+    mix(blo, sizeof blo);
+    mix(&mnw.miss_time, sizeof mnw.miss_time);
+    mix(&mnw.totl_time, sizeof mnw.totl_time);
+    mix(&mnw.inet_time, sizeof mnw.inet_time);
+    mix(&blast_index, sizeof blast_index);
+    const unsigned long rng = sim_rand_state();
+    mix(&rng, sizeof rng);
+    return h;
+}
+
+struct live_run {
+    std::vector<uint64_t> hash;   // after each physics step
+    std::vector<double> time;     // flight time after each step
+    std::vector<uint8_t> fight_after;
+    int paused_frames = 0, weapon_changes = 0, torps_fired = 0;
+};
+
+struct pace {
+    const char* name;
+    float frame;    // the frame period
+    float jitter;   // the frame period varies by up to this much
+    int steps;      // physics steps a frame is cut into
+};
+
+class Replay : public SimWorld {
+protected:
+    void SetUp() override
+    {
+        SimWorld::SetUp();
+        hooks.joy_get = random_stick;
+        g_stick = rand_stream{777};
+    }
+    void TearDown() override
+    {
+        REPLAY_play_stop();
+        hooks.joy_get = nullptr;
+        SimWorld::TearDown();
+    }
+
+    // The player and one enemy under its autopilot in a target course.
+    void start_engagement()
+    {
+        arm_ship(0, 20);
+        arm_ship(1, 6);
+        flt[1].is_enemy = 1;
+        set.num_ships = 2;
+        set.ship_scatter = 4000;
+        sim_srand(4242);
+        rand_space_region(REG_TARGET_COURSE);
+        init_trajectories();
+    }
+
+    // 60 seconds of flight with random keys, a change from the laser to the
+    // torpedoes at 4 s, a pause from 14 to 20 s and a design edit at 35 s; the physics steps as
+    // the driver cuts them, and a hash of the state after each.
+    live_run fly(const pace& p)
+    {
+        live_run run;
+        rand_stream keys{31337};
+        double clock = 0, flown = 0;
+        int frame = 0;
+        bool edited = false;
+        while (clock < 60.0) {
+            const float period = p.frame + keys.flt(-p.jitter, p.jitter);
+            clock += period;
+            frame++;
+            mnw.REAL_time = (float)clock;
+            mnw.puff10 = frame % 6 == 0;
+            mnw.puff20 = frame % 3 == 0;
+            mnw.paused = clock > 14.0 && clock < 20.0;
+            mnw.fire_key_is_down = keys.integer(0, 3) == 0;
+            if (keys.integer(0, 120) == 0) update_rocket(0, keys.integer(ROCKET_FWD, ROCKET_DOWN), 0.5f);
+            if (keys.integer(0, 300) == 0) flt[0].stab_aug_on = !flt[0].stab_aug_on;
+            if (keys.integer(0, 400) == 0) target_next_enemy();
+            const int sel = clock > 4.0 ? 1 : 0;
+            run.weapon_changes += sel != flt[0].weapon_sel;
+            flt[0].weapon_sel = sel;
+            // Half way, the editor gives the main engine more push.
+            if (!edited && clock > 35.0) {
+                edited = true;
+                veh[0].engn_thrust[10] *= 1.5f;
+                update_ship_specs(0);
+            }
+            fight_track_enemies();
+            if (mnw.paused) {
+                // The stick moves while the game stands; no step flies.
+                flt[0].YK_hdng = keys.flt(-1.0f, 1.0f);
+                run.paused_frames++;
+                continue;
+            }
+            FLIGHT_set_frame_period(period / (float)p.steps);
+            for (int k = 0; k < p.steps; k++) {
+                const int torps = flt[0].torp_num;
+                frame_step();
+                run.torps_fired += torps - flt[0].torp_num;
+                flown += (double)mnw.prd_FM;
+                run.hash.push_back(state_hash());
+                run.time.push_back(flown);
+            }
+            FLIGHT_set_frame_period(period);
+        }
+        const auto* f = reinterpret_cast<const uint8_t*>(&fight);
+        run.fight_after.assign(f, f + sizeof fight);
+        return run;
+    }
+
+    void frame_step()
+    {
+        for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++)
+            if (flt[s].in_play) manage_ship_physics(s);
+        manage_space();
+    }
+};
+
+const pace PACES[] = {
+    {"60 Hz", 1.0f / 60.0f, 0.0f, 1},
+    {"uneven 25 Hz in two steps", 0.04f, 0.015f, 2},
+    {"144 Hz", 1.0f / 144.0f, 0.0f, 1},
+};
+
+} // namespace
+
+TEST_F(Replay, PlaybackEqualsTheLiveRunAfterEveryStep)
+{
+    for (const pace& p : PACES) {
+        SCOPED_TRACE(p.name);
+        fresh_world();
+        hooks.joy_get = random_stick;
+        start_engagement();
+        const live_run live = fly(p);
+        ASSERT_GT(live.paused_frames, 0);
+        ASSERT_EQ(live.weapon_changes, 1);
+        ASSERT_GT(live.torps_fired, 0);
+        ASSERT_GT(fight.hurts + fight.torp_ends, 0) << "the fight never touched anyone";
+
+        // Whatever the world is now, playback starts from the record.
+        sim_srand(1);
+        ASSERT_TRUE(REPLAY_play_start());
+        EXPECT_NEAR(REPLAY_length(), live.time.back(), 1e-9);
+        size_t k = 0;
+        while (REPLAY_step()) {
+            ASSERT_LT(k, live.hash.size());
+            ASSERT_EQ(state_hash(), live.hash[k]) << "step " << k << " at " << live.time[k] << " s";
+            ASSERT_EQ(REPLAY_time(), live.time[k]);
+            k++;
+        }
+        EXPECT_EQ(k, live.hash.size());
+        EXPECT_EQ(std::memcmp(&fight, live.fight_after.data(), sizeof fight), 0) << "the fight record";
+
+        // Back to the middle, from a snapshot, then on to the end again.
+        const size_t mid = live.hash.size() / 2;
+        REPLAY_seek(live.time[mid]);
+        EXPECT_EQ(REPLAY_time(), live.time[mid]);
+        EXPECT_EQ(state_hash(), live.hash[mid]);
+        REPLAY_seek(live.time[mid] - 17.0);
+        const size_t early = std::lower_bound(live.time.begin(), live.time.end(), REPLAY_time()) - live.time.begin();
+        EXPECT_EQ(state_hash(), live.hash[early]);
+        REPLAY_seek(1e9);
+        EXPECT_EQ(state_hash(), live.hash.back());
+        REPLAY_play_stop();
+    }
+}
+
+TEST_F(Replay, RecordingLeavesTheRunUntouchedAndARestartKeepsTheLastRecord)
+{
+    start_engagement();
+    const live_run recorded = fly(PACES[0]);
+    const replay_figures fig = REPLAY_figures();
+    EXPECT_EQ(fig.steps, (long)recorded.hash.size());
+    EXPECT_GE(fig.snapshots, 10);   // one every five seconds of flight
+
+    fresh_world();
+    hooks.joy_get = random_stick;
+    g_stick = rand_stream{777};
+    REPLAY_set_recording(false);
+    start_engagement();
+    const live_run unrecorded = fly(PACES[0]);
+    REPLAY_set_recording(true);
+    EXPECT_EQ(recorded.hash, unrecorded.hash);
+
+    // A restart begins a new record; the engagement before it stays playable
+    // until the new one has flown a step.
+    fresh_world();
+    g_stick = rand_stream{777};
+    hooks.joy_get = random_stick;
+    start_engagement();
+    fly(PACES[0]);
+    init_trajectories();
+    ASSERT_TRUE(REPLAY_play_start());
+    EXPECT_EQ(REPLAY_figures().steps, (long)recorded.hash.size());
+    REPLAY_seek(30.0);
+    const size_t at = std::lower_bound(recorded.time.begin(), recorded.time.end(), REPLAY_time()) -
+                      recorded.time.begin();
+    EXPECT_EQ(state_hash(), recorded.hash[at]);
+}
