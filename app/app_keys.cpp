@@ -12,9 +12,12 @@
 #include "render/world.h"
 #include "sim/fight.h"
 #include "sim/trajectory.h"
+#include "sim/replay.h"
+#include "sim/replay_drive.h"
 #include "ui/win_spa.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -112,6 +115,43 @@ void editor_camera_key(int c)
     }
 }
 
+// The Escape key arrives as its character.
+constexpr int KEY_ESCAPE_CHAR = 27;
+
+// Keys that only move the camera or change what is shown: they work in a
+// replay as in flight.
+bool is_view_key(int c)
+{
+    return c != 0 && std::strchr("=+-_qewa|\\@ct", c) != nullptr;
+}
+
+// In a replay the keys 1 to 7 are the overlay's seven replay controls from
+// left to right (-8, -1, -1/4, stop, 1/4, 1, 8 times), P stops and goes on,
+// Escape leaves; the flight's own keys have nothing to fly and are dropped.
+// Answers true when the key is spent.
+bool replay_key(int c)
+{
+    static float resume_speed = 1.0f;
+    if (c == KEY_ESCAPE_CHAR) {
+        APPLICATION_leave_replay();
+        return true;
+    }
+    if (c >= '1' && c < '1' + REPLAY_CONTROLS) {
+        REPLAY_set_speed(REPLAY_control_speed(REPLAY_FAST_REVERSE + (c - '1')));
+        return true;
+    }
+    if (c == 'p') {
+        if (REPLAY_speed() != 0.0f) {
+            resume_speed = REPLAY_speed();
+            REPLAY_set_speed(0.0f);
+        } else {
+            REPLAY_set_speed(resume_speed);
+        }
+        return true;
+    }
+    return !is_view_key(c);
+}
+
 void special_key(int code)
 {
     if (code == KC_TAB) {
@@ -135,6 +175,7 @@ void special_key(int code)
                           code == KC_UP;
     const bool is_fast_arrow = code >= KC_SHIFT_UP && code <= KC_SHIFT_RIGHT;
     if (!ren.view_is_external) {
+        if (REPLAY_is_playing()) return;   // the weapon chosen is the record's
         const int sel = flt[0].weapon_sel;
         if (code == KC_UP && valid_slot(0, sel - 1)) flt[0].weapon_sel = sel - 1;
         if (code == KC_DOWN && valid_slot(0, sel + 1)) flt[0].weapon_sel = sel + 1;
@@ -163,6 +204,8 @@ void character_key(int c)
         if (set.entry_field == -1) editor_camera_key(c);
         return;
     }
+
+    if (REPLAY_is_playing() && replay_key(c)) return;
 
     if (c == '=') pan_zoom(KC_ZOOM_IN);
     if (c == '+') {

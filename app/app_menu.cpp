@@ -3,6 +3,8 @@
 #include "devices/movie.h"
 #include "core/hl_types.h"
 #include "sim/trajectory.h"
+#include "sim/replay.h"
+#include "sim/replay_drive.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
 #include "core/io_places.h"
@@ -59,9 +61,19 @@ void load_ship0()
     load_save_ship(FILE_OPEN, 0);
 }
 
+// Every restart flies live: a replay in progress ends first, or the new
+// engagement would be neither recorded nor played.
 void restart_engagement()
 {
+    if (REPLAY_is_playing()) REPLAY_play_stop();
     init_trajectories();
+}
+
+void log_line(const char* line)
+{
+    if (!xer.is_open()) return;
+    xer << line << "\n";
+    xer.flush();
 }
 
 // Open (998) or save (999) dialog; true when the player chose a file.
@@ -98,6 +110,30 @@ void APPLICATION_start_reset()
 {
     set_dataoutput_params();
     APPLICATION_handlemenu(VIEW_FORWARD);
+}
+
+bool APPLICATION_start_replay()
+{
+    if (REPLAY_is_playing()) return true;
+    if (!REPLAY_play_start()) {
+        log_line("replay: nothing recorded yet");
+        return false;
+    }
+    REPLAY_drive_start();
+    // The graph and the data log begin again with the replayed flight.
+    set_dataoutput_params();
+    if (xer.is_open()) {
+        xer << "replay started, " << REPLAY_length() << " s recorded\n";
+        xer.flush();
+    }
+    return true;
+}
+
+void APPLICATION_leave_replay()
+{
+    if (!REPLAY_is_playing()) return;
+    restart_engagement();
+    log_line("replay left, live engagement restarted");
 }
 
 bool valid_slot(int s, int e)
@@ -148,6 +184,10 @@ void APPLICATION_handlemenu(int item)
         restart_engagement();
     }
     if (item == MENU_RESTART) restart_engagement();
+    if (item == MENU_REPLAY) {
+        if (REPLAY_is_playing()) APPLICATION_leave_replay();
+        else APPLICATION_start_replay();
+    }
     if (item == MENU_QUIT && check_spa_save()) g_done = 1;
     if (item == MENU_SHIP_EDITOR) open_window(1);
     if (item == MENU_DATA_OUTPUT) open_window(2);

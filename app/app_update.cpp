@@ -9,6 +9,8 @@
 #include "render/plot.h"
 #include "core/ren.h"
 #include "sim/fight.h"
+#include "sim/replay.h"
+#include "sim/replay_drive.h"
 #include "sim/trajectory.h"
 #include "ui/manage_mov.h"
 #include "ui/win_settings.h"
@@ -27,6 +29,7 @@ void reload_flagged_ships()
 {
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) {
         if (!set.spa_flag[s]) continue;
+        APPLICATION_leave_replay();   // the restart below flies live
         load_save_ship(FILE_OPEN, s);
         SHIP_clear_load_request(s);   // the load clears it too; a failed load must not loop
         if (s == 0) spa::undo_clear();   // editor steps belong to the design it replaced
@@ -123,8 +126,47 @@ void step_physics()
     FLIGHT_set_frame_period(frame);
 }
 
+// With the frame log on, the replay says where it stands once a second of
+// replay time and at each change of speed, with the ship's speed, so a run
+// can hold it against the live flight's own speed lines.
+void log_replay()
+{
+    static const bool wanted = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
+    static long last_second = -1;
+    static float last_speed = 0.0f;
+    if (!wanted || !xer.is_open()) return;
+    const long second = (long)std::floor(mnw.totl_time);
+    if (second == last_second && REPLAY_speed() == last_speed) return;
+    last_second = second;
+    last_speed = REPLAY_speed();
+    const float v = std::sqrt(flt[0].vx * flt[0].vx + flt[0].vy * flt[0].vy + flt[0].vz * flt[0].vz);
+    xer << "replay at " << REPLAY_time() << " s, speed " << REPLAY_speed() << ", ship speed " << (int)std::lround(v)
+        << " m/s, game time " << mnw.totl_time << "\n";
+    xer.flush();
+}
+
+// A replay frame: the world moves only as recorded, at the player's chosen
+// speed; the camera, the overlay and the outputs run as in flight. The
+// fatal-hit handling stays out: the record already holds what followed.
+void watch_replay()
+{
+    const float frame = mnw.prd_FM;
+    REPLAY_drive(frame);
+    // The recorded steps put their own lengths in the frame period; the
+    // frame estimator goes on from the real one.
+    FLIGHT_set_frame_period(frame);
+    manage_scene();
+    flight_frames++;
+    manage_replay_controls();
+    log_replay();
+}
+
 void fly()
 {
+    if (REPLAY_is_playing()) {
+        watch_replay();
+        return;
+    }
     fight_track_enemies();
     if (!mnw.paused) step_physics();
     manage_scene();

@@ -16,6 +16,11 @@ void APPLICATION_handlekey(int use_code, int int_key);
 // the data outputs stand still, the joystick buttons still work. The P key
 // asks through this; nothing else writes the flag.
 void APPLICATION_set_paused(int paused);
+// "Replay the last engagement": the world goes back to the last record's
+// start and plays it; false (nothing changes) when there is none yet.
+bool APPLICATION_start_replay();
+// Leaves a replay, if one is playing, and restarts the live engagement.
+void APPLICATION_leave_replay();
 // A menu command code (also used internally for view requests).
 void APPLICATION_handlemenu(int item);
 
@@ -50,6 +55,7 @@ enum {
     MENU_RAND_REGION_FIRST = 307,
     MENU_RAND_REGION_LAST = 312,
     MENU_RESTART = 314,
+    MENU_REPLAY = 315,   // replay the last engagement; in a replay, leave it
     MENU_QUIT = 316,
     MENU_DATA_OUTPUT = 600,
     MENU_COMBAT_SETUP = 602,

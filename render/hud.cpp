@@ -21,9 +21,13 @@
 #include "render/world.h"
 #include "sim/frames.h"
 #include "sim/fight.h"
+#include "sim/replay.h"
+#include "sim/replay_drive.h"
 
 #include <GL/gl.h>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -514,4 +518,37 @@ void plot_HUD()
     OGL_scissors_end();
     OGL_line(COL_PLAIN, 0.5f, hud.HUD_ctr_x - 10.0f, hud.HUD_ctr_y, hud.HUD_ctr_x + 10.0f, hud.HUD_ctr_y);
     OGL_line(COL_PLAIN, 0.5f, hud.HUD_ctr_x, hud.HUD_ctr_y - 10.0f, hud.HUD_ctr_x, hud.HUD_ctr_y + 10.0f);
+}
+
+// [SECTION] the replay banner -------------------------------------------------------
+
+const char* HUD_replay_speed_text(float speed, char* buf, int len)
+{
+    if (speed == 0.0f) return "stopped";
+    const float a = std::fabs(speed);
+    const char* sign = speed < 0.0f ? "-" : "";
+    // The slow speeds are quarters: a fraction reads better than 0.25.
+    if (a < 1.0f && std::fabs(1.0f / a - std::round(1.0f / a)) < 1e-3f)
+        std::snprintf(buf, (size_t)len, "%s1/%dx", sign, (int)std::lround(1.0f / a));
+    else
+        std::snprintf(buf, (size_t)len, "%s%gx", sign, (double)a);
+    return buf;
+}
+
+// Over the whole window and in every view, so that no picture of a replay
+// passes for live flight.
+void HUD_plot_replay()
+{
+    if (!REPLAY_is_playing()) return;
+    char speed[24], line[96];
+    const char* sp = HUD_replay_speed_text(REPLAY_speed(), speed, (int)sizeof speed);
+    std::snprintf(line, sizeof line, "%6.1f s of %.1f s   %s", REPLAY_time(), REPLAY_length(), sp);
+    const float x = (mnw.x1_pix + mnw.x2_pix) * 0.5f, y = mnw.y2_pix - 70.0f;
+    const float half = 6.0f * (float)std::strlen(line) * 0.5f + 12.0f;
+    OGL_grayrect(x - half, y - 22.0f, x + half, y + 16.0f, 0.5f);
+    OGL_string(COL_SHADOW, x - 29.0f, y - 1.0f, "REPLAY", 9999.0f, FONT_MONO10);
+    OGL_string(COL_YELLOW, x - 30.0f, y, "REPLAY", 9999.0f, FONT_MONO10);
+    const float lx = x - 6.0f * (float)std::strlen(line) * 0.5f;
+    OGL_string(COL_SHADOW, lx + 1.0f, y - 17.0f, line, 9999.0f, FONT_MONO6);
+    OGL_string(COL_YELLOW, lx, y - 16.0f, line, 9999.0f, FONT_MONO6);
 }

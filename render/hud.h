@@ -3,6 +3,11 @@
 
 // Draws the display over the 3-D scene (called by the scene composer in view 900).
 void plot_HUD();
+// In a replay, over any view: "REPLAY", the replay time of the record's
+// length and the speed; nothing in live flight.
+void HUD_plot_replay();
+// The speed as the replay banner writes it: "1x", "-1/4x", "stopped", ...
+const char* HUD_replay_speed_text(float speed, char* buf, int len);
 // Thrust triangle of engine slot e pointing in direction dir (10..15) at fraction rat.
 void plot_HUD_thruster(int dir, int e, float rat);
 

@@ -537,10 +537,11 @@ const char* const key_help_english[KEY_HELP_LINES] = {
     "= -    zoom in/out (+ _ bigger steps)",
     "ctrl . screenshot and movie start/stop",
     "ctrl z editor: undo (shift: redo)",
+    "1..7   replay: speed -8 to 8, p stop, esc leave",
     "shift  + keypad: fine aiming, quarter rate",
 };
 
-static bool key_help_gap_before(int line) { return line == 1 || line == 5 || line == 7 || line == 10 || line == 14; }
+static bool key_help_gap_before(int line) { return line == 1 || line == 5 || line == 7 || line == 10 || line == 14 || line == 20; }
 
 const char* key_help_line(int i)
 {
@@ -1042,6 +1043,7 @@ void manage_scene()
     OGL_viewport(2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0f);
     if (mnw.keylist_up) plot_key_help();
     if (mnw.paused) plot_paused();
+    HUD_plot_replay();
 
     // 17. Overlay.
     WORLD_scene_2d_overlay();

@@ -152,7 +152,7 @@ extern float circle_dist;
 
 // The key list (Tab): its lines come from the text file, indices
 // KEY_HELP_TEXT_FIRST onwards, with English words where a text is missing.
-constexpr int KEY_HELP_LINES = 21;
+constexpr int KEY_HELP_LINES = 22;
 // The last key line, fine aiming with Shift, is drawn after the keypad lines.
 constexpr int KEY_HELP_FINE_AIM = KEY_HELP_LINES - 1;
 constexpr int KEY_HELP_TEXT_FIRST = 760;

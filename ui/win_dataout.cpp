@@ -8,6 +8,8 @@
 #include "core/hl_mnw.h"
 #include "core/io_prf.h"
 #include "render/hl_graph.h"
+#include "sim/replay.h"
+#include "sim/replay_drive.h"
 #include "ui/hl_btn.h"
 
 #include <cmath>
@@ -283,12 +285,18 @@ void manage_dat()
 
 // [SECTION] replay controls -------------------------------------------------------------
 
+// With a replay machine in slot 17 the controls are its remote; without one
+// they drive the game's own replay, and show only while it plays.
 void manage_replay_controls()
 {
-    if (!net.use_ip[NET_SLOT_REPLAY]) return;
-    static const char* const faces[7] = {"<<<", "<<", "<", "[]", ">", ">>", ">>>"};
-    for (int k = 0; k < 7; k++) {
+    const bool remote = net.use_ip[NET_SLOT_REPLAY] != 0;
+    if (!remote && !REPLAY_is_playing()) return;
+    static const char* const faces[REPLAY_CONTROLS] = {"<<<", "<<", "<", "[]", ">", ">>", ">>>"};
+    for (int k = 0; k < REPLAY_CONTROLS; k++) {
         const float x = 512.0f + 40.0f * (k - 3);
-        if (BTN_action(x, 40.0f, 0, 0, faces[k])) NET_send_replay(k + 2);
+        if (!BTN_action(x, 40.0f, 0, 0, faces[k])) continue;
+        const int control = REPLAY_FAST_REVERSE + k;
+        if (remote) NET_send_replay(control);
+        else REPLAY_set_speed(REPLAY_control_speed(control));
     }
 }
