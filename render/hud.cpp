@@ -543,7 +543,9 @@ void HUD_plot_replay()
     char speed[24], line[96];
     const char* sp = HUD_replay_speed_text(REPLAY_speed(), speed, (int)sizeof speed);
     std::snprintf(line, sizeof line, "%6.1f s of %.1f s   %s", REPLAY_time(), REPLAY_length(), sp);
-    const float x = (mnw.x1_pix + mnw.x2_pix) * 0.5f, y = mnw.y2_pix - 70.0f;
+    // Upper left, between the G-meter and the engine picture: the one part
+    // of the top that no instrument uses.
+    const float x = mnw.x1_pix + 0.28f * (mnw.x2_pix - mnw.x1_pix), y = mnw.y2_pix - 40.0f;
     const float half = 6.0f * (float)std::strlen(line) * 0.5f + 12.0f;
     OGL_grayrect(x - half, y - 22.0f, x + half, y + 16.0f, 0.5f);
     OGL_string(COL_SHADOW, x - 29.0f, y - 1.0f, "REPLAY", 9999.0f, FONT_MONO10);

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""test_replay.py -- fly a few seconds, replay them from the menu: the banner shows, the replayed speeds are the live ones, Escape flies live again.
+
+The game logs the player's speed once a second of game time in flight and,
+in a replay, where the replay stands with the ship's speed; the run holds
+the two against each other at the same game times.
+"""
+import os
+import re
+import sys
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orbrix_e2e import check, finish, region  # noqa: E402
+import test_flight as tf  # noqa: E402
+
+ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "replay")
+LIVE = re.compile(r"^speed (\d+) m/s, throttle [-0-9.e]+(?: reverse)?, game time ([-0-9.e]+)$", re.M)
+REPLAY = re.compile(r"^replay at ([-0-9.e]+) s, speed ([-0-9.e]+), ship speed (\d+) m/s, game time ([-0-9.e]+)$", re.M)
+REPLAY_Y = 76          # "Replay the last engagement", under "Restart the engagement"
+FLY_SECONDS = 8        # game time flown live before the replay
+# The banner: "REPLAY" and its time line, upper left.
+BANNER = (190, 700, 390, 746)
+
+
+def live_speeds(log):
+    return [(int(m.group(1)), float(m.group(2))) for m in LIVE.finditer(log)]
+
+
+def replay_lines(log):
+    return [(float(m.group(1)), float(m.group(2)), int(m.group(3)), float(m.group(4))) for m in REPLAY.finditer(log)]
+
+
+def yellow(pic):
+    """Pixels of the banner's yellow (red and green high, blue low)."""
+    b = region(pic, *BANNER)
+    return int(((b[:, :, 0] > 180) & (b[:, :, 1] > 180) & (b[:, :, 2] < 90)).sum())
+
+
+def wait_log(game, probe, timeout):
+    """Frames until probe(log) answers something; answers it or None."""
+    deadline = time.time() + timeout
+    while time.time() < deadline and game.alive():
+        got = probe(game.g.error_log())
+        if got:
+            return got
+        game.frames(3)
+    return None
+
+
+def run():
+    os.makedirs(ART, exist_ok=True)
+    tf.ART = ART
+    g = tf.Game()
+    try:
+        g.key("Tab")   # the key list off, so the scene shows behind the banner
+        g.key("0")     # full throttle: the speed climbs every second
+        flown = wait_log(g, lambda log: [s for s in live_speeds(log) if s[1] >= FLY_SECONDS], 180)
+        live_pic = g.shot("live")
+        check(flown is not None, "the ship flies %d s of game time live" % FLY_SECONDS)
+        if not flown:
+            return
+        g.menu(tf.SHIPS_MENU_X, REPLAY_Y)
+        g.g.wait_for_log("replay started", 30)
+        live = live_speeds(g.g.error_log())
+        check(len(set(v for v, _ in live)) >= 3, "the live speed changed while flying: %s" % live[:10])
+
+        # Seconds into the replay, every line of it matches the live
+        # line at its game time; replaying without the recorded keys would
+        # leave the ship at its starting speed.
+        # (Game time runs once for each ship in play; the replay counts the
+        # flight's own seconds, half of it with the one enemy here.)
+        seen = wait_log(g, lambda log: [r for r in replay_lines(log) if r[0] >= 3.5], 120)
+        pic = g.shot("replay")
+        lines = replay_lines(g.g.error_log())
+        check(seen is not None, "the replay runs past 3.5 s and says so: %s" % [r[:2] for r in lines[:12]])
+        compared = []
+        for t, speed, ship, gt in lines:
+            near = [v for v, lt in live if abs(lt - gt) < 0.05]
+            if near and speed == 1.0:
+                compared.append((gt, ship, near[0]))
+        good = [c for c in compared if abs(c[1] - c[2]) <= max(2, 0.02 * c[2])]
+        check(len(compared) >= 3 and len(good) == len(compared) and max(c[2] for c in compared) > 0,
+              "the replayed ship speed equals the live one at the same game time: %s" % compared)
+        check(yellow(pic) > 150 and yellow(live_pic) < 20,
+              "the banner shows REPLAY in the replay (%d yellow pixels), not in flight (%d)"
+              % (yellow(pic), yellow(live_pic)))
+        moved = tf.diff_px(region(pic, *BANNER).astype(np.int16), region(live_pic, *BANNER).astype(np.int16))
+        check(moved > 150, "the banner's place differs from the live picture (%d pixels)" % moved)
+
+        # The overlay's keys: stop holds the replay still, reverse goes back.
+        g.key("4")
+        stopped = wait_log(g, lambda log: [r for r in replay_lines(log) if r[1] == 0.0], 30)
+        g.key("2")
+        back = wait_log(g, lambda log: [r for r in replay_lines(log) if r[1] == -1.0 and r[0] < stopped[-1][0] - 1.0]
+                        if stopped else None, 60)
+        check(stopped is not None and back is not None, "key 4 stops the replay and key 2 runs it backwards")
+
+        g.key("Escape")
+        g.g.wait_for_log("replay left, live engagement restarted", 30)
+        before = len(live_speeds(g.g.error_log()))
+        again = wait_log(g, lambda log: len(live_speeds(log)) >= before + 2, 60)
+        after_pic = g.shot("live_again")
+        check(again is not None, "after Escape the live flight goes on and logs its speed")
+        check(yellow(after_pic) < 20, "the banner is gone in live flight (%d yellow pixels)" % yellow(after_pic))
+    finally:
+        g.close()
+
+
+if __name__ == "__main__":
+    tf.require_display()
+    run()
+    finish(ART)
