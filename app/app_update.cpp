@@ -12,6 +12,7 @@
 #include "sim/replay.h"
 #include "sim/replay_drive.h"
 #include "sim/trajectory.h"
+#include "ui/hl_alert_window.h"
 #include "ui/manage_mov.h"
 #include "ui/win_settings.h"
 #include "ui/win_spa.h"
@@ -61,8 +62,11 @@ void handle_player_destroyed()
             xer << "Player's ship lost at flight frame " << flight_frames << "\n";
             xer.flush();
         }
-        __MACIBM_alert(0, "Your ship destroyed!", "It is cold in space.", "Very cold.", "", ALERT_WARNING,
+        __MACIBM_alert(0, "Your ship destroyed!", "It is cold in space.", "Very cold.", "", ALERT_LOSS,
                        "SPACE_MAIN", __LINE__);
+        // The record still ends with the loss: the replay shows what killed
+        // the player; the restart starts a new one.
+        if (MACIBM_alert_answer() == ALERT_ANSWER_SECOND && APPLICATION_start_replay()) return;
         init_trajectories();
     }
 }

@@ -23,6 +23,9 @@ enum {
     ALERT_ABOUT = 15,
     ALERT_WARNING = 16,
     ALERT_FATAL = 17,
+    // A warning with a second way out: the loss of the player's ship, which
+    // offers its replay beside going on.
+    ALERT_LOSS = 18,
 };
 
 void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,

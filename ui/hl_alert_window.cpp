@@ -42,6 +42,8 @@ const char* text_or(int index, const char* fallback)
 
 // The title bar's close boxes are drawn on these windows too; a click on
 // one answers like the window's own way out instead of doing nothing.
+int g_alert_answer = ALERT_ANSWER_OK;
+
 bool close_box_clicked()
 {
     if (!mnw.mouse_clicked || menu_is_open()) return false;
@@ -50,6 +52,8 @@ bool close_box_clicked()
 }
 
 } // namespace
+
+int MACIBM_alert_answer() { return g_alert_answer; }
 
 void MACIBM_ask_first_language()
 {
@@ -87,8 +91,15 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
                 if (lines[i] && lines[i][0]) OGL_string(COL_LABEL, 10, line_y[i], lines[i], mnw.win_dx - 20, FONT_PROP);
             accept = text_or(602, "OK");
         }
+        if (type == ALERT_LOSS && BTN_action(mnw.win_dx - 80.0f, 18, 0, 1, text_or(616, "Watch the replay"))) {
+            g_alert_answer = ALERT_ANSWER_SECOND;
+            INPUT_set_pointer(saved_mx, saved_my);
+            MACIBM_startwind(close_to, "from alert close");
+            break;
+        }
         if (BTN_action(mnw.win_dx * 0.5f, 18, 0, 1, accept) || return_hit || close_box_clicked()) {
             return_hit = 0;
+            g_alert_answer = ALERT_ANSWER_OK;
             if (type == ALERT_FATAL) break;
             INPUT_set_pointer(saved_mx, saved_my);
             MACIBM_startwind(close_to, "from alert close");

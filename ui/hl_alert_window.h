@@ -9,6 +9,11 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
 // The fatal hook: g_done, MACIBM_finishup(0), then the process ends.
 void MACIBM_alert_fatal_end(const char* l1, const char* file, int line);
 
+// How the player closed the last alert window: ALERT_ANSWER_OK, or
+// ALERT_ANSWER_SECOND for the second button of an ALERT_LOSS alert.
+enum { ALERT_ANSWER_OK = 1, ALERT_ANSWER_SECOND = 2 };
+int MACIBM_alert_answer();
+
 // No language stored yet (mnw.lang < 0): the chooser, which owns mnw.lang,
 // starts at the first language and lets the player pick.
 void MACIBM_ask_first_language();

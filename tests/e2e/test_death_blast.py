@@ -121,6 +121,17 @@ def run():
             check(fps > 0.5 * fight_fps, "on a busy machine the blast keeps half the fight's frame rate "
                   "(%.1f against %.1f)" % (fps, fight_fps))
         game.screenshot(os.path.join(ART, "alert.png"))
+        # Beside going on, the alert offers the replay of the fight just lost.
+        # The alert's OK sits at window pixel (511, 476), the replay 120 to its right.
+        game.move(631, 476)
+        game.wait_frames(2)
+        game.click(631, 476)
+        log = game.wait_for_log("replay started", timeout=30)
+        recorded = re.search(r"replay started, ([-0-9.e]+) s recorded", log)
+        check(recorded is not None and float(recorded.group(1)) > 1.0,
+              "\"Watch the replay\" in the alert plays the lost fight back (%s)" % (recorded and recorded.group(0)))
+        game.wait_for_log("replay at", timeout=30)
+        game.screenshot(os.path.join(ART, "replay_of_the_loss.png"))
     finally:
         game.cleanup()
 
