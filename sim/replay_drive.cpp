@@ -50,6 +50,10 @@ void REPLAY_drive(double frame)
     if (!REPLAY_is_playing()) return;
     const double from = REPLAY_time();
     g_wanted = REPLAY_next_wanted(g_wanted, g_speed, frame, REPLAY_length());
+    // The rocks' meshes (obj_mesh) are not part of the record and need no
+    // rebuilding after a seek back: a broken rock's pieces are built into
+    // new slots past reg.num_objs, which the restored count leaves unseen,
+    // and flying forward again builds them anew from the same random stream.
     // Forward, the seek flies step by step from where playback stands (or
     // from a later snapshot, for a long jump); backward, it starts from the
     // snapshot before the wanted time and flies up to it.

@@ -97,7 +97,7 @@ TEST_F(Update, DestroyedShipIsWatchedFromOutsideThenTheEngagementRestarts)
     APPLICATION_update();
     ASSERT_EQ(g_seen_alerts.size(), 1u);
     EXPECT_EQ(g_seen_alerts[0].l1, "Your ship destroyed!");
-    EXPECT_EQ(g_seen_alerts[0].type, ALERT_WARNING);
+    EXPECT_EQ(g_seen_alerts[0].type, ALERT_LOSS);   // with "Watch the replay" beside OK
     EXPECT_EQ(flt[0].is_tweaked, 0);   // everyone whole again
     EXPECT_EQ(flt[0].in_play, 1);
     EXPECT_EQ(ren.view_menu_TYPE, 900);   // back in the cockpit
