@@ -9,6 +9,7 @@
 #include "core/io_prf.h"
 #include "render/hl_graph.h"
 #include "render/world.h"
+#include "sim/replay_drive.h"
 
 #include <cmath>
 #include <cstdio>
@@ -365,12 +366,15 @@ bool grf_time_span(float* t_lo, float* t_hi)
 
 void DATAOUT_per_frame(bool due)
 {
-    if (!mnw.paused && mnw.puff20) {
+    // A replay runs the outputs as the flight it shows did; stopped, it is a
+    // paused flight, and repeating the same instant would fill the log.
+    const bool still = mnw.paused || REPLAY_standing_still();
+    if (!still && mnw.puff20) {
         int a = 0;
         for (int c = 0; c < DAT_ROWS && a < DAT_GRAPH_ROWS; c++)
             if (mnw.Bgraf[c]) in_out_dat(DAT_GRAPH, c, a++);
     }
-    if (!mnw.paused && mnw.puff10) {
+    if (!still && mnw.puff10) {
         int a = 0;
         for (int c = 0; c < DAT_ROWS; c++)
             if (mnw.Bdisk[c]) in_out_dat(DAT_DISK, c, a++);

@@ -12,6 +12,7 @@ namespace {
 // may move less than a physics step, and those fractions must add up.
 double g_wanted = 0.0;
 float g_speed = 1.0f;
+bool g_still = false;
 
 } // namespace
 
@@ -33,6 +34,7 @@ void REPLAY_drive_start()
 {
     g_wanted = 0.0;
     g_speed = 1.0f;
+    g_still = false;
 }
 
 void REPLAY_set_speed(float speed)
@@ -58,4 +60,7 @@ void REPLAY_drive(double frame)
     // from a later snapshot, for a long jump); backward, it starts from the
     // snapshot before the wanted time and flies up to it.
     if (g_wanted != from) REPLAY_seek(g_wanted);
+    g_still = REPLAY_time() == from;
 }
+
+bool REPLAY_standing_still() { return REPLAY_is_playing() && g_still; }

@@ -30,3 +30,6 @@ float REPLAY_speed();
 // One frame of the replay: the wanted time moves by speed x frame and the
 // recorder flies (or seeks back) to it.
 void REPLAY_drive(double frame);
+// A replay whose last frame did not move (stopped, or held at an end): the
+// data outputs then stand still as in a paused flight. False when not playing.
+bool REPLAY_standing_still();

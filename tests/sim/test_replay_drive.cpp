@@ -84,6 +84,7 @@ TEST_F(ReplayDriven, ForwardBackSlowAndFastEachLandOnTheLiveState)
     for (int f = 0; f < 120; f++) REPLAY_drive(2.0 * STEP);   // 4 s at 30 frames a second
     EXPECT_NEAR(REPLAY_time(), 4.0, STEP);
     EXPECT_TRUE(matches_live());
+    EXPECT_FALSE(REPLAY_standing_still());
 
     REPLAY_set_speed(REPLAY_control_speed(REPLAY_REVERSE));
     for (int f = 0; f < 30; f++) REPLAY_drive(2.0 * STEP);   // back 1 s, through the snapshot at the start
@@ -101,6 +102,7 @@ TEST_F(ReplayDriven, ForwardBackSlowAndFastEachLandOnTheLiveState)
     const double stopped = REPLAY_time();
     for (int f = 0; f < 10; f++) REPLAY_drive(STEP);
     EXPECT_EQ(REPLAY_time(), stopped);
+    EXPECT_TRUE(REPLAY_standing_still());
 
     // Fast forward runs into the end of the record and stays there.
     REPLAY_set_speed(REPLAY_control_speed(REPLAY_FAST_FORWARD));
