@@ -7,6 +7,7 @@
 #include "sim/trajectory.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -388,6 +389,8 @@ bool REPLAY_play_start()
     return true;
 }
 
+bool REPLAY_has_record() { return g_play || !g_current.step_end.empty() || !g_previous.step_end.empty(); }
+
 void REPLAY_play_stop() { g_play = nullptr; }
 
 bool REPLAY_is_playing() { return g_play != nullptr; }
@@ -451,4 +454,237 @@ replay_figures REPLAY_figures()
     const record& r = g_play ? *g_play : g_current;
     return {(long)r.step_end.size(), (int)r.snaps.size(), r.step_end.empty() ? 0.0 : r.step_end.back(),
             r.stream.size() + r.step_end.size() * sizeof(double), r.snap_bytes, r.start.size()};
+}
+
+// [SECTION] the record as bytes
+//
+// Body of a replay file, every field little-endian (the game runs only on
+// little-endian machines; replay_file.cpp checks that at compile time):
+//   u64 n, n bytes       the start image (whole() at the engagement's start)
+//   u64 n, n bytes       the per-step stream
+//   u64 k, k x f64       the flight time after each step
+//   u32 m, m x snapshot  f64 time, u64 step, u64 stream offset, u64 n, n bytes of runs
+// Every count is checked against the bytes left before anything is
+// allocated, and the stream and the runs are walked whole, so that playback
+// of an adopted record never reads outside it nor writes outside the state.
+
+namespace {
+
+void put_u64(std::vector<uint8_t>& out, uint64_t x)
+{
+    const size_t at = out.size();
+    out.resize(at + 8);
+    std::memcpy(out.data() + at, &x, 8);
+}
+
+void put_f64(std::vector<uint8_t>& out, double x)
+{
+    uint64_t u;
+    std::memcpy(&u, &x, 8);
+    put_u64(out, u);
+}
+
+void put_bytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& b)
+{
+    put_u64(out, b.size());
+    out.insert(out.end(), b.begin(), b.end());
+}
+
+// Reads fields from a body; the first field that does not fit sets what is
+// wrong and every later read fails too.
+struct body_reader {
+    const uint8_t* p;
+    size_t left;
+    const char* fault = nullptr;
+
+    bool take(void* dst, size_t n, const char* what)
+    {
+        if (fault) return false;
+        if (n > left) {
+            fault = what;
+            return false;
+        }
+        std::memcpy(dst, p, n);
+        p += n;
+        left -= n;
+        return true;
+    }
+    uint64_t u64(const char* what)
+    {
+        uint64_t x = 0;
+        take(&x, 8, what);
+        return x;
+    }
+    uint32_t u32(const char* what)
+    {
+        uint32_t x = 0;
+        take(&x, 4, what);
+        return x;
+    }
+    double f64(const char* what)
+    {
+        double x = 0;
+        take(&x, 8, what);
+        return x;
+    }
+    // A length-prefixed block, bounded by the bytes left before it is allocated.
+    bool bytes(std::vector<uint8_t>& out, const char* what)
+    {
+        const uint64_t n = u64(what);
+        if (fault) return false;
+        if (n > left) {
+            fault = what;
+            return false;
+        }
+        out.assign(p, p + n);
+        p += n;
+        left -= n;
+        return true;
+    }
+};
+
+// Whether runs (as diff_runs makes them over v) each fall inside one range of v.
+bool runs_fit(const std::vector<span>& v, const uint8_t* p, size_t n)
+{
+    const uint8_t* end = p + n;
+    while (p < end) {
+        if (end - p < 8) return false;
+        const uint64_t at = get_u32(p), len = get_u32(p + 4);
+        p += 8;
+        if (len > (uint64_t)(end - p)) return false;
+        uint64_t base = 0;
+        size_t k = 0;
+        while (k < v.size() && at >= base + v[k].n) base += v[k++].n;
+        if (k == v.size() || at + len > base + v[k].n) return false;
+        p += len;
+    }
+    return true;
+}
+
+bool time_ok(double t, double after) { return t == t && t >= after && t < 1e12; }
+
+// Checks r as read from a body; null when it can be played, else what is wrong.
+const char* check_record(const record& r)
+{
+    const std::vector<span> all = whole();
+    if (r.start.size() != total(all)) return "its start image has the wrong size";
+    if (r.step_end.empty()) return "it holds no step of flight";
+    double t = 0;
+    for (double e : r.step_end) {
+        if (!time_ok(e, t)) return "its step times are not in order";
+        t = e;
+    }
+    // Walk the stream as REPLAY_step will, noting where each step begins.
+    std::vector<size_t> step_at;
+    step_at.reserve(r.step_end.size() + 1);
+    const uint8_t* base = r.stream.data();
+    const size_t n = r.stream.size();
+    size_t at = 0;
+    for (size_t s = 0; s < r.step_end.size(); s++) {
+        step_at.push_back(at);
+        if (n - at < 4) return "its input stream ends before its last step";
+        const uint32_t size = get_u32(base + at);
+        at += 4;
+        if (size > n - at || !runs_fit(all, base + at, size)) return "its input stream is damaged";
+        at += size;
+        if (at >= n) return "its input stream ends before its last step";
+        const int mask = base[at++];
+        if (mask >= 1 << STICK_AXES) return "its input stream is damaged";
+        for (int a = 0; a < STICK_AXES; a++)
+            if (mask & (1 << a)) {
+                if (n - at < sizeof(float)) return "its input stream ends before its last step";
+                at += sizeof(float);
+            }
+    }
+    step_at.push_back(at);
+    if (at != n) return "its input stream goes on past its last step";
+
+    if (r.snaps.empty() || r.snaps[0].step != 0 || r.snaps[0].time != 0 || !r.snaps[0].runs.empty())
+        return "its first snapshot is not the start";
+    for (size_t k = 0; k < r.snaps.size(); k++) {
+        const snapshot& s = r.snaps[k];
+        if (k > 0 && (s.step <= r.snaps[k - 1].step || s.time < r.snaps[k - 1].time))
+            return "its snapshots are not in order";
+        if (s.step < 0 || (size_t)s.step > r.step_end.size()) return "a snapshot lies past the last step";
+        if (s.stream_at != step_at[(size_t)s.step]) return "a snapshot does not sit on a step";
+        if (s.step > 0 && s.time != r.step_end[(size_t)s.step - 1]) return "a snapshot's time is not its step's";
+        if (!runs_fit(all, s.runs.data(), s.runs.size())) return "a snapshot is damaged";
+    }
+    return nullptr;
+}
+
+// The smallest snapshot in a body: its time, step, offset and empty runs.
+constexpr size_t SNAPSHOT_MIN_BYTES = 4 * 8;
+
+} // namespace
+
+replay_layout REPLAY_layout() { return {(uint32_t)total(whole()), (uint32_t)total(watched())}; }
+
+bool REPLAY_encode(std::vector<uint8_t>& body)
+{
+    const record* r = g_play ? g_play
+                      : !g_current.step_end.empty() ? &g_current
+                      : !g_previous.step_end.empty() ? &g_previous
+                                                     : nullptr;
+    body.clear();
+    if (!r) return false;
+    put_bytes(body, r->start);
+    put_bytes(body, r->stream);
+    put_u64(body, r->step_end.size());
+    for (double t : r->step_end) put_f64(body, t);
+    put_u32(body, (uint32_t)r->snaps.size());
+    for (const snapshot& s : r->snaps) {
+        put_f64(body, s.time);
+        put_u64(body, (uint64_t)s.step);
+        put_u64(body, s.stream_at);
+        put_bytes(body, s.runs);
+    }
+    return true;
+}
+
+bool REPLAY_adopt(const uint8_t* body, size_t n, char* why, int dim)
+{
+    auto refuse = [&](const char* what) {
+        if (why && dim > 0) std::snprintf(why, (size_t)dim, "%s", what);
+        return false;
+    };
+    record r;
+    body_reader in{body, n};
+    const char* short_body = "it ends early";
+    in.bytes(r.start, short_body);
+    in.bytes(r.stream, short_body);
+    const uint64_t steps = in.u64(short_body);
+    if (!in.fault && steps > in.left / 8) return refuse("its step count is larger than the file");
+    if (!in.fault) {
+        r.step_end.resize((size_t)steps);
+        for (double& t : r.step_end) t = in.f64(short_body);
+    }
+    const uint32_t snaps = in.u32(short_body);
+    if (!in.fault && snaps > in.left / SNAPSHOT_MIN_BYTES) return refuse("its snapshot count is larger than the file");
+    if (!in.fault) {
+        r.snaps.resize(snaps);
+        for (snapshot& s : r.snaps) {
+            s.time = in.f64(short_body);
+            const uint64_t step = in.u64(short_body);
+            const uint64_t stream_at = in.u64(short_body);
+            s.step = step > steps ? -1 : (long)step;
+            s.stream_at = (size_t)stream_at;
+            in.bytes(s.runs, short_body);
+            r.snap_bytes += s.runs.size();
+        }
+    }
+    if (in.fault) return refuse(in.fault);
+    if (in.left) return refuse("it goes on past its record");
+    if (const char* bad = check_record(r)) return refuse(bad);
+
+    // Good: it takes the current record's place, and nothing records over it.
+    g_play = nullptr;
+    g_active = false;
+    g_step_open = false;
+    g_begin_waits = false;
+    r.snap_every = SNAP_EVERY;
+    r.next_snap = r.step_end.back() + SNAP_EVERY;
+    if (!g_current.step_end.empty()) g_previous = std::move(g_current);
+    g_current = std::move(r);
+    return true;
 }
