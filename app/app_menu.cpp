@@ -2,9 +2,12 @@
 #include "app/space_main.h"
 #include "devices/movie.h"
 #include "core/hl_types.h"
+#include "sim/replay.h"
+#include "sim/replay_file.h"
 #include "sim/trajectory.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
+#include "core/io_paths.h"
 #include "core/io_places.h"
 #include "ui/hl_alert_window.h"
 #include "ui/hl_dialog.h"
@@ -21,6 +24,8 @@
 #include "ui/win_spa.h"
 
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +92,61 @@ bool window_built(int n)
     }
 }
 
+// The replay file last saved or opened; the dialogs start from it.
+char replay_file[IO_PATH_LEN] = "Orbrix replay.orr";
+char replay_path[IO_PATH_LEN] = "";
+
+// The replays folder is made on first need: the player's one by the file
+// layer, the portable one (inside the game's folder, which the game may
+// write) here, so that the dialog opens in it and the save lands there.
+void make_replay_folder()
+{
+    if (IO_per_user()) {
+        IO_make_players_folder(rpl_dir);
+        return;
+    }
+    char host[IO_PATH_LEN];
+    IO_host_path(rpl_dir, host, IO_PATH_LEN);
+    ::mkdir(host, 0755);
+}
+
+void save_replay()
+{
+    if (!REPLAY_has_record()) {
+        __MACIBM_alert(0, "There is no engagement to save yet.", "A replay is recorded from the first moment of flight.",
+                       "", "", ALERT_NOTICE, "SPACE_MAIN", __LINE__);
+        return;
+    }
+    make_replay_folder();
+    // A failed save has been reported by the file layer, as for ships.
+    if (file_dialog(FILE_SAVE, FTYPE_REPLAY, replay_file, replay_path)) REPLAY_write(replay_path);
+}
+
+// Where an opened replay starts to play: the in-game replay mode takes the
+// record REPLAY_play_start plays from here. Until that mode is in this
+// build, the file is loaded and kept as the record to play, and the frame
+// log says so.
+void play_opened_replay()
+{
+    if (xer.is_open()) {
+        xer << "replay opened: " << replay_path << ", " << REPLAY_length() << " s\n";
+        xer.flush();
+    }
+}
+
+void open_replay()
+{
+    make_replay_folder();
+    if (!file_dialog(FILE_OPEN, FTYPE_REPLAY, replay_file, replay_path)) return;
+    char why[REPLAY_WHY_LEN];
+    if (!REPLAY_read(replay_path, why, sizeof why)) {
+        __MACIBM_alert(0, "I could not open the replay file!", replay_path, why, "", ALERT_WARNING, "SPACE_MAIN",
+                       __LINE__);
+        return;
+    }
+    play_opened_replay();
+}
+
 void open_window(int n)
 {
     if (window_built(n)) MACIBM_startwind(n, "from APPLICATION_handlemenu");
@@ -148,6 +208,8 @@ void APPLICATION_handlemenu(int item)
         restart_engagement();
     }
     if (item == MENU_RESTART) restart_engagement();
+    if (item == MENU_SAVE_REPLAY) save_replay();
+    if (item == MENU_OPEN_REPLAY) open_replay();
     if (item == MENU_QUIT && check_spa_save()) g_done = 1;
     if (item == MENU_SHIP_EDITOR) open_window(1);
     if (item == MENU_DATA_OUTPUT) open_window(2);
