@@ -200,6 +200,14 @@ struct record {
     size_t snap_bytes = 0;
     double snap_every = 0;
     double next_snap = 0;
+    // The scenery the simulation never reads but the replay shows: the
+    // rocks' meshes and the planet's. A live record keeps only their stamps
+    // at the start, so that a save can tell which meshes are still the
+    // start's; a record read from a file carries the meshes themselves.
+    std::vector<uint32_t> mesh_serials;   // obj_mesh[g].mesh_serial at the start
+    uint32_t planet_serial = 0;
+    bool from_file = false;
+    std::vector<uint8_t> scenery;        // from a file: the scenery section of its body
 };
 
 // Game time between snapshots as recording starts; sparser once the
@@ -248,6 +256,10 @@ void begin_now()
     copy_out(whole(), g_current.start);
     copy_out(watched(), g_shadow);
     g_current.snaps.push_back({0.0, 0, 0, {}});
+    const int objs = reg.num_objs < 0 ? 0 : reg.num_objs > MAX_OBJS ? MAX_OBJS : reg.num_objs;
+    g_current.mesh_serials.resize((size_t)objs);
+    for (int g = 0; g < objs; g++) g_current.mesh_serials[(size_t)g] = obj_mesh[g].mesh_serial;
+    g_current.planet_serial = reg.planet_here ? reg.planet_serial : 0;
     g_current.snap_every = SNAP_EVERY;
     g_current.next_snap = SNAP_EVERY;
     g_active = true;
@@ -287,6 +299,90 @@ void restore_snapshot(const record& r, const snapshot& s)
     g_step = s.step;
     g_read_at = s.stream_at;
     g_time = s.time;
+}
+
+// [SECTION] scenery
+//
+// In a body, after the snapshots:
+//   u32 k, k x (u32 object index, obj_mesh_struct with its stamp zeroed)
+//   u32 planet (0 or 1), then reg.planet_xyz and reg.planet_nrm when 1
+// Only meshes still the same as at the engagement's start are kept: a rock
+// broken since then, or a region built since, goes without, and the replay
+// is as exact, only drawn with the meshes the game has.
+
+constexpr size_t MESH_BYTES = sizeof(obj_mesh_struct);
+constexpr size_t PLANET_BYTES = sizeof reg.planet_xyz + sizeof reg.planet_nrm;
+
+void scenery_of(const record& r, std::vector<uint8_t>& out)
+{
+    if (r.from_file) {
+        out.insert(out.end(), r.scenery.begin(), r.scenery.end());
+        return;
+    }
+    const size_t count_at = out.size();
+    put_u32(out, 0);
+    uint32_t n = 0;
+    for (size_t g = 0; g < r.mesh_serials.size(); g++) {
+        const obj_type_code t = (obj_type_code)obj[g].type;
+        if (r.mesh_serials[g] == 0 || obj_mesh[g].mesh_serial != r.mesh_serials[g]) continue;
+        if (t != OBJ_ASTEROID && t != OBJ_COMET) continue;
+        put_u32(out, (uint32_t)g);
+        obj_mesh_struct m = obj_mesh[g];
+        m.mesh_serial = 0;
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(&m);
+        out.insert(out.end(), b, b + MESH_BYTES);
+        n++;
+    }
+    std::memcpy(out.data() + count_at, &n, 4);
+    const bool planet = r.planet_serial != 0 && reg.planet_serial == r.planet_serial;
+    put_u32(out, planet ? 1 : 0);
+    if (planet) {
+        const uint8_t* x = reinterpret_cast<const uint8_t*>(reg.planet_xyz);
+        const uint8_t* nrm = reinterpret_cast<const uint8_t*>(reg.planet_nrm);
+        out.insert(out.end(), x, x + sizeof reg.planet_xyz);
+        out.insert(out.end(), nrm, nrm + sizeof reg.planet_nrm);
+    }
+}
+
+// Null when s is a well-formed scenery section, else what is wrong.
+const char* check_scenery(const std::vector<uint8_t>& s)
+{
+    if (s.size() < 8) return "its scenery is cut short";
+    const uint32_t n = get_u32(s.data());
+    if (n > MAX_OBJS || (size_t)n * (4 + MESH_BYTES) > s.size() - 8) return "its scenery holds too many meshes";
+    size_t at = 4;
+    long last = -1;
+    for (uint32_t k = 0; k < n; k++) {
+        const uint32_t g = get_u32(s.data() + at);
+        if (g >= (uint32_t)MAX_OBJS || (long)g <= last) return "its scenery names objects out of order";
+        last = g;
+        at += 4 + MESH_BYTES;
+    }
+    const uint32_t planet = get_u32(s.data() + at);
+    at += 4;
+    if (planet > 1) return "its scenery is damaged";
+    if (s.size() - at != (planet ? PLANET_BYTES : 0)) return "its scenery has the wrong length";
+    return nullptr;
+}
+
+// Puts a checked scenery section into the world, each mesh under a new
+// stamp so that the renderer builds it again.
+void put_scenery(const std::vector<uint8_t>& s)
+{
+    const uint32_t n = get_u32(s.data());
+    size_t at = 4;
+    for (uint32_t k = 0; k < n; k++) {
+        const uint32_t g = get_u32(s.data() + at);
+        std::memcpy(&obj_mesh[g], s.data() + at + 4, MESH_BYTES);
+        obj_mesh[g].mesh_serial = geo_serial_new();
+        at += 4 + MESH_BYTES;
+    }
+    if (get_u32(s.data() + at)) {
+        at += 4;
+        std::memcpy(reg.planet_xyz, s.data() + at, sizeof reg.planet_xyz);
+        std::memcpy(reg.planet_nrm, s.data() + at + sizeof reg.planet_xyz, sizeof reg.planet_nrm);
+        reg.planet_serial = geo_serial_new();
+    }
 }
 
 } // namespace
@@ -385,6 +481,7 @@ bool REPLAY_play_start()
     g_step_open = false;
     g_begin_waits = false;
     g_play = r;
+    if (r->from_file) put_scenery(r->scenery);
     restore_snapshot(*r, r->snaps[0]);
     return true;
 }
@@ -464,6 +561,7 @@ replay_figures REPLAY_figures()
 //   u64 n, n bytes       the per-step stream
 //   u64 k, k x f64       the flight time after each step
 //   u32 m, m x snapshot  f64 time, u64 step, u64 stream offset, u64 n, n bytes of runs
+//   the scenery (see [SECTION] scenery), to the end of the body
 // Every count is checked against the bytes left before anything is
 // allocated, and the stream and the runs are walked whole, so that playback
 // of an adopted record never reads outside it nor writes outside the state.
@@ -639,6 +737,7 @@ bool REPLAY_encode(std::vector<uint8_t>& body)
         put_u64(body, s.stream_at);
         put_bytes(body, s.runs);
     }
+    scenery_of(*r, body);
     return true;
 }
 
@@ -674,8 +773,11 @@ bool REPLAY_adopt(const uint8_t* body, size_t n, char* why, int dim)
         }
     }
     if (in.fault) return refuse(in.fault);
-    if (in.left) return refuse("it goes on past its record");
+    // The rest is the scenery.
+    r.scenery.assign(in.p, in.p + in.left);
+    r.from_file = true;
     if (const char* bad = check_record(r)) return refuse(bad);
+    if (const char* bad = check_scenery(r.scenery)) return refuse(bad);
 
     // Good: it takes the current record's place, and nothing records over it.
     g_play = nullptr;

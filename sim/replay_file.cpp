@@ -19,7 +19,19 @@ namespace {
 constexpr char MAGIC[8] = {'O', 'R', 'B', 'R', 'I', 'X', 'R', 'P'};
 constexpr size_t VERSION_LEN = 32;
 
-enum { STAMP_VEH, STAMP_FLT, STAMP_OBJ, STAMP_BLO, STAMP_FIGHT, STAMP_CON, STAMP_START, STAMP_WATCHED, STAMP_COUNT };
+enum {
+    STAMP_VEH,
+    STAMP_FLT,
+    STAMP_OBJ,
+    STAMP_BLO,
+    STAMP_FIGHT,
+    STAMP_CON,
+    STAMP_START,
+    STAMP_WATCHED,
+    STAMP_MESH,
+    STAMP_PLANET,
+    STAMP_COUNT
+};
 
 struct header {
     char magic[8];
@@ -31,8 +43,9 @@ struct header {
     uint64_t checksum;
 };
 static_assert(sizeof(header) == REPLAY_HEADER_BYTES, "replay file header size");
-static_assert(offsetof(header, version) == 8 && offsetof(header, game_version) == 12 && offsetof(header, rules) == 44 &&
-                  offsetof(header, sizes) == 48 && offsetof(header, body_len) == 80 && offsetof(header, checksum) == 88,
+static_assert(offsetof(header, version) == 8 && offsetof(header, game_version) == 12 &&
+                  offsetof(header, rules) == REPLAY_RULES_AT && offsetof(header, sizes) == REPLAY_SIZES_AT &&
+                  offsetof(header, body_len) == REPLAY_BODY_LEN_AT && offsetof(header, checksum) == REPLAY_CHECKSUM_AT,
               "replay file header layout");
 
 // The sizes that the record's bytes depend on, in this build.
@@ -47,6 +60,8 @@ void stamp_sizes(uint32_t* s)
     s[STAMP_CON] = sizeof(con_struct);
     s[STAMP_START] = l.start_bytes;
     s[STAMP_WATCHED] = l.watched_bytes;
+    s[STAMP_MESH] = sizeof(obj_mesh_struct);
+    s[STAMP_PLANET] = sizeof reg.planet_xyz;
 }
 
 uint64_t fnv1a(const uint8_t* p, size_t n)

@@ -8,11 +8,12 @@
 //   8   u32       format version (REPLAY_FILE_VERSION)
 //   12  char[32]  the game's version that wrote it, NUL-padded
 //   44  u32       simulation rules (REPLAY_SIM_RULES)
-//   48  u32 x 8   sizes of the records the start image copies: veh, flt, obj,
-//                 blo, fight, con, the whole start image, its per-step part
-//   80  u64       body length
-//   88  u64       body checksum (64-bit FNV-1a)
-//   96  body      sim/replay.cpp's REPLAY_encode
+//   48  u32 x 10  sizes of the records the body copies: veh, flt, obj, blo,
+//                 fight, con, the whole start image, its per-step part, a
+//                 rock's mesh, the planet's mesh
+//   88  u64       body length
+//   96  u64       body checksum (64-bit FNV-1a)
+//   104 body      sim/replay.cpp's REPLAY_encode
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,11 @@ constexpr int REPLAY_FILE_VERSION = 1;
 // Bump when the flight step's rules change so that the same inputs would fly
 // differently: files from before are then refused, never replayed wrong.
 constexpr uint32_t REPLAY_SIM_RULES = 1;
-constexpr size_t REPLAY_HEADER_BYTES = 96;
+constexpr size_t REPLAY_HEADER_BYTES = 104;
+constexpr size_t REPLAY_RULES_AT = 44;
+constexpr size_t REPLAY_SIZES_AT = 48;
+constexpr size_t REPLAY_BODY_LEN_AT = 88;
+constexpr size_t REPLAY_CHECKSUM_AT = 96;
 // No record of a 30-minute engagement comes near this; a length above it is
 // a damaged file, refused before anything is allocated.
 constexpr uint64_t REPLAY_MAX_BODY = 1ull << 31;

@@ -299,7 +299,7 @@ void reseal(std::vector<uint8_t>& img)
 {
     uint64_t h = 1469598103934665603ull;
     for (size_t i = REPLAY_HEADER_BYTES; i < img.size(); i++) h = (h ^ img[i]) * 1099511628211ull;
-    put64(img, 88, h);
+    put64(img, REPLAY_CHECKSUM_AT, h);
 }
 
 // The record REPLAY_play_start would play, as bytes.
@@ -379,10 +379,10 @@ TEST_F(Replay, ADamagedTruncatedOrForeignReplayFileIsRefusedWithItsReasonAndChan
         {"another kind of file", [](auto& b, size_t, size_t) { std::memcpy(b.data(), "I\n2 vers", 8); },
          "not a replay file"},
         {"a later format", [](auto& b, size_t, size_t) { b[8] = REPLAY_FILE_VERSION + 1; }, "this game reads format"},
-        {"other simulation rules", [](auto& b, size_t, size_t) { b[44] ^= 0x40; }, "simulation differs"},
-        {"another ship record", [](auto& b, size_t, size_t) { b[48] ^= 4; }, "simulation differs"},
+        {"other simulation rules", [](auto& b, size_t, size_t) { b[REPLAY_RULES_AT] ^= 0x40; }, "simulation differs"},
+        {"another ship record", [](auto& b, size_t, size_t) { b[REPLAY_SIZES_AT] ^= 4; }, "simulation differs"},
         {"a flipped byte", [](auto& b, size_t s, size_t) { b[s + 5] ^= 0x10; }, "checksum"},
-        {"an absurd length", [](auto& b, size_t, size_t) { put64(b, 80, 1ull << 40); }, "impossible length"},
+        {"an absurd length", [](auto& b, size_t, size_t) { put64(b, REPLAY_BODY_LEN_AT, 1ull << 40); }, "impossible length"},
         {"an absurd step count",
          [](auto& b, size_t, size_t st) {
              put64(b, st, ~0ull / 2);
@@ -470,4 +470,63 @@ TEST_F(Replay, AFailedReplaySaveLeavesNoHalfWrittenFile)
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(tmp.entries(), 1u);
     EXPECT_FALSE(std::filesystem::exists(new_path));
+}
+
+// The rocks and the planet are drawn from meshes the simulation never
+// reads: the file carries them, so a replay opened over another region shows
+// the region it was flown in.
+TEST_F(Replay, AReplayFileCarriesTheRegionsMeshes)
+{
+    scratch_folder tmp;
+    for (int region : {REG_ASTEROID_COURSE, REG_PLANET_ORBIT}) {
+        SCOPED_TRACE(region);
+        fresh_world();
+        arm_ship(0, 20);
+        set.num_ships = 1;
+        sim_srand(555);
+        rand_space_region(region);
+        init_trajectories();
+        for (int k = 0; k < 20; k++) frame();
+        // What the flight began with: each rock's mesh (less its stamp), the planet's.
+        auto meshes = [] {
+            std::vector<uint8_t> v;
+            for (int g = 0; g < reg.num_objs; g++) {
+                if (obj[g].type != OBJ_ASTEROID && obj[g].type != OBJ_COMET) continue;
+                obj_mesh_struct m = obj_mesh[g];
+                m.mesh_serial = 0;
+                const auto* b = reinterpret_cast<const uint8_t*>(&m);
+                v.insert(v.end(), b, b + sizeof m);
+            }
+            if (reg.planet_here) {
+                const auto* b = reinterpret_cast<const uint8_t*>(reg.planet_xyz);
+                v.insert(v.end(), b, b + sizeof reg.planet_xyz);
+            }
+            return v;
+        };
+        const std::vector<uint8_t> flown = meshes();
+        ASSERT_GT(flown.size(), sizeof(obj_mesh_struct)) << "the region has rocks or a planet";
+        const std::string path = tmp.file("scenery.orr");
+        ASSERT_TRUE(REPLAY_write(path.c_str()));
+
+        fresh_world();
+        sim_srand(1);
+        rand_space_region(REG_TARGET_COURSE);
+        init_trajectories();
+        std::vector<uint32_t> old_serials;
+        for (const obj_mesh_struct& m : obj_mesh) old_serials.push_back(m.mesh_serial);
+        const uint32_t old_planet = reg.planet_serial;
+        char why[REPLAY_WHY_LEN] = "";
+        ASSERT_TRUE(REPLAY_read(path.c_str(), why, sizeof why)) << why;
+        ASSERT_TRUE(REPLAY_play_start());
+        EXPECT_EQ(meshes(), flown);
+        // New stamps, so that the renderer builds each mesh again.
+        for (int g = 0; g < reg.num_objs; g++)
+            if (obj[g].type == OBJ_ASTEROID || obj[g].type == OBJ_COMET) {
+                ASSERT_NE(obj_mesh[g].mesh_serial, old_serials[g]);
+            }
+        if (reg.planet_here) {
+            EXPECT_NE(reg.planet_serial, old_planet);
+        }
+        REPLAY_play_stop();
+    }
 }
