@@ -226,6 +226,7 @@ bool g_restart_in_step = false;
 bool g_designs_changed = false;
 bool g_recording_on = true;
 size_t g_stick_at = 0;      // where this step's stick mask sits in the stream
+size_t g_step_at = 0;       // where the step being written begins in the stream
 std::vector<uint8_t> g_shadow;   // watched() as the last step left it
 
 // Playback position.
@@ -415,6 +416,7 @@ void REPLAY_record_step()
     g_step_open = true;
     std::vector<uint8_t>& out = g_current.stream;
     const size_t size_at = out.size();
+    g_step_at = size_at;
     put_u32(out, 0);
     gather_hidden();
     diff_runs(watched(), g_shadow.data(), out);
@@ -727,7 +729,10 @@ bool REPLAY_encode(std::vector<uint8_t>& body)
     body.clear();
     if (!r) return false;
     put_bytes(body, r->start);
-    put_bytes(body, r->stream);
+    // A step still being flown is not in the record yet.
+    const size_t stream_len = r == &g_current && g_active && g_step_open ? g_step_at : r->stream.size();
+    put_u64(body, stream_len);
+    body.insert(body.end(), r->stream.begin(), r->stream.begin() + (std::ptrdiff_t)stream_len);
     put_u64(body, r->step_end.size());
     for (double t : r->step_end) put_f64(body, t);
     put_u32(body, (uint32_t)r->snaps.size());

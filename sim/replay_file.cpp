@@ -76,9 +76,7 @@ void say(char* why, int dim, const char* what)
     if (why && dim > 0) std::snprintf(why, (size_t)dim, "%s", what);
 }
 
-} // namespace
-
-std::vector<uint8_t> REPLAY_file_around(const std::vector<uint8_t>& body)
+header header_for(const std::vector<uint8_t>& body)
 {
     header h{};
     std::memcpy(h.magic, MAGIC, sizeof MAGIC);
@@ -88,6 +86,14 @@ std::vector<uint8_t> REPLAY_file_around(const std::vector<uint8_t>& body)
     stamp_sizes(h.sizes);
     h.body_len = body.size();
     h.checksum = fnv1a(body.data(), body.size());
+    return h;
+}
+
+} // namespace
+
+std::vector<uint8_t> REPLAY_file_around(const std::vector<uint8_t>& body)
+{
+    const header h = header_for(body);
     std::vector<uint8_t> out(REPLAY_HEADER_BYTES + body.size());
     std::memcpy(out.data(), &h, sizeof h);
     if (!body.empty()) std::memcpy(out.data() + REPLAY_HEADER_BYTES, body.data(), body.size());
@@ -104,12 +110,15 @@ bool REPLAY_file_image(std::vector<uint8_t>& out)
 
 bool REPLAY_write(const char* path)
 {
-    std::vector<uint8_t> image;
-    if (!REPLAY_file_image(image)) return false;
+    // The body goes out as it is: a long record is tens of megabytes, not to be copied again.
+    std::vector<uint8_t> body;
+    if (!REPLAY_encode(body)) return false;
+    const header h = header_for(body);
     char p[IO_PATH_LEN];
     C_to_C_n(path, p, IO_PATH_LEN);
     if (!ouf_open(p, FTYPE_REPLAY, 0)) return false;
-    ouf_write(image.data(), image.size());   // a failure is ouf_close's to report
+    // A failure of either write is ouf_close's to report.
+    if (ouf_write(&h, sizeof h)) ouf_write(body.data(), body.size());
     return ouf_close();
 }
 

@@ -322,6 +322,8 @@ TEST_F(Replay, AReplayFileReplaysTheEngagementWithoutItsShipAndRegionFiles)
     std::vector<uint8_t> live_flt(reinterpret_cast<const uint8_t*>(flt), reinterpret_cast<const uint8_t*>(flt + MAX_SHIPS));
     std::vector<uint8_t> live_obj(reinterpret_cast<const uint8_t*>(obj), reinterpret_cast<const uint8_t*>(obj + reg.num_objs));
     const std::string path = tmp.file("fight.orr");
+    // Saved while a step is under way: that step is not part of the record yet.
+    REPLAY_record_step();
     ASSERT_TRUE(REPLAY_write(path.c_str()));
     EXPECT_TRUE(alerts_seen().empty());
     EXPECT_EQ(tmp.entries(), 1u) << "no temporary file is left beside it";
