@@ -55,7 +55,7 @@ class ReplayFiles(unittest.TestCase):
                 data = f.read()
             self.assertEqual(data[:8], b"ORBRIXRP")
             self.assertEqual(struct.unpack_from("<I", data, 8)[0], 1, "format version")
-            self.assertTrue(data[12:44].startswith(b"1.0\0"), data[12:44])
+            self.assertRegex(data[12:44], rb"^[0-9]+\.[0-9.]+\0+$", "the game's version")
             body_len = struct.unpack_from("<Q", data, 88)[0]
             self.assertEqual(len(data), HEADER_BYTES + body_len)
             self.assertEqual([n for n in os.listdir(folder) if n.startswith(".")], [], "a temporary file was left")
