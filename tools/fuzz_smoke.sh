@@ -122,7 +122,7 @@ PY
     fuzz_replay)
       # What follows the start image in a replay's body: two steps (the
       # first with a run, a stick axis), their times, the start snapshot
-      # and one more on the second step.
+      # and one more on the second step, and an empty scenery.
       python3 - "$dir" <<'PY'
 import struct, sys
 # A step: u32 size of its runs, each run u32 offset, u32 length and its
@@ -134,7 +134,7 @@ def snap(t, step, at, runs=b""):
     return struct.pack("<dQQQ", t, step, at, len(runs)) + runs
 def body(*snaps):
     return (struct.pack("<Q", len(stream)) + stream + struct.pack("<Qdd", 2, 0.02, 0.04) +
-            struct.pack("<I", len(snaps)) + b"".join(snaps))
+            struct.pack("<I", len(snaps)) + b"".join(snaps) + struct.pack("<II", 0, 0))   # no meshes, no planet
 open(sys.argv[1] + "/two-steps", "wb").write(body(snap(0, 0, 0), snap(0.04, 2, len(stream))))
 open(sys.argv[1] + "/snapshot-with-run", "wb").write(body(snap(0, 0, 0), snap(0.02, 1, len(step1), struct.pack("<IIi", 0, 4, 9))))
 PY

@@ -31,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!REPLAY_read_bytes(data, size, why, sizeof why) && (!why[0] || REPLAY_has_record() != had)) __builtin_trap();
     std::vector<uint8_t> img = sealed(data, size);
     why[0] = 0;
-    if (!REPLAY_read_bytes(img.data(), img.size(), why, sizeof why) && !why[0]) __builtin_trap();
+    if (!REPLAY_read_bytes(img.data(), img.size(), why, sizeof why)) {
+        if (!why[0]) __builtin_trap();
+        return 0;
+    }
+    // Taken: it plays, seeks back and plays again without leaving its record.
+    if (!REPLAY_play_start()) __builtin_trap();
+    for (int k = 0; k < 50 && REPLAY_step(); k++) {
+    }
+    REPLAY_seek(0.0);
+    REPLAY_seek(1e9);
+    REPLAY_play_stop();
     return 0;
 }
