@@ -1,9 +1,8 @@
 """test_replay_files.py -- File > "Save replay..." writes the engagement flown into the replays folder as a
 replay file with its header; File > "Open replay..." refuses a damaged one with an alert naming the file and
-what is wrong, and loads a good one."""
+what is wrong, and loads a good one; another game, which never flew it, opens the same file to the same length."""
 
 import os
-import shutil
 import struct
 import sys
 import unittest
@@ -16,6 +15,12 @@ from test_interface import item_y, menu_bar  # noqa: E402
 
 MENU_SAVE_REPLAY, MENU_OPEN_REPLAY = 320, 321
 HEADER_BYTES = 104   # sim/replay_file.h
+
+
+def opened_length(game):
+    """The flight time of the replay the game last opened, from its log line."""
+    line = game.error_log().split("replay opened: ")[-1].split("\n")[0]
+    return float(line.rsplit(", ", 1)[1].split()[0])
 
 
 class ReplayFiles(unittest.TestCase):
@@ -83,6 +88,25 @@ class ReplayFiles(unittest.TestCase):
             game.wait_for_log("replay opened: ")
             self.assertIn("fight.orr", game.error_log().split("replay opened: ")[-1].split("\n")[0])
             self.assertEqual(game.error_log().count("I could not open the replay file!"), 1)
+            length = opened_length(game)
+            self.assertGreater(length, 0.0, "the record holds the flight")
+
+        # Another game, which never flew that engagement, opens the file alone in its folder.
+        def bring(folder):
+            os.makedirs(os.path.join(folder, "Orbrix Resources", "replays"))
+            with open(os.path.join(folder, "Orbrix Resources", "replays", "fight.orr"), "wb") as f:
+                f.write(data)
+
+        with OrbrixGame(prepare=bring) as game:
+            game.wait_for_log("lowest free text index=", timeout=90)
+            game.wait_top_window(WIN_FLIGHT, 90)
+            self.open_menu_item(game, menu_bar(game), MENU_OPEN_REPLAY)
+            game.wait_top_window(WIN_FILEDLG_OPEN)
+            self.pick(game, ["fight.orr"], "fight.orr", "fight.orr")
+            game.wait_for_log("replay opened: ")
+            self.assertEqual(opened_length(game), length)
+            with open(os.path.join(game.resources, "replays", "fight.orr"), "rb") as f:
+                self.assertEqual(f.read(), data, "opening changed the file")
 
 
 if __name__ == "__main__":
