@@ -2,11 +2,14 @@
 #include "app/space_main.h"
 #include "devices/movie.h"
 #include "core/hl_types.h"
+#include "sim/replay.h"
+#include "sim/replay_file.h"
 #include "sim/trajectory.h"
 #include "sim/replay.h"
 #include "sim/replay_drive.h"
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
+#include "core/io_paths.h"
 #include "core/io_places.h"
 #include "ui/hl_alert_window.h"
 #include "ui/hl_dialog.h"
@@ -23,6 +26,8 @@
 #include "ui/win_spa.h"
 
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,10 +68,33 @@ void load_ship0()
 
 // Every restart flies live: a replay in progress ends first, or the new
 // engagement would be neither recorded nor played.
-void restart_engagement()
+// Leaving a replay puts the player's own world back when a file's was
+// flying in its place; the commands that then load or restart act on it.
+void leave_replay_world()
 {
     if (REPLAY_is_playing()) REPLAY_play_stop();
+    REPLAY_restore_live_world();
+}
+
+void restart_engagement()
+{
+    leave_replay_world();
     init_trajectories();
+}
+
+// Commands that change, save or edit the ships or the region: they act on
+// the player's own live engagement, never on the one a replay shows.
+bool touches_world(int item)
+{
+    switch (item) {
+    case MENU_OPEN_SHIP:
+    case MENU_SAVE_SHIP:
+    case MENU_SAVE_SHIP_AS:
+    case MENU_OPEN_REGION:
+    case MENU_SHIP_EDITOR:
+    case MENU_COMBAT_SETUP: return true;
+    default: return item >= MENU_RAND_REGION_FIRST && item <= MENU_RAND_REGION_LAST;
+    }
 }
 
 void log_line(const char* line)
@@ -97,6 +125,60 @@ bool window_built(int n)
     case WIN_MOVIE: return true;
     default: return false;
     }
+}
+
+// The replay file last saved or opened; the dialogs start from it.
+char replay_file[IO_PATH_LEN] = "Orbrix replay.orr";
+char replay_path[IO_PATH_LEN] = "";
+
+// The replays folder is made on first need: the player's one by the file
+// layer, the portable one (inside the game's folder, which the game may
+// write) here, so that the dialog opens in it and the save lands there.
+void make_replay_folder()
+{
+    if (IO_per_user()) {
+        IO_make_players_folder(rpl_dir);
+        return;
+    }
+    char host[IO_PATH_LEN];
+    IO_host_path(rpl_dir, host, IO_PATH_LEN);
+    ::mkdir(host, 0755);
+}
+
+void save_replay()
+{
+    if (!REPLAY_has_record()) {
+        __MACIBM_alert(0, "There is no engagement to save yet.", "A replay is recorded from the first moment of flight.",
+                       "", "", ALERT_NOTICE, "SPACE_MAIN", __LINE__);
+        return;
+    }
+    make_replay_folder();
+    // A failed save has been reported by the file layer, as for ships.
+    if (file_dialog(FILE_SAVE, FTYPE_REPLAY, replay_file, replay_path)) REPLAY_write(replay_path);
+}
+
+// An opened replay plays at once, in the file's own ships and region.
+void play_opened_replay()
+{
+    if (xer.is_open()) {
+        xer << "replay opened: " << replay_path << ", " << REPLAY_length() << " s\n";
+        xer.flush();
+    }
+    if (REPLAY_is_playing()) REPLAY_play_stop();
+    APPLICATION_start_replay();
+}
+
+void open_replay()
+{
+    make_replay_folder();
+    if (!file_dialog(FILE_OPEN, FTYPE_REPLAY, replay_file, replay_path)) return;
+    char why[REPLAY_WHY_LEN];
+    if (!REPLAY_read(replay_path, why, sizeof why)) {
+        __MACIBM_alert(0, "I could not open the replay file!", replay_path, why, "", ALERT_WARNING, "SPACE_MAIN",
+                       __LINE__);
+        return;
+    }
+    play_opened_replay();
 }
 
 void open_window(int n)
@@ -156,6 +238,7 @@ int check_spa_save()
 
 void APPLICATION_handlemenu(int item)
 {
+    if (REPLAY_is_playing() && touches_world(item)) APPLICATION_leave_replay();
     if (item == MENU_ABOUT) {
         char mine[IO_PATH_LEN];
         IO_players_files_line(mine, IO_PATH_LEN);
@@ -188,6 +271,8 @@ void APPLICATION_handlemenu(int item)
         if (REPLAY_is_playing()) APPLICATION_leave_replay();
         else APPLICATION_start_replay();
     }
+    if (item == MENU_SAVE_REPLAY) save_replay();
+    if (item == MENU_OPEN_REPLAY) open_replay();
     if (item == MENU_QUIT && check_spa_save()) g_done = 1;
     if (item == MENU_SHIP_EDITOR) open_window(1);
     if (item == MENU_DATA_OUTPUT) open_window(2);

@@ -1,5 +1,6 @@
 // hl_event.cpp -- one pass of the event loop, the window procedure, clicks, window changes, shutdown
 #include "app/hl_event.h"
+#include "sim/replay.h"
 
 #include "core/hl_types.h"
 #include "core/hl_util.h"
@@ -241,6 +242,10 @@ void MACIBM_finishup(int is_normal_exit)
     THREAD_Cleanup();
     MOV_close();
     if (is_normal_exit) {
+        // The preferences name the player's ships and region, not those of
+        // a replay file still playing.
+        REPLAY_play_stop();
+        REPLAY_restore_live_world();
         handle_prefs(PRF_RESOLUTION, PRF_WRITE, prf_res_path);
         handle_prefs(PRF_GENERAL, PRF_WRITE, prf_gen_path);
     }

@@ -57,6 +57,8 @@ enum {
     MENU_RESTART = 314,
     MENU_REPLAY = 315,   // replay the last engagement; in a replay, leave it
     MENU_QUIT = 316,
+    MENU_SAVE_REPLAY = 320,
+    MENU_OPEN_REPLAY = 321,
     MENU_DATA_OUTPUT = 600,
     MENU_COMBAT_SETUP = 602,
     MENU_JOYSTICK = 604,

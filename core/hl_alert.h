@@ -34,6 +34,10 @@ void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, 
 // Where the message is shown, and how a fatal one ends the game, are the
 // hooks alert_display and alert_fatal (core/hl_hooks.h).
 
+// The game's version (the project's, CMakeLists.txt), as the about box gives
+// it; replay files carry it.
+extern const char* const GAME_VERSION;
+
 // The about box's own lines, replacing lines 1 to 3 of a type-15 alert.
 extern const char* about_lines[3];
 // The third line names the folder that holds README.md (and COPYRIGHT).

@@ -20,8 +20,10 @@ namespace {
 char about_readme[500] = "See README.md beside the game for controls, ship files and regions.";
 }
 
+const char* const GAME_VERSION = ORBRIX_VERSION;
+
 const char* about_lines[3] = {
-    "Orbrix 1.0 -- spaceship design and space combat.",
+    "Orbrix " ORBRIX_VERSION " -- spaceship design and space combat.",
     "Written by the Orbrix developers. Bug reports and ideas are welcome.",
     about_readme,
 };

@@ -101,6 +101,7 @@ void IO_init_paths()
     put(mnu_dir, app + "Orbrix Resources:menus:");
     put(txt_dir, app + "Orbrix Resources:text:");
     put(mov_dir, app + "Output:movies:");
+    put(rpl_dir, app + "Orbrix Resources:replays:");
     put(prf_res_path, std::string(cfg_path) + "Orbrix Resolution.prf");
     put(prf_gen_path, std::string(cfg_path) + "Orbrix.prf");
     put(prf_gen2_path, std::string(cfg_path) + "Orbrix 2.prf");
@@ -120,6 +121,7 @@ void IO_init_per_user_paths(const char* res, const char* data, const char* confi
     put(spa_dir, d + "spaceships/");
     put(reg_dir, d + "regions/");
     put(mov_dir, d + "movies/");
+    put(rpl_dir, d + "replays/");
     put(snd_dir, r + "sounds/");
     put(bmp_dir, r + "bitmaps/");
     put(mnu_dir, r + "menus/");

@@ -54,6 +54,7 @@ char bmp_dir[IO_PATH_LEN] = "Orbrix Resources:bitmaps:";
 char mnu_dir[IO_PATH_LEN] = "Orbrix Resources:menus:";
 char txt_dir[IO_PATH_LEN] = "Orbrix Resources:text:";
 char mov_dir[IO_PATH_LEN] = "Output:movies:";
+char rpl_dir[IO_PATH_LEN] = "Orbrix Resources:replays:";
 char prf_res_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix Resolution.prf";
 char prf_gen_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix.prf";
 char prf_gen2_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix 2.prf";
@@ -78,6 +79,7 @@ const char* ftype_ext(int file_type)
     case FTYPE_REG: return ".REG";
     case FTYPE_BMP: return ".BMP";
     case FTYPE_MOVIE: return ".smo";
+    case FTYPE_REPLAY: return ".orr";
     default: return "";
     }
 }
@@ -93,6 +95,7 @@ int ftype_of_name(const char* name)
     if (!lo_case_strcmp(e, ".reg")) return FTYPE_REG;
     if (!lo_case_strcmp(e, ".bmp") || !lo_case_strcmp(e, ".png")) return FTYPE_BMP;
     if (!lo_case_strcmp(e, ".smo")) return FTYPE_MOVIE;
+    if (!lo_case_strcmp(e, ".orr")) return FTYPE_REPLAY;
     return 0;
 }
 
@@ -103,6 +106,7 @@ const char* ftype_folder(int file_type)
     case FTYPE_REG: return reg_dir;
     case FTYPE_BMP: return bmp_dir;
     case FTYPE_MOVIE: return mov_dir;
+    case FTYPE_REPLAY: return rpl_dir;
     default: return "";
     }
 }
@@ -543,7 +547,7 @@ bool ouf_open(char* C_path, int ftype, int version)
         const char b = 'i';
         ouf_write(&b, 1);
         if (version > 0) ouf_write(&version, 4);
-    } else if (ftype != FTYPE_RAW_TEXT) {
+    } else if (ftype != FTYPE_RAW_TEXT && ftype != FTYPE_REPLAY) {
         char h[64];
         const int n = std::snprintf(h, sizeof(h), "I\n%d version\n", version);
         ouf_write(h, (size_t)n);

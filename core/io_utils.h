@@ -24,6 +24,7 @@ enum {
     FTYPE_RAW_TEXT = 20, // text without any header
     FTYPE_PRF = 21,     // binary preferences
     FTYPE_MOVIE = 22,   // recorded movies (.smo); written by the movie recorder only
+    FTYPE_REPLAY = 23,  // replay files (.orr), binary with their own header (sim/replay_file.cpp)
 };
 
 // The two directions of a file operation, shared by the ship files and the
@@ -61,6 +62,7 @@ extern char bmp_dir[IO_PATH_LEN];
 extern char mnu_dir[IO_PATH_LEN];
 extern char txt_dir[IO_PATH_LEN];
 extern char mov_dir[IO_PATH_LEN];
+extern char rpl_dir[IO_PATH_LEN];
 extern char prf_res_path[IO_PATH_LEN];
 extern char prf_gen_path[IO_PATH_LEN];
 extern char prf_gen2_path[IO_PATH_LEN];
@@ -109,6 +111,7 @@ bool check_scan(const char* fname);
 bool bin_read(void* dst, size_t n);
 
 // --- output stream --------------------------------------------------------------
+// Kinds with a header of their own (raw text, replays) get none from here.
 bool ouf_open(char* C_path, int ftype, int version);
 bool ouf_write(const void* src, size_t n);
 void ouf_int(int v);     // binary: 4 raw bytes; text: right-aligned in 6

@@ -18,6 +18,8 @@
 #include "core/hl_types.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 // --- recording (called by the simulation itself) -----------------------------
 void REPLAY_begin();   // init_trajectories: a new engagement begins
@@ -42,6 +44,8 @@ void REPLAY_set_recording(bool on);
 // (the current record, or the previous one when the current holds no step).
 // False when there is nothing to play.
 bool REPLAY_play_start();
+// Whether REPLAY_play_start has a record to play (and a replay file one to save).
+bool REPLAY_has_record();
 // Leaves playback; the caller restarts the live engagement.
 void REPLAY_play_stop();
 bool REPLAY_is_playing();
@@ -54,6 +58,28 @@ void REPLAY_seek(double t);
 void REPLAY_play_stick(flt_struct& f);
 double REPLAY_time();     // flight time of the playback position
 double REPLAY_length();   // flight time of the record played
+
+// --- the record as bytes (replay files, sim/replay_file.cpp) ----------------
+// The sizes of the state the record copies: a record made where any differs
+// cannot be played here.
+struct replay_layout {
+    uint32_t start_bytes;     // the start image
+    uint32_t watched_bytes;   // the part compared every step
+};
+replay_layout REPLAY_layout();
+// The record REPLAY_play_start would play, as a body of little-endian
+// fields (sim/replay_file.cpp lays it out); false when there is none.
+bool REPLAY_encode(std::vector<uint8_t>& body);
+// A body made by REPLAY_encode, checked to its last byte. A good one becomes
+// the record REPLAY_play_start plays (playback and recording stop; the
+// current record becomes the previous one). A bad one changes nothing and
+// why (dim bytes) says what is wrong with it.
+bool REPLAY_adopt(const uint8_t* body, size_t n, char* why, int dim);
+// An adopted file flies its own designs in its own region: the world as it
+// was before the first file was adopted (designs, flight states, objects and
+// their meshes, region, explosions, settings) is kept, and this puts it back
+// when the replay is left. False when no file's world is in place.
+bool REPLAY_restore_live_world();
 
 // --- figures ----------------------------------------------------------------
 struct replay_figures {

@@ -119,6 +119,26 @@ open(sys.argv[1] + "/seed-v5-header.bmp", "wb").write(bmp(8, 8, header=124))
 open(sys.argv[1] + "/seed-keyed.bmp", "wb").write(bmp(12, 6, key=True))
 PY
       ;;
+    fuzz_replay)
+      # What follows the start image in a replay's body: two steps (the
+      # first with a run, a stick axis), their times, the start snapshot
+      # and one more on the second step, and an empty scenery.
+      python3 - "$dir" <<'PY'
+import struct, sys
+# A step: u32 size of its runs, each run u32 offset, u32 length and its
+# bytes; a stick mask and the axes it names.
+step1 = struct.pack("<IIIi", 12, 0, 4, 7) + bytes([1]) + struct.pack("<f", 0.5)
+step2 = struct.pack("<I", 0) + bytes([0])
+stream = step1 + step2
+def snap(t, step, at, runs=b""):
+    return struct.pack("<dQQQ", t, step, at, len(runs)) + runs
+def body(*snaps):
+    return (struct.pack("<Q", len(stream)) + stream + struct.pack("<Qdd", 2, 0.02, 0.04) +
+            struct.pack("<I", len(snaps)) + b"".join(snaps) + struct.pack("<II", 0, 0))   # no meshes, no planet
+open(sys.argv[1] + "/two-steps", "wb").write(body(snap(0, 0, 0), snap(0.04, 2, len(stream))))
+open(sys.argv[1] + "/snapshot-with-run", "wb").write(body(snap(0, 0, 0), snap(0.02, 1, len(step1), struct.pack("<IIi", 0, 4, 9))))
+PY
+      ;;
     fuzz_menus) find "$RES/menus" "$RES/text" -name '*.txt' -exec cp --backup=numbered {} "$dir"/ \; 2>/dev/null || true ;;
   esac
   echo "$dir"

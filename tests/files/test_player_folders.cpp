@@ -91,6 +91,7 @@ TEST_F(PlayerFolders, LayoutIsFoundBesideTheExecutableOrUnderShareGames)
     EXPECT_EQ(std::string(prf_gen_path), config + "Orbrix.prf");
     EXPECT_EQ(std::string(bmp_dir), stock + "bitmaps/");
     EXPECT_EQ(std::string(IO_screenshot_folder()), path("xdg data/orbrix/screenshots/"));
+    EXPECT_EQ(std::string(ftype_folder(FTYPE_REPLAY)), path("xdg data/orbrix/replays/"));
     EXPECT_EQ(std::string(app_path), path("usr/games/"));
 
     // Portable: a writable "Orbrix Resources" beside the executable wins.
@@ -100,6 +101,7 @@ TEST_F(PlayerFolders, LayoutIsFoundBesideTheExecutableOrUnderShareGames)
     EXPECT_FALSE(IO_per_user());
     EXPECT_EQ(std::string(prf_gen_path), path("usr/games/") + "Orbrix Resources:Preferences:Orbrix.prf");
     EXPECT_EQ(std::string(IO_screenshot_folder()), path("usr/games/"));
+    EXPECT_EQ(std::string(ftype_folder(FTYPE_REPLAY)), path("usr/games/") + "Orbrix Resources:replays:");
 
     // Neither: the places looked in are named.
     EXPECT_FALSE(IO_init_places(path("elsewhere/").c_str(), looked, 1000));

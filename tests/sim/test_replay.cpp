@@ -3,12 +3,23 @@
 
 #include "core/hl_hooks.h"
 #include "sim/fight.h"
+#include "core/io_utils.h"
 #include "sim/replay.h"
+#include "sim/replay_file.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,4 +250,309 @@ TEST_F(Replay, RecordingLeavesTheRunUntouchedAndARestartKeepsTheLastRecord)
     const size_t at = std::lower_bound(recorded.time.begin(), recorded.time.end(), REPLAY_time()) -
                       recorded.time.begin();
     EXPECT_EQ(state_hash(), recorded.hash[at]);
+}
+
+// [SECTION] replay files
+
+namespace {
+
+// Where the replay file tests write; emptied before and after each.
+struct scratch_folder {
+    std::string dir;
+    scratch_folder()
+    {
+        dir = (std::filesystem::temp_directory_path() / ("orbrix_replay_" + std::to_string(::getpid()))).string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    ~scratch_folder()
+    {
+        ::chmod(dir.c_str(), 0755);
+        std::filesystem::remove_all(dir);
+    }
+    std::string file(const char* name) const { return dir + "/" + name; }
+    size_t entries() const
+    {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) n += !e.path().empty();
+        return n;
+    }
+};
+
+std::vector<uint8_t> slurp(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+uint64_t get64(const std::vector<uint8_t>& b, size_t at)
+{
+    uint64_t x;
+    std::memcpy(&x, b.data() + at, 8);
+    return x;
+}
+
+void put64(std::vector<uint8_t>& b, size_t at, uint64_t x) { std::memcpy(b.data() + at, &x, 8); }
+
+// Seals a body changed by a test, so that the reader's checks behind the
+// checksum are the ones that have to find the damage.
+void reseal(std::vector<uint8_t>& img)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = REPLAY_HEADER_BYTES; i < img.size(); i++) h = (h ^ img[i]) * 1099511628211ull;
+    put64(img, REPLAY_CHECKSUM_AT, h);
+}
+
+// The record REPLAY_play_start would play, as bytes.
+std::vector<uint8_t> current_body()
+{
+    std::vector<uint8_t> b;
+    REPLAY_encode(b);
+    return b;
+}
+
+} // namespace
+
+// A saved engagement opened in a different world (other designs, another
+// region) plays exactly as the live run flew.
+TEST_F(Replay, AReplayFileReplaysTheEngagementWithoutItsShipAndRegionFiles)
+{
+    scratch_folder tmp;
+    start_engagement();
+    const live_run live = fly(PACES[1]);
+    std::vector<uint8_t> live_flt(reinterpret_cast<const uint8_t*>(flt), reinterpret_cast<const uint8_t*>(flt + MAX_SHIPS));
+    std::vector<uint8_t> live_obj(reinterpret_cast<const uint8_t*>(obj), reinterpret_cast<const uint8_t*>(obj + reg.num_objs));
+    const std::string path = tmp.file("fight.orr");
+    // Saved while a step is under way: that step is not part of the record yet.
+    REPLAY_record_step();
+    ASSERT_TRUE(REPLAY_write(path.c_str()));
+    EXPECT_TRUE(alerts_seen().empty());
+    EXPECT_EQ(tmp.entries(), 1u) << "no temporary file is left beside it";
+
+    // Another session: other ships, another region, a fresh record.
+    fresh_world();
+    arm_ship(0, 3);
+    set.num_ships = 1;
+    sim_srand(99);
+    rand_space_region(REG_RINGED_ROCK);
+    init_trajectories();
+    for (int k = 0; k < 50; k++) frame();
+    auto bytes_of = [](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        return std::vector<uint8_t>(b, b + n);
+    };
+    const auto own_veh = bytes_of(veh, sizeof veh), own_flt = bytes_of(flt, sizeof flt);
+    const auto own_obj = bytes_of(obj, sizeof obj), own_reg = bytes_of(&reg, sizeof reg);
+    const auto own_set = bytes_of(&set, sizeof set);
+
+    char why[REPLAY_WHY_LEN] = "";
+    ASSERT_TRUE(REPLAY_read(path.c_str(), why, sizeof why)) << why;
+    ASSERT_TRUE(REPLAY_play_start());
+    EXPECT_NEAR(REPLAY_length(), live.time.back(), 1e-9);
+    size_t k = 0;
+    while (REPLAY_step()) {
+        ASSERT_LT(k, live.hash.size());
+        ASSERT_EQ(state_hash(), live.hash[k]) << "step " << k;
+        k++;
+    }
+    EXPECT_EQ(k, live.hash.size());
+    EXPECT_EQ(std::memcmp(flt, live_flt.data(), live_flt.size()), 0) << "the flight states at the end";
+    ASSERT_EQ((size_t)reg.num_objs * sizeof(obj_struct), live_obj.size());
+    EXPECT_EQ(std::memcmp(obj, live_obj.data(), live_obj.size()), 0) << "the objects at the end";
+    EXPECT_EQ(std::memcmp(&fight, live.fight_after.data(), sizeof fight), 0) << "the fight record";
+
+    // Leaving the file's replay gives the player their own ships, region and
+    // flight back, once.
+    REPLAY_play_stop();
+    ASSERT_TRUE(REPLAY_restore_live_world());
+    EXPECT_EQ(bytes_of(veh, sizeof veh), own_veh) << "the designs";
+    EXPECT_EQ(bytes_of(flt, sizeof flt), own_flt) << "the flight states";
+    EXPECT_EQ(bytes_of(obj, sizeof obj), own_obj) << "the region's objects";
+    EXPECT_EQ(bytes_of(&set, sizeof set), own_set) << "the settings";
+    std::vector<uint8_t> reg_now = bytes_of(&reg, sizeof reg), reg_own = own_reg;
+    // The planet's mesh stamp is new, so that the renderer builds it again.
+    const size_t stamp = offsetof(reg_struct, planet_serial);
+    std::memset(reg_now.data() + stamp, 0, sizeof reg.planet_serial);
+    std::memset(reg_own.data() + stamp, 0, sizeof reg.planet_serial);
+    EXPECT_EQ(reg_now, reg_own) << "the region";
+    EXPECT_FALSE(REPLAY_restore_live_world()) << "no file's world is left to leave";
+}
+
+TEST_F(Replay, ADamagedTruncatedOrForeignReplayFileIsRefusedWithItsReasonAndChangesNothing)
+{
+    start_engagement();
+    fly(PACES[0]);
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(REPLAY_file_image(good));
+    const size_t H = REPLAY_HEADER_BYTES;
+    // Where the body's fields lie: the start image, the stream, the steps.
+    const size_t stream_len_at = H + 8 + get64(good, H);
+    const size_t stream_at = stream_len_at + 8;
+    const size_t steps_at = stream_at + get64(good, stream_len_at);
+
+    using edit = void (*)(std::vector<uint8_t>&, size_t, size_t);
+    const struct {
+        const char* what;
+        edit change;
+        const char* reason;   // a piece of the reason given
+    } cases[] = {
+        {"empty", [](auto& b, size_t, size_t) { b.clear(); }, "too short"},
+        {"cut in the header", [](auto& b, size_t, size_t) { b.resize(50); }, "too short"},
+        {"cut after the header", [](auto& b, size_t, size_t) { b.resize(REPLAY_HEADER_BYTES); }, "cut short"},
+        {"cut in the stream", [](auto& b, size_t s, size_t) { b.resize(s + 100); }, "cut short"},
+        {"last byte missing", [](auto& b, size_t, size_t) { b.pop_back(); }, "cut short"},
+        {"a byte too many", [](auto& b, size_t, size_t) { b.push_back(0); }, "goes on past"},
+        {"another kind of file", [](auto& b, size_t, size_t) { std::memcpy(b.data(), "I\n2 vers", 8); },
+         "not a replay file"},
+        {"a later format", [](auto& b, size_t, size_t) { b[8] = REPLAY_FILE_VERSION + 1; }, "this game reads format"},
+        {"other simulation rules", [](auto& b, size_t, size_t) { b[REPLAY_RULES_AT] ^= 0x40; }, "simulation differs"},
+        {"another ship record", [](auto& b, size_t, size_t) { b[REPLAY_SIZES_AT] ^= 4; }, "simulation differs"},
+        {"a flipped byte", [](auto& b, size_t s, size_t) { b[s + 5] ^= 0x10; }, "checksum"},
+        {"an absurd length", [](auto& b, size_t, size_t) { put64(b, REPLAY_BODY_LEN_AT, 1ull << 40); }, "impossible length"},
+        {"an absurd step count",
+         [](auto& b, size_t, size_t st) {
+             put64(b, st, ~0ull / 2);
+             reseal(b);
+         },
+         "step count is larger"},
+        {"an absurd start image length",
+         [](auto& b, size_t, size_t) {
+             put64(b, REPLAY_HEADER_BYTES, 1ull << 40);
+             reseal(b);
+         },
+         "ends early"},
+        {"a run outside the state",
+         [](auto& b, size_t s, size_t) {
+             const uint32_t far = 0xFFFFFFF0u;
+             std::memcpy(b.data() + s + 4, &far, 4);   // the first step's first run
+             reseal(b);
+         },
+         "input stream is damaged"},
+    };
+    const std::vector<uint8_t> body_before = current_body();
+    const uint64_t world_before = state_hash();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> img = good;
+        c.change(img, stream_at, steps_at);
+        char why[REPLAY_WHY_LEN] = "";
+        EXPECT_FALSE(REPLAY_read_bytes(img.data(), img.size(), why, sizeof why));
+        EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(current_body(), body_before) << "the record changed";
+        EXPECT_EQ(state_hash(), world_before) << "the world changed";
+        EXPECT_FALSE(REPLAY_is_playing());
+    }
+    // The first step holds a run: the case above damaged something real.
+    uint32_t first_step_bytes;
+    std::memcpy(&first_step_bytes, good.data() + stream_at, 4);
+    ASSERT_GE(first_step_bytes, 12u);
+
+    // The good image itself is taken.
+    char why[REPLAY_WHY_LEN] = "";
+    EXPECT_TRUE(REPLAY_read_bytes(good.data(), good.size(), why, sizeof why)) << why;
+    EXPECT_EQ(current_body(), body_before);
+}
+
+// A save that fails half-way (a full disk) or cannot start (a read-only
+// folder) leaves nothing under the chosen name, and an old file as it was.
+TEST_F(Replay, AFailedReplaySaveLeavesNoHalfWrittenFile)
+{
+    scratch_folder tmp;
+    start_engagement();
+    fly(PACES[0]);
+    const std::string old_path = tmp.file("old.orr"), new_path = tmp.file("new.orr");
+    ASSERT_TRUE(REPLAY_write(old_path.c_str()));
+    const std::vector<uint8_t> old_bytes = slurp(old_path);
+
+    for (const std::string& target : {old_path, new_path}) {
+        SCOPED_TRACE(target);
+        alerts_seen().clear();
+        IO_set_write_fail_after(100000);
+        EXPECT_FALSE(REPLAY_write(target.c_str()));
+        IO_set_write_fail_after(-1);
+        EXPECT_EQ(alerts_seen().size(), 1u) << "the write-failure alert";
+        EXPECT_EQ(tmp.entries(), 1u) << "only the old file";
+        EXPECT_EQ(slurp(old_path), old_bytes);
+    }
+
+    // Root writes anywhere, so the read-only save runs in a child that has
+    // given its privileges up.
+    ::chmod(tmp.dir.c_str(), 0555);
+    int saved = -1;
+    if (::geteuid() == 0) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && REPLAY_write(new_path.c_str());
+            _exit(ok ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        saved = WEXITSTATUS(status);
+    } else {
+        saved = REPLAY_write(new_path.c_str()) ? 1 : 0;
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(tmp.entries(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(new_path));
+}
+
+// The rocks and the planet are drawn from meshes the simulation never
+// reads: the file carries them, so a replay opened over another region shows
+// the region it was flown in.
+TEST_F(Replay, AReplayFileCarriesTheRegionsMeshes)
+{
+    scratch_folder tmp;
+    for (int region : {REG_ASTEROID_COURSE, REG_PLANET_ORBIT}) {
+        SCOPED_TRACE(region);
+        fresh_world();
+        arm_ship(0, 20);
+        set.num_ships = 1;
+        sim_srand(555);
+        rand_space_region(region);
+        init_trajectories();
+        for (int k = 0; k < 20; k++) frame();
+        // What the flight began with: each rock's mesh (less its stamp), the planet's.
+        auto meshes = [] {
+            std::vector<uint8_t> v;
+            for (int g = 0; g < reg.num_objs; g++) {
+                if (obj[g].type != OBJ_ASTEROID && obj[g].type != OBJ_COMET) continue;
+                obj_mesh_struct m = obj_mesh[g];
+                m.mesh_serial = 0;
+                const auto* b = reinterpret_cast<const uint8_t*>(&m);
+                v.insert(v.end(), b, b + sizeof m);
+            }
+            if (reg.planet_here) {
+                const auto* b = reinterpret_cast<const uint8_t*>(reg.planet_xyz);
+                v.insert(v.end(), b, b + sizeof reg.planet_xyz);
+            }
+            return v;
+        };
+        const std::vector<uint8_t> flown = meshes();
+        ASSERT_GT(flown.size(), sizeof(obj_mesh_struct)) << "the region has rocks or a planet";
+        const std::string path = tmp.file("scenery.orr");
+        ASSERT_TRUE(REPLAY_write(path.c_str()));
+
+        fresh_world();
+        sim_srand(1);
+        rand_space_region(REG_TARGET_COURSE);
+        init_trajectories();
+        std::vector<uint32_t> old_serials;
+        for (const obj_mesh_struct& m : obj_mesh) old_serials.push_back(m.mesh_serial);
+        const uint32_t old_planet = reg.planet_serial;
+        char why[REPLAY_WHY_LEN] = "";
+        ASSERT_TRUE(REPLAY_read(path.c_str(), why, sizeof why)) << why;
+        ASSERT_TRUE(REPLAY_play_start());
+        EXPECT_EQ(meshes(), flown);
+        // New stamps, so that the renderer builds each mesh again.
+        for (int g = 0; g < reg.num_objs; g++)
+            if (obj[g].type == OBJ_ASTEROID || obj[g].type == OBJ_COMET) {
+                ASSERT_NE(obj_mesh[g].mesh_serial, old_serials[g]);
+            }
+        if (reg.planet_here) {
+            EXPECT_NE(reg.planet_serial, old_planet);
+        }
+        REPLAY_play_stop();
+    }
 }
