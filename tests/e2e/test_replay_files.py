@@ -105,6 +105,10 @@ class ReplayFiles(unittest.TestCase):
             self.pick(game, ["fight.orr"], "fight.orr", "fight.orr")
             game.wait_for_log("replay opened: ")
             self.assertEqual(opened_length(game), length)
+            # It plays at once, and Escape leaves it for the game's own flight.
+            game.wait_for_log("replay started, ")
+            game.key("Escape")
+            game.wait_for_log("replay left, live engagement restarted")
             with open(os.path.join(game.resources, "replays", "fight.orr"), "rb") as f:
                 self.assertEqual(f.read(), data, "opening changed the file")
 
