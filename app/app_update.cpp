@@ -131,18 +131,22 @@ void step_physics()
 }
 
 // With the frame log on, the replay says where it stands once a second of
-// replay time and at each change of speed, with the ship's speed, so a run
-// can hold it against the live flight's own speed lines.
+// replay time, at each change of speed and when it reaches either end, with
+// the ship's speed, so a run can hold it against the live flight's own speed
+// lines and knows when a fast wind has arrived.
 void log_replay()
 {
     static const bool wanted = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
     static long last_second = -1;
     static float last_speed = 0.0f;
+    static int last_end = 0;
     if (!wanted || !xer.is_open()) return;
     const long second = (long)std::floor(mnw.totl_time);
-    if (second == last_second && REPLAY_speed() == last_speed) return;
+    const int end = REPLAY_time() >= REPLAY_length() ? 1 : REPLAY_time() <= 0.0 ? -1 : 0;
+    if (second == last_second && REPLAY_speed() == last_speed && end == last_end) return;
     last_second = second;
     last_speed = REPLAY_speed();
+    last_end = end;
     const float v = std::sqrt(flt[0].vx * flt[0].vx + flt[0].vy * flt[0].vy + flt[0].vz * flt[0].vz);
     xer << "replay at " << REPLAY_time() << " s, speed " << REPLAY_speed() << ", ship speed " << (int)std::lround(v)
         << " m/s, game time " << mnw.totl_time << "\n";

@@ -80,6 +80,23 @@ std::vector<span> watched()
     };
 }
 
+// The watched fields the game's frame loop writes every frame, replay or
+// not (the frame period, the fire key, the pause, the real clock, the tick
+// flags). Playback keeps the record's values of them aside between steps:
+// a replayed step starts from the values the last replayed step left, never
+// from what the frame loop wrote since, or its step length and its flags
+// would be the replay frame's rather than the flight's.
+std::vector<span> frame_loop_fields()
+{
+    return {
+        {&mnw.prd_FM, sizeof mnw.prd_FM},
+        {&mnw.fire_key_is_down, sizeof mnw.fire_key_is_down},
+        {&mnw.paused, sizeof mnw.paused},
+        {&mnw.REAL_time, sizeof mnw.REAL_time},
+        {&mnw.puff01, 9 * sizeof(int)},
+    };
+}
+
 // The whole state a step reads: the watched part plus the designs, the
 // object table and the constants, too large to compare every step; they
 // change only inside the step (fuel, broken rocks) or at a restart.
@@ -233,6 +250,7 @@ std::vector<uint8_t> g_shadow;   // watched() as the last step left it
 // Playback position.
 long g_step = 0;
 size_t g_read_at = 0;
+std::vector<uint8_t> g_frame_loop_image;   // in playback: frame_loop_fields() after the last step
 double g_time = 0;
 float g_stick[STICK_AXES];
 int g_stick_mask = 0;
@@ -301,6 +319,7 @@ void restore_snapshot(const record& r, const snapshot& s)
     g_step = s.step;
     g_read_at = s.stream_at;
     g_time = s.time;
+    copy_out(frame_loop_fields(), g_frame_loop_image);
 }
 
 // [SECTION] scenery
@@ -501,6 +520,7 @@ bool REPLAY_step()
     const std::vector<uint8_t>& in = g_play->stream;
     const uint8_t* p = in.data() + g_read_at;
     const uint32_t size = get_u32(p);
+    copy_in(frame_loop_fields(), g_frame_loop_image);
     gather_hidden();
     apply_runs(whole(), p + 4, size);
     scatter_hidden();
@@ -517,6 +537,7 @@ bool REPLAY_step()
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++)
         if (flt[s].in_play) manage_ship_physics(s);
     manage_space();
+    copy_out(frame_loop_fields(), g_frame_loop_image);
     g_time = g_play->step_end[g_step];
     g_step++;
     return true;

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""test_replay.py -- fly a few seconds, replay them from the menu: the banner shows, the replayed speeds are the live ones, Escape flies live again.
+"""test_replay.py -- fly a few seconds, replay them from the menu: the banner shows, the replayed speeds are the live ones, a fast wind back and forth comes back to the same end, Escape flies live again.
 
 The game logs the player's speed once a second of game time in flight and,
-in a replay, where the replay stands with the ship's speed; the run holds
-the two against each other at the same game times.
+in a replay, where the replay stands with the ship's speed (and when it
+reaches either end); the run holds the two against each other at the same
+game times.
 """
 import os
 import re
@@ -23,6 +24,15 @@ REPLAY_Y = 76          # "Replay the last engagement", under "Restart the engage
 FLY_SECONDS = 8        # game time flown live before the replay
 # The banner: "REPLAY" and its time line, upper left.
 BANNER = (190, 700, 390, 746)
+# The picture between the banner and the overlay's buttons: the world and
+# the instruments; the word PAUSED of a paused flight is blanked.
+SCENE = (0, 60, 1024, 690)
+PAUSED_WORD = (440, 530, 590, 555)
+# The stars twinkle by design, a pixel here and there: up to this many
+# pixels may differ between two pictures of the same moment. A state one
+# step apart moves the rocks, the boxes and the figures: thousands.
+TWINKLE = 2500
+STARTED = re.compile(r"^replay started, ([-0-9.e]+) s recorded$", re.M)
 
 
 def live_speeds(log):
@@ -62,8 +72,14 @@ def run():
         check(flown is not None, "the ship flies %d s of game time live" % FLY_SECONDS)
         if not flown:
             return
+        # Paused, the picture stands at the moment the record ends.
+        g.key("p")
+        paused = wait_log(g, lambda log: g.g.frame_state()[2] == 1, 30)
+        g.frames(3)
+        live_end = g.shot("live_paused")
+        check(paused, "p pauses the live flight")
         g.menu(tf.SHIPS_MENU_X, REPLAY_Y)
-        g.g.wait_for_log("replay started", 30)
+        length = float(STARTED.findall(g.g.wait_for_log("replay started", 30))[-1])
         live = live_speeds(g.g.error_log())
         check(len(set(v for v, _ in live)) >= 3, "the live speed changed while flying: %s" % live[:10])
 
@@ -97,6 +113,39 @@ def run():
         back = wait_log(g, lambda log: [r for r in replay_lines(log) if r[1] == -1.0 and r[0] < stopped[-1][0] - 1.0]
                         if stopped else None, 60)
         check(stopped is not None and back is not None, "key 4 stops the replay and key 2 runs it backwards")
+
+        # Fast forward to the end, fast reverse to the start, fast forward
+        # again: the ship arrives at the end as it did the first time (its
+        # speed and the game's clock), since a seek back starts from a
+        # snapshot and flies the recorded steps again.
+        def at(end):
+            return lambda log: [r for r in replay_lines(log) if abs(r[0] - end) < 1e-6]
+
+        def scene_diff(a, b):
+            a, b = a.copy(), b.copy()
+            for pic in (a, b):
+                x1, y1, x2, y2 = PAUSED_WORD
+                pic[768 - y2:768 - y1, x1:x2] = 0
+            return tf.diff_px(region(a, *SCENE).astype(np.int16), region(b, *SCENE).astype(np.int16))
+
+        g.key("7")
+        ended = wait_log(g, at(length), 60)
+        g.frames(3)
+        replay_end = g.shot("replay_end")
+        live_diff = scene_diff(replay_end, live_end)
+        check(ended is not None and live_diff < TWINKLE,
+              "fast forward reaches the end of the record (%.2f s) and shows the live picture of that moment "
+              "(%d pixels differ)" % (length, live_diff))
+        g.key("1")
+        started = wait_log(g, at(0.0), 60)
+        g.key("7")
+        again = wait_log(g, lambda log: at(length)(log)[1:], 60)
+        g.frames(3)
+        again_diff = scene_diff(g.shot("replay_end_again"), replay_end)
+        check(started is not None and again is not None and ended is not None
+              and again[0][2:] == ended[0][2:] and again[0][2] > 0 and again_diff < TWINKLE,
+              "fast reverse goes back to the start and fast forward to the same end: %s then %s, %d pixels differ"
+              % (ended and ended[0], again and again[0], again_diff))
 
         g.key("Escape")
         g.g.wait_for_log("replay left, live engagement restarted", 30)

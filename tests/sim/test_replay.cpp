@@ -196,7 +196,19 @@ TEST_F(Replay, PlaybackEqualsTheLiveRunAfterEveryStep)
         ASSERT_TRUE(REPLAY_play_start());
         EXPECT_NEAR(REPLAY_length(), live.time.back(), 1e-9);
         size_t k = 0;
+        // Between steps the game's frame loop writes its own frame period,
+        // clock, tick flags and fire key, as it does every frame of a replay:
+        // the replayed steps must fly on the record's.
+        auto frame_loop_writes = [k_ = 0]() mutable {
+            k_++;
+            mnw.prd_FM = 0.001f * (float)(1 + k_ % 50);
+            mnw.REAL_time += 0.37f;
+            mnw.puff1 = mnw.puff5 = k_ % 2;
+            mnw.fire_key_is_down = k_ % 3 == 0;
+        };
+        frame_loop_writes();
         while (REPLAY_step()) {
+            frame_loop_writes();
             ASSERT_LT(k, live.hash.size());
             ASSERT_EQ(state_hash(), live.hash[k]) << "step " << k << " at " << live.time[k] << " s";
             ASSERT_EQ(REPLAY_time(), live.time[k]);
