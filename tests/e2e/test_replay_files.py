@@ -1,6 +1,7 @@
 """test_replay_files.py -- File > "Save replay..." writes the engagement flown into the replays folder as a
 replay file with its header; File > "Open replay..." refuses a damaged one with an alert naming the file and
-what is wrong, and loads a good one; another game, which never flew it, opens the same file to the same length."""
+what is wrong, and loads a good one; another game, which never flew it, opens the same file to the same length
+and plays it: the ship's speed at each second of the replay is the one the first game flew."""
 
 import os
 import struct
@@ -12,6 +13,7 @@ from orbrix_e2e import OrbrixGame, require_display, WIN_FLIGHT, WIN_ALERT, WIN_F
     WIN_FILEDLG_OPEN  # noqa: E402
 from test_dialog import LIST_X, LIST_Y, OPEN_BUTTON, listing  # noqa: E402
 from test_interface import item_y, menu_bar  # noqa: E402
+from test_replay import live_speeds, replay_lines  # noqa: E402
 
 MENU_SAVE_REPLAY, MENU_OPEN_REPLAY = 320, 321
 HEADER_BYTES = 104   # sim/replay_file.h
@@ -45,7 +47,12 @@ class ReplayFiles(unittest.TestCase):
             game.wait_top_window(WIN_FLIGHT, 90)
             bar = menu_bar(game)
             game.move(900, 400)
-            game.wait_frames(60)   # some flight to record
+            game.key("0")   # full throttle: the speed the replay must show again climbs every second
+            for _ in range(400):
+                if [s for s in live_speeds(game.error_log()) if s[1] >= 4.0]:
+                    break
+                game.wait_frames(5)
+            flown = live_speeds(game.error_log())
 
             self.open_menu_item(game, bar, MENU_SAVE_REPLAY)
             game.wait_top_window(WIN_FILEDLG_SAVE)
@@ -105,8 +112,19 @@ class ReplayFiles(unittest.TestCase):
             self.pick(game, ["fight.orr"], "fight.orr", "fight.orr")
             game.wait_for_log("replay opened: ")
             self.assertEqual(opened_length(game), length)
-            # It plays at once, and Escape leaves it for the game's own flight.
+            # It plays at once, as it was flown: the speeds of the first game
+            # at the same game times (the record keeps the game's clock).
             game.wait_for_log("replay started, ")
+            for _ in range(400):
+                if [r for r in replay_lines(game.error_log()) if r[0] >= length - 1.0]:
+                    break
+                game.wait_frames(5)
+            same = [(gt, ship, v) for _, speed, ship, gt in replay_lines(game.error_log()) if speed == 1.0
+                    for v, lt in flown if abs(lt - gt) < 0.05]
+            self.assertGreaterEqual(len(same), 3, "replay lines at the flown seconds: %s" % same)
+            self.assertGreater(max(v for _, _, v in same), 0, same)
+            for gt, ship, v in same:
+                self.assertLessEqual(abs(ship - v), max(2, 0.02 * v), "at game time %.2f: %s" % (gt, same))
             game.key("Escape")
             game.wait_for_log("replay left, live engagement restarted")
             with open(os.path.join(game.resources, "replays", "fight.orr"), "rb") as f:
