@@ -24,6 +24,30 @@ void reset_world()
     std::memset(&con, 0, sizeof con);
 }
 
+void world_save(world_copy& to)
+{
+    std::memcpy(to.veh, veh, sizeof veh);
+    std::memcpy(to.flt, flt, sizeof flt);
+    std::memcpy(to.obj, obj, sizeof obj);
+    std::memcpy(to.obj_mesh, obj_mesh, sizeof obj_mesh);
+    to.reg = reg;
+    std::memcpy(to.blo, blo, sizeof blo);
+    to.set = set;
+    to.con = con;
+}
+
+void world_restore(const world_copy& from)
+{
+    std::memcpy(veh, from.veh, sizeof veh);
+    std::memcpy(flt, from.flt, sizeof flt);
+    std::memcpy(obj, from.obj, sizeof obj);
+    std::memcpy(obj_mesh, from.obj_mesh, sizeof obj_mesh);
+    reg = from.reg;
+    std::memcpy(blo, from.blo, sizeof blo);
+    set = from.set;
+    con = from.con;
+}
+
 const float blast_dur[6] = {0.0f, 1.0f, 1.0f, 1.0f, 5.0f, 1.0f};
 const float blast_rad[6] = {0.0f, 2000.0f, 1000.0f, 250.0f, 200.0f, 1000.0f};
 

@@ -484,3 +484,18 @@ extern con_struct con;
 // renderer and device records (mnw, ren, net, atm) are not world records:
 // the framework start-up clears those itself.
 void reset_world();
+
+// A copy of every world record, for a world set aside while another flies
+// in its place (an opened replay file). Large: keep it on the heap.
+struct world_copy {
+    veh_struct veh[MAX_SHIPS];
+    flt_struct flt[MAX_SHIPS];
+    obj_struct obj[MAX_OBJS];
+    obj_mesh_struct obj_mesh[MAX_OBJS];
+    reg_struct reg;
+    blo_struct blo[MAX_BLASTS];
+    set_struct set;
+    con_struct con;
+};
+void world_save(world_copy& to);
+void world_restore(const world_copy& from);

@@ -774,33 +774,13 @@ namespace {
 // designs and region, plays in its place. Held from the first file adopted
 // (a second file does not replace it: it is still the file's world then)
 // until REPLAY_restore_live_world.
-struct live_world {
-    veh_struct veh[MAX_SHIPS];
-    flt_struct flt[MAX_SHIPS];
-    obj_struct obj[MAX_OBJS];
-    obj_mesh_struct obj_mesh[MAX_OBJS];
-    reg_struct reg;
-    blo_struct blo[MAX_BLASTS];
-    set_struct set;
-    con_struct con;
-};
-std::unique_ptr<live_world> g_live;
-
-template <class T, size_t N>
-void copy_records(T (&to)[N], const T (&from)[N]) { std::memcpy(to, from, sizeof to); }
+std::unique_ptr<world_copy> g_live;
 
 void hold_live_world()
 {
     if (g_live) return;
-    g_live = std::make_unique<live_world>();
-    copy_records(g_live->veh, veh);
-    copy_records(g_live->flt, flt);
-    copy_records(g_live->obj, obj);
-    copy_records(g_live->obj_mesh, obj_mesh);
-    copy_records(g_live->blo, blo);
-    g_live->reg = reg;
-    g_live->set = set;
-    g_live->con = con;
+    g_live = std::make_unique<world_copy>();
+    world_save(*g_live);
 }
 
 }  // namespace
@@ -808,14 +788,7 @@ void hold_live_world()
 bool REPLAY_restore_live_world()
 {
     if (!g_live) return false;
-    copy_records(veh, g_live->veh);
-    copy_records(flt, g_live->flt);
-    copy_records(obj, g_live->obj);
-    copy_records(obj_mesh, g_live->obj_mesh);
-    copy_records(blo, g_live->blo);
-    reg = g_live->reg;
-    set = g_live->set;
-    con = g_live->con;
+    world_restore(*g_live);
     g_live.reset();
     // The renderer keeps compiled copies of the file's meshes under their
     // stamps: new stamps make it build the player's own again.

@@ -11,8 +11,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, WIN_FLIGHT, WIN_ALERT, WIN_FILEDLG_SAVE, \
     WIN_FILEDLG_OPEN  # noqa: E402
+import test_dialog  # noqa: E402
 from test_dialog import LIST_X, LIST_Y, OPEN_BUTTON, listing  # noqa: E402
-from test_interface import item_y, menu_bar  # noqa: E402
+from test_interface import menu_bar  # noqa: E402
 from test_replay import live_speeds, replay_lines  # noqa: E402
 
 MENU_SAVE_REPLAY, MENU_OPEN_REPLAY = 320, 321
@@ -26,12 +27,7 @@ def opened_length(game):
 
 
 class ReplayFiles(unittest.TestCase):
-    def open_menu_item(self, game, bar, code):
-        x1, x2, _, items = bar[0]
-        index = next(k for k, (c, _) in enumerate(items) if c == code)
-        game.click_logical((x1 + x2) / 2, 759)
-        game.wait_frames(2)   # the menu is open
-        game.click_logical(x1 + 30, item_y(index, items))
+    open_menu_item = test_dialog.Dialog.open_menu_item
 
     def pick(self, game, names, current, wanted):
         """Click the wanted name (the current file sits in the centre row first), then Open."""
