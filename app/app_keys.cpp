@@ -177,8 +177,8 @@ void special_key(int code)
     if (!ren.view_is_external) {
         if (REPLAY_is_playing()) return;   // the weapon chosen is the record's
         const int sel = flt[0].weapon_sel;
-        if (code == KC_UP && valid_slot(0, sel - 1)) flt[0].weapon_sel = sel - 1;
-        if (code == KC_DOWN && valid_slot(0, sel + 1)) flt[0].weapon_sel = sel + 1;
+        if (code == KC_UP && valid_slot(0, sel - 1)) weapons_select(0, sel - 1);
+        if (code == KC_DOWN && valid_slot(0, sel + 1)) weapons_select(0, sel + 1);
     } else if (is_arrow || is_fast_arrow) {
         pan_zoom(code);
     }

@@ -3,6 +3,7 @@
 #include "devices/movie.h"
 #include "core/hl_types.h"
 #include "sim/replay.h"
+#include "sim/rules.h"
 #include "sim/replay_file.h"
 #include "sim/trajectory.h"
 #include "sim/replay.h"
@@ -25,6 +26,7 @@
 #include "ui/hl_windows.h"
 #include "ui/win_spa.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <sys/stat.h>
@@ -192,6 +194,16 @@ void APPLICATION_start_reset()
 {
     set_dataoutput_params();
     APPLICATION_handlemenu(VIEW_FORWARD);
+    // Where the engagement stands at its start, for a report of a hard or an
+    // unfair start (and for the tests that wait for it).
+    if (xer.is_open()) {
+        xer << "Engagement started at " << RULES_now().name;
+        for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++)
+            if (flt[s].is_enemy)
+                xer << ", enemy ship " << s << " at " << (int)std::lround(pythag(flt[s].x, flt[s].y, flt[s].z)) << " m";
+        xer << "\n";
+        xer.flush();
+    }
 }
 
 bool APPLICATION_start_replay()

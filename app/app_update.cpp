@@ -20,6 +20,7 @@
 #include "ui/win_dataout.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -69,6 +70,64 @@ void handle_player_destroyed()
         if (MACIBM_alert_answer() == ALERT_ANSWER_SECOND && APPLICATION_start_replay()) return;
         init_trajectories();
     }
+}
+
+// Each enemy fatally hit is named in the log as the HUD names it.
+void log_kills()
+{
+    static float logged_time = -1e9f;
+    if (fight.kill_ship <= 0 || fight.kill_time == logged_time) return;
+    logged_time = fight.kill_time;
+    if (!xer.is_open()) return;
+    char name[64];
+    fight_ship_name(fight.kill_ship, name, sizeof name);
+    xer << name << " DESTROYED\n";
+    xer.flush();
+}
+
+// With the frame log on, the player's aim as the HUD shows it: each time the
+// laser comes on target or goes off it, and each second of hits on the
+// target with its hull, so that a run can wait for them and then look.
+void log_aim()
+{
+    static const bool wanted = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
+    static bool was_on = false;
+    static float last_hit_log = -1e9f;
+    if (!wanted || !xer.is_open()) return;
+    const bool on = laser_on_target(0);
+    if (on != was_on) {
+        xer << (on ? "on target" : "off target") << ", distance " << (int)std::lround(flt[0].targ_dist) << " m\n";
+        was_on = on;
+    }
+    if (fight.laser_hit_ship > 0 && fight.laser_hit_time > last_hit_log + 1.0f) {
+        last_hit_log = fight.laser_hit_time;
+        xer << "laser hit on ship " << fight.laser_hit_ship << ", its hull "
+            << (int)std::lround(hull_fraction(fight.laser_hit_ship) * 100.0f) << " %\n";
+    }
+    if (fight.laser_hit_time < last_hit_log) last_hit_log = -1e9f;   // a restart
+    xer.flush();
+}
+
+// The last enemy has left play and the player has not: the fight's summary,
+// then another fight or the replay of this one.
+void handle_fight_won()
+{
+    if (!fight.won || flt[0].is_tweaked) return;
+    char name[64], l1[100], l2[100], l3[100], l4[100];
+    fight_ship_name(fight.kill_ship, name, sizeof name);
+    const int secs = (int)std::lround(fight.won_time);
+    std::snprintf(l1, sizeof l1, "%s DESTROYED. The fight is won.", name);
+    std::snprintf(l2, sizeof l2, "Time %d:%02d, hull left %d %%", secs / 60, secs % 60,
+                  (int)std::lround(hull_fraction(0) * 100.0f));
+    std::snprintf(l3, sizeof l3, "Laser hits: %d of %d shots", fight.laser_hits, fight.laser_shots);
+    std::snprintf(l4, sizeof l4, "Torpedoes: %d hit of %d fired", fight.torps_hit, fight.torps_fired);
+    if (xer.is_open()) {
+        xer << "Fight won: " << l2 << "; " << l3 << "; " << l4 << "\n";
+        xer.flush();
+    }
+    __MACIBM_alert(0, l1, l2, l3, l4, ALERT_WIN, "SPACE_MAIN", __LINE__);
+    if (MACIBM_alert_answer() == ALERT_ANSWER_SECOND && APPLICATION_start_replay()) return;
+    init_trajectories();
 }
 
 // Each hit on the player that starts a red flash goes to the error log, with
@@ -183,7 +242,10 @@ void fly()
         xer.flush();
     }
     manage_replay_controls();
+    log_kills();
+    log_aim();
     handle_player_destroyed();
+    handle_fight_won();
 }
 
 // Application windows; those not built yet leave the background alone.

@@ -99,11 +99,7 @@ void MACIBM_event_proc()
     if (prof) profile_chart("net", 0);
 
     // 3. Drain the queue without waiting.
-    plat_event e;
-    while (PLAT_poll_event(&e)) {
-        IBM_handlewin(e);
-        pacer.last_input = pass_start;
-    }
+    if (MACIBM_drain_events(PLAT_poll_event)) pacer.last_input = pass_start;
     // A resize, or a switch to or from full screen, re-lays the picture at once.
     if (MACIBM_follow_window_size()) {
         if (have_done_first_update) MACIBM_startwind(mnw.top_win, "from resize");
@@ -168,6 +164,46 @@ void MACIBM_event_proc()
     if (mnw.movie_in_prog) MOV_addframe();
     rest_after_pass(pass_start);
     if (prof) profile_chart("end", 1);
+}
+
+namespace {
+
+// The release that ended the last pass's draining, first in the next pass.
+plat_event held_event;
+bool have_held_event = false;
+
+} // namespace
+
+bool MACIBM_drain_events(bool (*poll)(plat_event*))
+{
+    constexpr int MOST_KEYS = 32;
+    int pressed[MOST_KEYS];
+    int n_pressed = 0;
+    bool any = false;
+    plat_event e;
+    for (;;) {
+        if (have_held_event) {
+            e = held_event;
+            have_held_event = false;
+        } else if (!poll(&e)) {
+            break;
+        }
+        any = true;
+        // Only the flight steps on keys held down; windows take a key as it is typed.
+        const bool flying = mnw.top_win == WIN_NONE && !mnw.paused;
+        if (flying && e.kind == PE_KEY_UP) {
+            bool pressed_now = false;
+            for (int i = 0; i < n_pressed; i++) pressed_now = pressed_now || pressed[i] == e.vkey;
+            if (pressed_now) {
+                held_event = e;
+                have_held_event = true;
+                break;
+            }
+        }
+        if (e.kind == PE_KEY_DOWN && !e.repeat && n_pressed < MOST_KEYS) pressed[n_pressed++] = e.vkey;
+        IBM_handlewin(e);
+    }
+    return any;
 }
 
 void IBM_handlewin(const plat_event& e)

@@ -105,6 +105,13 @@ void MACIBM_handlekey_mods(int virtual_key, int shift, int ctrl);
 void MACIBM_event_proc();
 // The window procedure: one platform event into the input state.
 void IBM_handlewin(const plat_event& e);
+// Step 3 of a pass: hands the waiting events to IBM_handlewin, from `poll`
+// (the platform's queue in the game). While the flight runs, a key let go in
+// the same pass that pressed it ends the pass there: its release and
+// everything after it wait for the next pass, so that the flight step sees
+// every press down for at least one step, in the order pressed, however
+// short the press and however slow the frame. Answers whether any event came.
+bool MACIBM_drain_events(bool (*poll)(plat_event*));
 void MACIBM_handleclick(int enter_close);
 void MACIBM_finishup(int is_normal_exit);
 void profile_chart(const char* label, int is_last);

@@ -7,6 +7,7 @@
 #include "core/io_utils.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
+#include "sim/rules.h"
 #include "devices/joy.h"
 #include "devices/movie.h"
 #include "devices/net.h"
@@ -73,7 +74,8 @@ void APPLICATION_init()
     // 6. Every ship in play, with its specifications.
     for (int s = 0; s < set.num_ships && s < MAX_SHIPS; s++) load_save_ship(FILE_OPEN, s);
 
-    // 7. The region, then a fresh engagement.
+    // 7. The region, then a fresh engagement at the difficulty kept from last time.
     load_space_region();
+    RULES_load_choice(prf_level_path);
     init_trajectories();
 }

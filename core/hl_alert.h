@@ -26,6 +26,8 @@ enum {
     // A warning with a second way out: the loss of the player's ship, which
     // offers its replay beside going on.
     ALERT_LOSS = 18,
+    // The end of a fight won: its summary, with another fight or its replay.
+    ALERT_WIN = 19,
 };
 
 void __MACIBM_alert(int close_to, const char* C_string1, const char* C_string2, const char* C_string3,

@@ -105,6 +105,7 @@ void IO_init_paths()
     put(prf_res_path, std::string(cfg_path) + "Orbrix Resolution.prf");
     put(prf_gen_path, std::string(cfg_path) + "Orbrix.prf");
     put(prf_gen2_path, std::string(cfg_path) + "Orbrix 2.prf");
+    put(prf_level_path, std::string(cfg_path) + "Orbrix Difficulty.txt");
 }
 
 void IO_init_per_user_paths(const char* res, const char* data, const char* config, const char* docs)
@@ -129,6 +130,7 @@ void IO_init_per_user_paths(const char* res, const char* data, const char* confi
     put(prf_res_path, c + "Orbrix Resolution.prf");
     put(prf_gen_path, c + "Orbrix.prf");
     put(prf_gen2_path, c + "Orbrix 2.prf");
+    put(prf_level_path, c + "Orbrix Difficulty.txt");
 }
 
 void IO_xdg_folder(const char* var, const char* home_rel, char* out, int dim)

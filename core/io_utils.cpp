@@ -58,6 +58,7 @@ char rpl_dir[IO_PATH_LEN] = "Orbrix Resources:replays:";
 char prf_res_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix Resolution.prf";
 char prf_gen_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix.prf";
 char prf_gen2_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix 2.prf";
+char prf_level_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix Difficulty.txt";
 
 bool is_a_dir_char(char c) { return c == '\\' || c == ':' || c == '/'; }
 

@@ -10,6 +10,7 @@
 #include "platform/plat.h"
 #include "platform/plat_joy.h"
 #include "render/plot.h"
+#include "sim/fight.h"
 #include "sim/trajectory.h"
 
 #include <cmath>
@@ -138,9 +139,9 @@ key_axis g_keys[3] = {
     {PK_NUMPAD0 + 7, PK_NUMPAD0 + 9, JOY_FN_YAW, false, false, false, 0.0f},     // 7 left, 9 right
 };
 
-// The keys ramp towards full deflection while held and let go to centre at
-// once, as a sprung stick would. A stick pushed out of its dead zone takes
-// the axis over until the key is let go; a stick resting in its noise does not.
+// The keys ramp towards their reach while held and let go to centre at once, as a sprung stick
+// would. A stick pushed out of its dead zone takes the axis over until the
+// key is let go; a stick resting in its noise does not.
 void key_flying(float* axis, int* assigned, const bool* stick_moved)
 {
     if (mnw.top_win != WIN_NONE) return;
@@ -148,8 +149,12 @@ void key_flying(float* axis, int* assigned, const bool* stick_moved)
     if (!std::isfinite(dt)) dt = 0.0f;
     // Fine aiming: the deflection, and with it the turn rate, held to a quarter.
     mnw.fine_aim = joy_fine_aim_held() ? 1 : 0;
-    const float full = mnw.fine_aim ? JOY_KEY_FINE : 1.0f;
+    const float reach = JOY_key_reach();
     for (key_axis& k : g_keys) {
+        const float full = k.fn == JOY_FN_ROLL ? (mnw.fine_aim ? JOY_KEY_FINE : 1.0f) : reach;
+        // Shift stops the usual ramp early; near the target the ramp itself
+        // is slower, so that a short tap stays a small one.
+        const float rate = mnw.fine_aim ? 1.0f : full;
         const int target = (k.pos_held ? 1 : 0) - (k.neg_held ? 1 : 0);
         if (stick_moved[k.fn] && (k.neg_held || k.pos_held)) k.cancelled = true;
         if (k.cancelled) {
@@ -165,7 +170,7 @@ void key_flying(float* axis, int* assigned, const bool* stick_moved)
             continue;
         }
         if (k.value * (float)target < 0.0f) k.value = 0.0f;
-        k.value = fltlim(k.value + (float)target * dt / JOY_KEY_RAMP_S, -full, full);
+        k.value = fltlim(k.value + (float)target * rate * dt / JOY_KEY_RAMP_S, -full, full);
         axis[k.fn] = k.value;
         assigned[k.fn] = 1;
     }
@@ -222,6 +227,16 @@ void note_pressed_button()
 }
 
 } // namespace
+
+float JOY_key_reach()
+{
+    if (mnw.fine_aim) return JOY_KEY_FINE;
+    const flt_struct& f = flt[0];
+    if (!target_exists(0)) return 1.0f;
+    const float off = std::sqrt(f.targ_fwd_alph * f.targ_fwd_alph + f.targ_fwd_beta * f.targ_fwd_beta);
+    if (!std::isfinite(off)) return 1.0f;
+    return fltlim(off / JOY_KEY_GENTLE_DEG, JOY_KEY_FINE, 1.0f);
+}
 
 // --- [SECTION] start-up and shutdown ---------------------------------------------------
 

@@ -121,6 +121,13 @@ bool JOY_key_fly(int vkey, int down);
 constexpr float JOY_KEY_RAMP_S = 0.5f;
 // Deflection of a keypad key held with Shift (fine aiming).
 constexpr float JOY_KEY_FINE = 0.25f;
+// Near the target the pitch and yaw keys are gentle without Shift: their
+// deflection grows from the fine aiming's at the target to full this many
+// degrees off it, so a tap nudges the nose instead of sweeping past.
+constexpr float JOY_KEY_GENTLE_DEG = 20.0f;
+// The largest pitch and yaw deflection of the keys now (fine aiming, or how
+// near the nose the player's target is); roll is never held back.
+float JOY_key_reach();
 // Whether fine aiming is asked for now (Shift held); a test may stand in.
 extern bool (*joy_fine_aim_held)();
 

@@ -7,6 +7,7 @@
 #include "core/hl_hooks.h"
 #include "sim/fight.h"
 #include "sim/replay.h"
+#include "sim/rules.h"
 #include "sim/trajectory.h"
 
 #include <algorithm>
@@ -18,6 +19,48 @@ void init_star_field()
         for (int k = 0; k < 3; k++) reg.star_xyz[i][k] = flt_rand(-10000000.0f, 10000000.0f);
     reg.star_serial = geo_serial_new();
 }
+
+namespace {
+
+// Turns ship s's nose onto the player at the origin.
+void face_the_player(flt_struct& f)
+{
+    f.psi = std::atan2(-f.x, f.z) * R2D;
+    f.the = std::atan2(-f.y, std::sqrt(f.x * f.x + f.z * f.z)) * R2D;
+    f.phi = 0.0f;
+    init_quaternion(f.psi, f.the, f.phi, f.q);
+    f.sin_psi = std::sin(f.psi * D2R);
+    f.cos_psi = std::cos(f.psi * D2R);
+    f.sin_the = std::sin(f.the * D2R);
+    f.cos_the = std::cos(f.the * D2R);
+}
+
+// Every other ship starts at a random offset of up to the scatter distance
+// along each axis from the player. An enemy starts where the level says: a
+// cadet meets it ahead and in view, nose on, within the scatter distance; a
+// pilot somewhere in front. Each ship takes the same three draws whatever
+// the level, so the ships after it start from the same stream.
+void place_other_ship(int s)
+{
+    flt_struct& f = flt[s];
+    const float r = set.ship_scatter;
+    const float x = flt_rand(-r, r), y = flt_rand(-r, r), z = flt_rand(-r, r);
+    const int start = f.is_enemy ? RULES_of(RULES_level_chosen()).start : START_ANYWHERE;
+    if (start == START_AHEAD && r > 0.0f) {
+        const float d = r * (AHEAD_NEAR + (AHEAD_FAR - AHEAD_NEAR) * (z / r + 1.0f) * 0.5f);
+        const float yaw = x / r * AHEAD_YAW_DEG * D2R, pitch = y / r * AHEAD_PITCH_DEG * D2R;
+        f.x = d * std::cos(pitch) * std::sin(yaw);
+        f.y = d * std::sin(pitch);
+        f.z = -d * std::cos(pitch) * std::cos(yaw);
+        face_the_player(f);
+        return;
+    }
+    f.x = x;
+    f.y = y;
+    f.z = start == START_FORWARD ? -std::fabs(z) : z;
+}
+
+} // namespace
 
 void init_trajectories()
 {
@@ -63,12 +106,9 @@ void init_trajectories()
         f.ring_hang_ang = 90.0f;
         f.ring_phi = 0.0f;
 
-        if (s != 0) {
-            f.x = flt_rand(-set.ship_scatter, set.ship_scatter);
-            f.y = flt_rand(-set.ship_scatter, set.ship_scatter);
-            f.z = flt_rand(-set.ship_scatter, set.ship_scatter);
-        }
+        if (s != 0) place_other_ship(s);
     }
+    weapons_select_first_laser(0);
 
     for (int b = 0; b < MAX_BLASTS; b++) blo[b].type = 0;
     // A restart replays exactly: explosions fill the ring from its start.

@@ -63,10 +63,13 @@ void HUD_number(int color, float x, float y, float value, int dig, int dec)
     OGL_number(color, x, y, value, dig, dec, HUD_FONT);
 }
 
-const char* HUD_torp_range_label(float dist, float torp_range)
+const char* HUD_torp_range_label(float dist, float torp_range, bool torp_selected)
 {
-    // A torpedo that bursts this close takes the shooter with it.
-    if (dist < blast_rad[BLAST_TORP]) return "  DANGER CLOSE";
+    // A torpedo that bursts this close takes the shooter with it: a warning
+    // for a pilot with the tube selected. With a laser in hand a ship this
+    // close is no danger of the player's own making, and a red word over a
+    // peaceful ship would only alarm.
+    if (dist < blast_rad[BLAST_TORP]) return torp_selected ? "  DANGER CLOSE" : nullptr;
     if (dist < torp_range) return "  IN TORP RANGE";
     return nullptr;
 }

@@ -55,7 +55,7 @@ void HUD_number(int color, float x, float y, float value, int dig, int dec);
 
 // The range line of the target box: "DANGER CLOSE" while the target is inside
 // a torpedo's own blast, "IN TORP RANGE" inside the torpedo range, else none.
-const char* HUD_torp_range_label(float dist, float torp_range);
+const char* HUD_torp_range_label(float dist, float torp_range, bool torp_selected);
 
 // Where the readouts of the torpedo in flight go (logical x): the label, its
 // number, the unit, and the right end of the widest line.
@@ -99,6 +99,7 @@ constexpr float HUD_HIT_MARK_S = 0.4f;   // laser hit on a ship
 constexpr float HUD_HURT_FLASH_S = 1.0f; // the red edge towards whoever hit us
 constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED
 constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
+constexpr float HUD_KILL_NEWS_S = 5.0f;   // JACKAL DESTROYED
 
 // Draws the fight readouts: the target's edge arrow, hit marks, the red
 // edge flash, torpedo news, NO ENEMY, the own hull bar, fine aiming and the

@@ -210,7 +210,8 @@ hud_rect plot_HUD_target_box(const hud_marker& m, int col)
     HUD_number(col, x + 102.0f, y, f.targ_dist, 5, 0);
     braking_line(xr, y, false, col);
     y -= BOX_LINE;
-    if (const char* range = HUD_torp_range_label(f.targ_dist, f.best_torp_range))
+    const bool torp_selected = f.weapon_sel >= 0 && f.weapon_sel < MAX_WEAPONS && veh[0].wpn_type[f.weapon_sel] == WPN_TORP;
+    if (const char* range = HUD_torp_range_label(f.targ_dist, f.best_torp_range, torp_selected))
         HUD_string(f.targ_dist < blast_rad[BLAST_TORP] ? COL_LIGHT_RED : col, x, y, range);
     if (f.targ_dist < f.best_lase_range) HUD_string(col, xr, y, " IN LASER RANGE");
     return r;
@@ -317,6 +318,12 @@ void plot_messages()
         centred(col, hud.HUD_ctr_y + 88.0f, line);
     }
     if (since(fight.no_enemy_time) <= HUD_NO_ENEMY_S) centred(COL_ORANGE, hud.HUD_ctr_y + 70.0f, "NO ENEMY");
+    if (fight.kill_ship > 0 && since(fight.kill_time) <= HUD_KILL_NEWS_S) {
+        char name[64], line[96];
+        fight_ship_name(fight.kill_ship, name, sizeof name);
+        std::snprintf(line, sizeof line, "%s DESTROYED", name);
+        centred(COL_YELLOW, hud.HUD_ctr_y + 130.0f, line);
+    }
 }
 
 // Our own hull beside the fuel gauges, aiming state and attitude warning above it.

@@ -4,7 +4,9 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "sim/fight.h"
 #include "sim/replay.h"
+#include "sim/rules.h"
 
 #include <cmath>
 
@@ -75,20 +77,24 @@ void enemy_autopilot(int s)
     const float b = fltlim(f.targ_fwd_beta, -90, 90);
     const float ar = fltlim(f.targ_fwd_alph_rate, -180, 180);
     const float br = fltlim(f.targ_fwd_beta_rate, -180, 180);
-    f.YK_ptch = -a * K_BEARING - ar * K_RATE;
-    f.YK_hdng = -b * K_BEARING - br * K_RATE;
+    const level_rules& rules = RULES_now();
+    f.YK_ptch = (-a * K_BEARING - ar * K_RATE) * rules.aim;
+    f.YK_hdng = (-b * K_BEARING - br * K_RATE) * rules.aim;
 
     const float targ_size = veh[0].size_tot;
-    const float cone = std::atan(targ_size / f.targ_dist) * R2D;
+    const float cone = std::atan(targ_size / f.targ_dist) * R2D * rules.aim;
     const bool in_laser_range = f.targ_dist < f.best_lase_range;
     const bool in_torp_range = f.targ_dist >= 0.0f && f.targ_dist <= f.best_torp_range;
     const float off_axis = std::sqrt(f.targ_fwd_beta * f.targ_fwd_beta + f.targ_fwd_alph * f.targ_fwd_alph);
     const bool in_laser_cone = off_axis < cone;
     const bool in_torp_cone = off_axis < TORP_CONE;
 
-    const bool want_laser = in_laser_range && in_laser_cone;
+    // On the easier levels the enemy gives the player the first shot.
+    const bool may_shoot = fight.flight_time >= rules.hold_fire_s;
+    const bool want_laser = may_shoot && in_laser_range && in_laser_cone;
     bool want_torps = false;
-    if (in_torp_range && in_torp_cone) want_torps = flt_rand(0.0f, 1.0f) < TORP_CHANCE && f.targ_dist > blast_rad[1];
+    if (may_shoot && in_torp_range && in_torp_cone)
+        want_torps = flt_rand(0.0f, 1.0f) < TORP_CHANCE * rules.torp_chance && f.targ_dist > blast_rad[1];
 
     // The beam follows this step's wish: a laser the pilot no longer wants
     // goes dark instead of sweeping the sky until the ship dies.
@@ -132,5 +138,6 @@ void manage_space()
         if (x.type < 0 || x.type > 5 || x.age > blast_dur[x.type]) x.type = 0;
         for (int i = 0; i < 3; i++) x.xyz[i] += x.vxyz[i] * dt;
     }
+    fight_step_done(dt);
     REPLAY_step_done();
 }

@@ -4,9 +4,12 @@
 
 #include "core/hl_mnw.h"
 #include "core/hl_util.h"
+#include "sim/rules.h"
 #include "sim/trajectory.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 
@@ -48,7 +51,9 @@ void fight_reset()
 {
     std::memset(&fight, 0, sizeof fight);
     fight.laser_hit_time = fight.torp_end_time = fight.hurt_time = fight.no_enemy_time = -1e9f;
-    fight.laser_hit_ship = fight.hurt_by = -1;
+    fight.laser_hit_ship = fight.hurt_by = fight.kill_ship = -1;
+    fight.kill_time = -1e9f;
+    fight.level = RULES_level_chosen();
 }
 
 bool is_live_enemy(int s)
@@ -91,6 +96,7 @@ void target_nearest_enemy_at_start()
     int order[MAX_SHIPS];
     fight.had_enemy = enemies_by_distance(order) > 0 ? 1 : 0;
     if (!fight.had_enemy) return;
+    fight.enemies_met = 1;
     flt[0].targ_type = 1;
     flt[0].targ_index = order[0];
     target_geometry_now(0);
@@ -107,6 +113,7 @@ void fight_track_enemies()
         target_geometry_now(0);
     }
     fight.had_enemy = n > 0 ? 1 : 0;
+    if (n > 0) fight.enemies_met = 1;
 }
 
 void target_geometry_now(int s)
@@ -257,6 +264,53 @@ void fight_note_torp_end(int launcher, bool hit, float dist)
     if (launcher != 0) return;
     fight.torp_end_time = now();
     fight.torp_hit = hit ? 1 : 0;
+    if (hit) fight.torps_hit++;
     fight.torp_end_dist = std::isfinite(dist) ? dist : 0.0f;
     fight.torp_ends++;
+}
+
+void fight_note_torp_fired(int launcher)
+{
+    if (launcher == 0) fight.torps_fired++;
+}
+
+void fight_note_laser_tick(int shooter, bool hit)
+{
+    if (shooter != 0) return;
+    fight.laser_shots++;
+    if (hit) fight.laser_hits++;
+}
+
+void fight_note_fatal_hit(int s)
+{
+    if (s <= 0 || s >= ships_in_engagement() || !flt[s].is_enemy) return;
+    fight.kill_ship = s;
+    fight.kill_time = now();
+}
+
+void fight_step_done(float dt)
+{
+    if (std::isfinite(dt) && dt > 0.0f) fight.flight_time += dt;
+    if (fight.won || !fight.enemies_met || flt[0].is_tweaked || !flt[0].in_play) return;
+    // Won when no enemy is left in play: the last one's blast has run its
+    // course, so the summary does not cover the explosion.
+    for (int s = 1; s < ships_in_engagement(); s++)
+        if (flt[s].is_enemy && flt[s].in_play) return;
+    fight.won = 1;
+    fight.won_time = fight.flight_time;
+}
+
+void fight_ship_name(int s, char* out, int dim)
+{
+    if (!out || dim <= 0) return;
+    out[0] = 0;
+    const char* file = s >= 0 && s < MAX_SHIPS ? set.spa_file[s] : "";
+    const char* base = file;
+    for (const char* p = file; *p && p - file < PATH_LEN; p++)
+        if (*p == '/' || *p == ':' || *p == '\\') base = p + 1;
+    int n = 0;
+    for (const char* p = base; *p && *p != '.' && n < dim - 1 && p - file < PATH_LEN; p++)
+        out[n++] = (char)std::toupper((unsigned char)*p);
+    out[n] = 0;
+    if (n == 0) std::snprintf(out, (size_t)dim, "SHIP %d", s);
 }

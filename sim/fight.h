@@ -45,6 +45,28 @@ struct fight_struct {
 
     // Whether a live enemy was in play at the last look (fight_track_enemies).
     int had_enemy;
+
+    // The engagement's difficulty (LEVEL_*, sim/rules.h), fixed at its start.
+    int level;
+    // Seconds flown in this engagement: one physics step's length per step.
+    float flight_time;
+
+    // The player's tally for the end of the fight. Laser shots and hits are
+    // counted per beam per 10 Hz tick, so they compare as an accuracy.
+    int laser_shots;
+    int laser_hits;
+    int torps_fired;
+    int torps_hit;
+
+    // The last enemy ship fatally hit (-1 none), and when (real clock).
+    int kill_ship;
+    float kill_time;
+    // The engagement had an enemy at its start or since.
+    int enemies_met;
+    // Every enemy of the engagement is gone and the player is not: set once,
+    // at the step the last one leaves play, with the flight time then.
+    int won;
+    float won_time;
 };
 extern fight_struct fight;
 
@@ -99,6 +121,10 @@ void fight_clear_failures(int s);
 // The flight step's failure roll for ship s, once a step.
 void roll_failures(int s);
 
+// Ship s's design name as the HUD says it: its file name without the
+// extension, in capitals ("jackal.spa": "JACKAL"); "SHIP n" without one.
+void fight_ship_name(int s, char* out, int dim);
+
 // Ship s's hull: integrity against its full value, 0..1.
 float hull_fraction(int s);
 // At or below this fraction a hull is shown as about to go.
@@ -108,3 +134,11 @@ constexpr float HULL_LOW = 0.25f;
 void fight_note_laser_hit(int shooter, int victim, const float* at);
 void fight_note_blast_on(int launcher, int victim);
 void fight_note_torp_end(int launcher, bool hit, float dist);
+void fight_note_torp_fired(int launcher);
+// A tick of a beam of ship s; hit: it cut a ship.
+void fight_note_laser_tick(int shooter, bool hit);
+// A ship was fatally hit.
+void fight_note_fatal_hit(int s);
+// Once a physics step, after every ship's step: the engagement's clock, and
+// whether the fight has just been won.
+void fight_step_done(float dt);

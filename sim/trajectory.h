@@ -88,6 +88,10 @@ void weapons_lasers(int s);          // step 16
 void weapons_torpedoes(int s);       // step 17
 // Forgets the fire key's last state so the next press launches (start reset).
 void weapons_reset_fire_edge();
+// The player's weapon choice: slot e when it holds a weapon (else unchanged).
+void weapons_select(int s, int e);
+// The first laser slot (no laser: slot 0), as every engagement starts.
+void weapons_select_first_laser(int s);
 // That state itself, for the flight recorder's snapshots.
 int weapons_fire_edge();
 void weapons_set_fire_edge(int down);

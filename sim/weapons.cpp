@@ -6,6 +6,7 @@
 #include "core/hl_mnw.h"
 #include "region/region_gen.h"
 #include "sim/fight.h"
+#include "sim/rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,9 +30,12 @@ int ships_in_engagement() { return intlim(set.num_ships, 0, MAX_SHIPS); }
 
 float finite_or_zero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
-void damage_ship(int ss, float amount)
+// An enemy's hits on the player weigh what the engagement's level says.
+void damage_ship(int shooter, int ss, float amount)
 {
-    flt[ss].integrity -= finite_or_zero(amount);
+    float k = 1.0f;
+    if (ss == 0 && shooter != 0) k = RULES_now().damage;
+    flt[ss].integrity -= finite_or_zero(amount) * k;
 }
 
 void detonate(int s, int t)
@@ -58,7 +62,7 @@ void detonate(int s, int t)
         const float dx = o.x - p[0], dy = o.y - p[1], dz = o.z - p[2];
         const float d2 = dx * dx + dy * dy + dz * dz;
         if (d2 < R2) {
-            damage_ship(ss, 25.0f * (1.0f - d2 / R2));
+            damage_ship(s, ss, 25.0f * (1.0f - d2 / R2));
             fight_note_blast_on(s, ss);
             if (ss == f.torp_targ_index[t] && f.torp_targ_type[t] == 1) caught = true;
             start_explosion(BLAST_SHIP_HIT, o.x, o.y, o.z, o.vx, o.vy, o.vz);
@@ -70,6 +74,25 @@ void detonate(int s, int t)
 } // namespace
 
 void weapons_reset_fire_edge() { g_fire_seen_down = 0; }
+
+void weapons_select(int s, int e)
+{
+    if (s < 0 || s >= MAX_SHIPS || !slot_ok(e) || veh[s].wpn_type[e] == WPN_NONE) return;
+    flt[s].weapon_sel = e;
+}
+
+// A new engagement begins on the lasers: a press of space at close range
+// must not launch a torpedo into its own blast.
+void weapons_select_first_laser(int s)
+{
+    if (s < 0 || s >= MAX_SHIPS) return;
+    flt[s].weapon_sel = 0;
+    for (int e = 0; e < MAX_WEAPONS; e++)
+        if (veh[s].wpn_type[e] == WPN_LASER) {
+            flt[s].weapon_sel = e;
+            return;
+        }
+}
 
 int weapons_fire_edge() { return g_fire_seen_down; }
 
@@ -152,6 +175,7 @@ void fire_torp(int s, int e)
     f.torp_vxyz[t][2] = wz + f.vz;
     f.torp_P[t] = flt_rand(-720.0f, 720.0f);
     f.torp_phi[t] = flt_rand(0.0f, 360.0f);
+    fight_note_torp_fired(s);
 }
 
 bool segment_cuts_box(const float* a, const float* b, const float* targ_xyz, const float* targ_dxyz, float sin_psi,
@@ -272,6 +296,7 @@ void weapons_destruction(int s)
     if (!f.is_tweaked && f.integrity < 0.0f) {
         f.is_tweaked = 1;
         f.tweak_time = mnw.totl_time;
+        fight_note_fatal_hit(s);
         start_explosion(BLAST_SHIP_FATAL, f.x, f.y, f.z, f.vx, f.vy, f.vz);
     }
     if (f.is_tweaked && f.tweak_time + blast_dur[BLAST_SHIP_FATAL] < mnw.totl_time) {
@@ -322,6 +347,7 @@ void weapons_lasers(int s)
                 }
             }
         }
+        bool cut_ship = false;
         for (int ss = 0; ss < ships_in_engagement(); ss++) {
             if (ss == s) continue;
             flt_struct& o = flt[ss];
@@ -331,11 +357,13 @@ void weapons_lasers(int s)
                           veh[ss].size_tot))
                 continue;
             const float d = pythag(o.x - f.x, o.y - f.y, o.z - f.z);
-            damage_ship(ss, 0.1f * get_laser_damage(s, e, d));
+            damage_ship(s, ss, 0.1f * get_laser_damage(s, e, d));
+            cut_ship = true;
             fight_note_laser_hit(s, ss, f.laser_xyz_1[e]);
             start_explosion(BLAST_SHIP_HIT, f.laser_xyz_1[e][0], f.laser_xyz_1[e][1], f.laser_xyz_1[e][2], o.vx, o.vy,
                             o.vz);
         }
+        fight_note_laser_tick(s, cut_ship);
     }
 }
 

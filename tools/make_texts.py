@@ -1297,14 +1297,22 @@ JOY_BUTTONS = {
            "alvo seguinte", "alvo na mira", "propulsor: cima", "propulsor: baixo", "propulsor: esquerda",
            "propulsor: direita", "propulsor: frente", "propulsor: trás", "alvo inimigo"],
 }
+# The combat set-up: the scatter, the ship count, the enemy switch, then the
+# difficulty's label and its levels (easiest first).
 COMBAT_FIRST = 880
 COMBAT = {
-    "en": ["|other ship random scatter distance from you at start (m)", "total number of ships", "|is enemy"],
-    "fr": ["|dispersion au hasard des autres vaisseaux au départ (m)", "nombre total de vaisseaux", "|ennemi"],
-    "de": ["|zufälliger Abstand der anderen Schiffe beim Start (m)", "Anzahl der Schiffe", "|Feind"],
-    "it": ["|dispersione casuale delle altre navi alla partenza (m)", "numero totale di navi", "|nemico"],
-    "es": ["|dispersión al azar de las otras naves al empezar (m)", "número total de naves", "|enemigo"],
-    "pt": ["|dispersão ao acaso das outras naves no início (m)", "número total de naves", "|inimigo"],
+    "en": ["|other ship random scatter distance from you at start (m)", "total number of ships", "|is enemy",
+           "Difficulty:", "Cadet", "Pilot", "Ace"],
+    "fr": ["|dispersion au hasard des autres vaisseaux au départ (m)", "nombre total de vaisseaux", "|ennemi",
+           "Difficulté :", "Cadet", "Pilote", "As"],
+    "de": ["|zufälliger Abstand der anderen Schiffe beim Start (m)", "Anzahl der Schiffe", "|Feind",
+           "Schwierigkeit:", "Kadett", "Pilot", "Ass"],
+    "it": ["|dispersione casuale delle altre navi alla partenza (m)", "numero totale di navi", "|nemico",
+           "Difficoltà:", "Cadetto", "Pilota", "Asso"],
+    "es": ["|dispersión al azar de las otras naves al empezar (m)", "número total de naves", "|enemigo",
+           "Dificultad:", "Cadete", "Piloto", "As"],
+    "pt": ["|dispersão ao acaso das outras naves no início (m)", "número total de naves", "|inimigo",
+           "Dificuldade:", "Cadete", "Piloto", "Ás"],
 }
 for _lang, _names in JOY_BUTTONS.items():
     if len(_names) != 17:
@@ -1375,9 +1383,8 @@ RATIO = {
            "RENDER: tamanho dos asteroides|(a região é reconstruída na hora)",
            "RENDER: detalhe dos asteroides|(a região é reconstruída na hora)"],
 }
-# The combat set-up window's title.
-OTHER_SHIPS = {"en": "Other Ships", "fr": "Autres vaisseaux", "de": "Andere Schiffe", "it": "Altre navi",
-               "es": "Otras naves", "pt": "Outras naves"}
+# The combat set-up window's title: the name of the menu item that opens it.
+OTHER_SHIPS = {lang: MENU_WORDS[lang]["combat"] for lang in ("en", "fr", "de", "it", "es", "pt")}
 for _lang, _lines in RATIO.items():
     for _i, _line in enumerate(_lines):
         TEXTS[_lang][RATIO_FIRST + _i] = _line
@@ -1477,6 +1484,10 @@ KOREAN = {
     880: "|시작할 때 다른 배들이 흩어지는 거리 (m)",
     881: "전체 배 수",
     882: "|적",
+    883: "난이도:",
+    884: "생도",
+    885: "조종사",
+    886: "에이스",
     1100: "스틱 반응",
     1101: "피치|{ 1은 스틱에 가장 직접 반응하고, 작은 값은 가운데 근처에서 부드럽습니다",
     1102: "롤|",
@@ -1504,7 +1515,7 @@ KOREAN = {
     1120: "렌더링 비율: 소행성 수|(지역을 바로 다시 만듭니다)",
     1121: "렌더링 비율: 소행성 크기|(지역을 바로 다시 만듭니다)",
     1122: "렌더링 비율: 소행성 세부|(지역을 바로 다시 만듭니다)",
-    1123: "다른 배들",
+    1123: "전투 설정",
 }
 KOREAN_JOY_BUTTONS = ["없음", "일시 정지", "확대", "축소", "안정 보조 켜기/끄기", "역추진", "발사", "이전 목표",
                       "다음 목표", "시선 방향 목표", "로켓: 위", "로켓: 아래", "로켓: 왼쪽", "로켓: 오른쪽",

@@ -89,9 +89,9 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
         } else {
             for (int i = 0; i < 4; i++)
                 if (lines[i] && lines[i][0]) OGL_string(COL_LABEL, 10, line_y[i], lines[i], mnw.win_dx - 20, FONT_PROP);
-            accept = text_or(602, "OK");
+            accept = type == ALERT_WIN ? "Fly again" : text_or(602, "OK");
         }
-        if (type == ALERT_LOSS && BTN_action(mnw.win_dx - 80.0f, 18, 0, 1, text_or(616, "Watch the replay"))) {
+        if ((type == ALERT_LOSS || type == ALERT_WIN) && BTN_action(mnw.win_dx - 80.0f, 18, 0, 1, text_or(616, "Watch the replay"))) {
             g_alert_answer = ALERT_ANSWER_SECOND;
             INPUT_set_pointer(saved_mx, saved_my);
             MACIBM_startwind(close_to, "from alert close");

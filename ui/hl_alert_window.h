@@ -10,7 +10,7 @@ void MACIBM_alert_window(int close_to, const char* l1, const char* l2, const cha
 void MACIBM_alert_fatal_end(const char* l1, const char* file, int line);
 
 // How the player closed the last alert window: ALERT_ANSWER_OK, or
-// ALERT_ANSWER_SECOND for the second button of an ALERT_LOSS alert.
+// ALERT_ANSWER_SECOND for the second button of an ALERT_LOSS or ALERT_WIN alert.
 enum { ALERT_ANSWER_OK = 1, ALERT_ANSWER_SECOND = 2 };
 int MACIBM_alert_answer();
 

@@ -89,7 +89,7 @@ void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy
         h = 750.0f;
         break;
     case WIN_OTHERSHIPS:
-        t = mnw.text[TXT_OTHER_SHIPS][0] ? mnw.text[TXT_OTHER_SHIPS] : "Other Ships";
+        t = mnw.text[TXT_OTHER_SHIPS][0] ? mnw.text[TXT_OTHER_SHIPS] : "Combat setup";
         w = 520.0f;
         h = 275.0f;
         break;

@@ -4,7 +4,11 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "region/region_gen.h"
 #include "region/ship_files.h"
+#include "core/io_utils.h"
+#include "sim/rules.h"
+#include "sim/trajectory.h"
 #include "render/hl_glinfo.h"
 #include "render/hl_graph.h"
 #include "render/world.h"
@@ -21,6 +25,8 @@ namespace {
 
 // The combat setup's labels in the language's texts: scatter, ship count, enemy switch.
 constexpr int TXT_SCATTER = 880, TXT_SHIP_COUNT = 881, TXT_IS_ENEMY = 882;
+// The difficulty's label, then its levels easiest first.
+constexpr int TXT_LEVEL = 883, TXT_LEVEL_FIRST = 884;
 constexpr int COL_VOLUME = 45;
 
 // Texture slot ranges counted by the video memory estimate.
@@ -162,20 +168,42 @@ void SETTINGS_combat_defaults()
     set.ship_scatter = 1000.0f;
 }
 
+// The difficulty, in its own column under the ship count, easiest on top. A
+// new level starts the engagement again, since it decides where the enemy
+// starts; it is kept for the next start at once.
+void com_level()
+{
+    constexpr float LABEL_X = 20.0f, BOX_X = 100.0f, TOP_Y = 160.0f, STEP_Y = 20.0f;
+    auto text = [](int i, const char* fallback) { return mnw.text[i][0] ? mnw.text[i] : fallback; };
+    OGL_string(COL_LABEL, LABEL_X, TOP_Y, text(TXT_LEVEL, "Difficulty:"), 9999, FONT_PROP);
+    int level = RULES_level_chosen();
+    for (int l = LEVEL_CADET, i = 0; l >= LEVEL_ACE; l--, i++)
+        BTN_is_int(BOX_X, TOP_Y - STEP_Y * (float)(i + 1), &level, l, text(TXT_LEVEL_FIRST + i, RULES_of(l).name));
+    if (level == RULES_level_chosen()) return;
+    RULES_choose_level(level);
+    RULES_save_choice(prf_level_path);
+    init_trajectories();
+}
+
 void manage_com()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
     BTN_flt_range(150, 225, &set.ship_scatter, 6, 0, 100.0f, 999999.0f, mnw.text[TXT_SCATTER]);
+    com_level();
     const int before = set.num_ships;
     BTN_int_range(85, 189, &set.num_ships, 1, 1, 9, mnw.text[TXT_SHIP_COUNT]);
     // The slot the count now ends at is loaded at the next frame.
     if (set.num_ships != before) SHIP_request_load(set.num_ships - 1);
+    bool sides_changed = false;
     for (int s = 1; s < set.num_ships && s < MAX_SHIPS; s++) {
         const float y = 189.0f - 25.0f * (s - 1);
         if (BTN_select_file(140, y, set.spa_file[s], set.spa_path[s], FTYPE_SPA, FILE_OPEN, ""))
             SHIP_request_load(s);
-        BTN_bool(440, y, &flt[s].is_enemy, mnw.text[TXT_IS_ENEMY], 0);
+        if (BTN_bool(440, y, &flt[s].is_enemy, mnw.text[TXT_IS_ENEMY], 0)) sides_changed = true;
     }
+    // A ship made an enemy (or let go) starts the engagement again, from
+    // where the difficulty puts an enemy.
+    if (sides_changed) init_trajectories();
 }
 
 void manage_ren()

@@ -183,17 +183,21 @@ TEST_F(HudLayout, RangeLineWarnsWhileTheTargetIsInsideTheTorpedoBlast)
 {
     const struct {
         float dist, range;
+        bool torp;
         const char* line;
     } cases[] = {
-        {168.0f, 5000.0f, "  DANGER CLOSE"},
-        {1999.0f, 5000.0f, "  DANGER CLOSE"},
-        {2000.0f, 5000.0f, "  IN TORP RANGE"},
-        {4999.0f, 5000.0f, "  IN TORP RANGE"},
-        {6000.0f, 5000.0f, nullptr},
-        {168.0f, 100.0f, "  DANGER CLOSE"},   // out of range, but a torpedo fired now would still kill
+        {168.0f, 5000.0f, true, "  DANGER CLOSE"},
+        {1999.0f, 5000.0f, true, "  DANGER CLOSE"},
+        {2000.0f, 5000.0f, true, "  IN TORP RANGE"},
+        {4999.0f, 5000.0f, true, "  IN TORP RANGE"},
+        {6000.0f, 5000.0f, true, nullptr},
+        {168.0f, 100.0f, true, "  DANGER CLOSE"},   // out of range, but a torpedo fired now would still kill
+        // With a laser selected nothing warns of a blast the player is not about to set off.
+        {1999.0f, 5000.0f, false, nullptr},
+        {2000.0f, 5000.0f, false, "  IN TORP RANGE"},
     };
     for (const auto& c : cases) {
-        const char* line = HUD_torp_range_label(c.dist, c.range);
+        const char* line = HUD_torp_range_label(c.dist, c.range, c.torp);
         if (!c.line) {
             EXPECT_EQ(line, nullptr) << c.dist;
         } else {

@@ -11,6 +11,7 @@
 #include "ui/hl_btn.h"
 #include "ui/hl_windows.h"
 #include "render/hud.h"
+#include "sim/trajectory.h"
 
 #include "core/hl_util.h"
 
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -199,7 +201,7 @@ TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
     };
     const row rows[] = {
         {1, "Orbrix Resources:spaceships:hornet.spa", 1000, 750, 12, 9},
-        {3, "Other Ships", 520, 275, 252, 247},
+        {3, "Combat setup", 520, 275, 252, 247},
         {999, "Files", 341, 484, 342, 142},
         {1012, "Alert", 400, 220, 312, 274},
         {1013, "Files", 300, 166, 362, 301},
@@ -373,6 +375,77 @@ TEST_F(Dispatch, ClosingTheWindowEndsEvenAModalLoop)
     EXPECT_EQ(g_done, 1);
     EXPECT_NE(mnw.top_win, 1012);
     g_done = 0;
+}
+
+// Keys typed faster than the frames come: at four frames a second (a busy
+// machine) a player selects the torpedo, fires it and goes back to the laser
+// with presses 0.1 s apart, each held 0.03 s. Several whole presses land in
+// one pass; each must still be seen down by a flight step, in order.
+struct timed_event {
+    double t;
+    plat_event e;
+};
+std::vector<timed_event> g_typed;
+size_t g_next_typed = 0;
+double g_pass_time = 0.0;
+
+bool typed_poll(plat_event* e)
+{
+    if (g_next_typed >= g_typed.size() || g_typed[g_next_typed].t > g_pass_time) return false;
+    *e = g_typed[g_next_typed++].e;
+    return true;
+}
+
+TEST_F(Dispatch, QuickPressesAreEachSeenByAFlightStepAtAFewFramesASecond)
+{
+    std::memset(&veh[0], 0, sizeof veh[0]);
+    veh[0].wpn_type[0] = veh[0].wpn_type[1] = WPN_LASER;
+    veh[0].laser_range[0] = veh[0].laser_range[1] = 1000;
+    veh[0].wpn_type[2] = WPN_TORP;
+    veh[0].torp_accel_len[2] = 2;
+    flt[0].torp_num = 4;
+    flt[0].is_tweaked = 0;
+    flt[0].weapon_sel = 1;
+    mnw.paused = 0;
+    ren.view_is_external = 0;
+    weapons_reset_fire_edge();
+
+    g_typed.clear();
+    g_next_typed = 0;
+    const int keys[] = {PK_DOWN, PK_SPACE, PK_UP};
+    double t = 0.05;
+    for (int vkey : keys) {
+        for (int kind : {PE_KEY_DOWN, PE_KEY_UP}) {
+            plat_event e{};
+            e.kind = kind;
+            e.vkey = vkey;
+            g_typed.push_back({kind == PE_KEY_DOWN ? t : t + 0.03, e});
+        }
+        t += 0.1;
+    }
+    std::vector<int> selected, fired;
+    for (g_pass_time = 0.25; g_next_typed < g_typed.size() && g_pass_time < 5.0; g_pass_time += 0.25) {
+        MACIBM_drain_events(typed_poll);
+        const int before = flt[0].torp_num;
+        weapons_player_fire(0);
+        selected.push_back(flt[0].weapon_sel);
+        fired.push_back(before - flt[0].torp_num);
+    }
+    int launched = 0;
+    for (int f : fired) launched += f;
+    EXPECT_EQ(launched, 1);
+    EXPECT_EQ(flt[0].torp_num, 3);
+    EXPECT_EQ(flt[0].weapon_sel, 1) << "back on the laser";
+    EXPECT_EQ(mnw.fire_key_is_down, 0);
+    EXPECT_LT(g_pass_time, 2.0) << "a few passes catch up with the typing";
+    // The same keys with a window in front are all taken in one pass: a
+    // window takes keys as typed, and nothing steps.
+    MACIBM_startwind(WIN_OTHERSHIPS, "test");
+    g_next_typed = 0;
+    g_pass_time = 99.0;
+    MACIBM_drain_events(typed_poll);
+    EXPECT_EQ(g_next_typed, g_typed.size());
+    MACIBM_startwind(0, "test");
 }
 
 } // namespace

@@ -410,6 +410,38 @@ TEST_F(Stick, KeypadRampsHoldsAndCentres)
     }
 }
 
+// Near the target the pitch and yaw keys turn gently without Shift: they
+// ramp slower and stop lower the nearer the target is to the nose, so a tap
+// nudges the nose onto it; far from it they turn at full rate. Roll is
+// never held back.
+TEST_F(Stick, KeypadTurnsGentlyNearTheTarget)
+{
+    set.num_ships = 2;
+    flt[1].in_play = 1;
+    flt[0].targ_type = 1, flt[0].targ_index = 1;
+    const struct {
+        float off_deg, first, steady;
+    } cases[] = {{3.0f, 0.05f, 0.25f}, {10.0f, 0.1f, 0.5f}, {60.0f, 0.2f, 1.0f}};
+    for (const auto& c : cases) {
+        flt[0].targ_fwd_alph = c.off_deg * 0.6f, flt[0].targ_fwd_beta = c.off_deg * 0.8f;
+        for (int vkey : {PK_NUMPAD0 + 9, PK_NUMPAD0 + 8}) {
+            const int fn = vkey == PK_NUMPAD0 + 9 ? JOY_FN_YAW : JOY_FN_PITCH;
+            JOY_key_fly(vkey, 1);
+            read();
+            EXPECT_NEAR(std::fabs(axis[fn]), c.first, 1e-5) << c.off_deg << " " << vkey;
+            for (int i = 0; i < 12; i++) read();
+            EXPECT_NEAR(std::fabs(axis[fn]), c.steady, 1e-5) << c.off_deg << " " << vkey;
+            JOY_key_fly(vkey, 0);
+            read();
+        }
+        JOY_key_fly(PK_NUMPAD0 + 6, 1);
+        read();
+        EXPECT_NEAR(axis[JOY_FN_ROLL], 0.2f, 1e-5) << c.off_deg;
+        JOY_key_fly(PK_NUMPAD0 + 6, 0);
+        read();
+    }
+}
+
 // Shift with the keypad: the deflection stops at a quarter, and dropping
 // Shift mid-turn lets it grow on; letting go of Shift while at full
 // deflection brings it straight down to the quarter.

@@ -337,7 +337,7 @@ class OrbrixGame:
             prefs = os.path.join(self.resources, "Preferences")
             if fresh_preferences and os.path.isdir(prefs):
                 for name in os.listdir(prefs):
-                    if name.endswith(".prf"):
+                    if name.endswith(".prf") or name == "Orbrix Difficulty.txt":
                         os.remove(os.path.join(prefs, name))
         if prepare:
             prepare(self.folder)
@@ -535,11 +535,26 @@ class OrbrixGame:
         time.sleep(0.1)
         self._on_window("click", str(button))
 
+    def screen_scale(self):
+        """Pixels a logical unit, as the game last said ("Screen WxH, S pixels a unit"); 1 before it says."""
+        found = re.findall(r"^Screen \d+x\d+, ([\d.]+) pixels a unit", self.error_log(), re.M)
+        return float(found[-1]) if found else 1.0
+
     def logical_to_pixel(self, lx, ly):
-        """Logical screen point (1024 x 768, origin bottom left) to window pixels."""
+        """Logical screen point (1024 x 768, origin bottom left) to window pixels: the
+        logical screen is centred across the window and stands on its bottom edge."""
         w, h = self.window_size()
-        x_off = (w - LOGICAL_W) * 0.5
-        return lx + x_off, h - ly
+        scale = self.screen_scale()
+        x_off = (w / scale - LOGICAL_W) * 0.5
+        return (lx + x_off) * scale, h - ly * scale
+
+    def top_to_pixel(self, lx, ly):
+        """The same for what hangs from the top edge (the menu bar and its menus,
+        which move up with the top of a screen taller than the logical one)."""
+        w, _ = self.window_size()
+        scale = self.screen_scale()
+        x_off = (w / scale - LOGICAL_W) * 0.5
+        return (lx + x_off) * scale, (LOGICAL_H - ly) * scale
 
     def click_logical(self, lx, ly, button=1):
         x, y = self.logical_to_pixel(lx, ly)
@@ -729,6 +744,30 @@ for chars, w in ((",.", 2), ("!':;I`il", 3), (" ()*[]frt|", 4), ("$/?EFJLScjks",
 
 def str_dx(s):
     return sum(ADV.get(c, 0) for c in s)
+
+
+def menu_item_y(index, items):
+    """Logical y of the middle of a top-level menu's item `index`."""
+    y = 750
+    for k, (_, t) in enumerate(items):
+        h = 2 if t == "-" else (0 if t == "=" else 12)
+        if k == index:
+            return y - h / 2
+        y -= h
+    raise IndexError(index)
+
+
+def choose_menu_item(game, bar, code):
+    """Opens the menu holding item `code` (bar: menu_bar's list) and clicks the
+    item, each click drawn before the next."""
+    x1, x2, _, items = next(t for t in bar if any(c == code for c, _ in t[3]))
+    idx = next(k for k, (c, _) in enumerate(items) if c == code)
+    game.move(*game.top_to_pixel((x1 + x2) / 2, 759))   # the bar shows for a pointer at the top
+    game.wait_frames(2)
+    game.click(*game.top_to_pixel((x1 + x2) / 2, 759))
+    game.wait_frames(2)
+    game.click(*game.top_to_pixel(x1 + 30, menu_item_y(idx, items)))
+    game.wait_frames(2)
 
 
 def menu_bar(game, lang_folder="english"):

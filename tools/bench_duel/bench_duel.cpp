@@ -3,10 +3,10 @@
 // Ship 0 is the hornet flown by a scripted pilot; ship 1 is the enemy, flown
 // by the enemy autopilot. Both start as a fresh engagement would, in the
 // default region, with the fresh-install scatter. For every enemy design the
-// bench runs 50 seeded duels and 50 seeded runs with an idle hornet, and
-// prints one line per pairing:
+// bench runs 50 seeded duels (-n) and as many seeded runs with an idle hornet, and
+// prints one line per pairing at each difficulty level, easiest first:
 //
-//   PAIR hornet vs <enemy>: player wins N/50, mean duel S s, idle player survives T s
+//   PAIR hornet vs <enemy> at <level>: player wins N/50, mean duel S s, idle player survives T s
 //
 // A duel ends at the first fatal hit; the player wins when the enemy is hit
 // fatally and the hornet is not. A duel nobody wins within the time limit
@@ -14,7 +14,8 @@
 // still alive at the limit. Nothing here draws or reads a device: the pilot's
 // hands reach the ship through the joystick hook, as a stick or the keypad do.
 //
-// Usage: bench_duel [-v] [enemy.spa ...]   (default: the shipped enemy designs)
+// Usage: bench_duel [-v] [-n DUELS] [-l LEVEL ...] [enemy.spa ...]
+//   (default: 50 duels at Cadet, Pilot and Ace against the shipped enemy designs)
 // ORBRIX_SOURCE_DIR names the folder holding "Orbrix Resources".
 #include "core/hl_types.h"
 #include "core/hl_util.h"
@@ -23,6 +24,7 @@
 #include "core/io_utils.h"
 #include "region/region_gen.h"
 #include "region/ship_files.h"
+#include "sim/rules.h"
 #include "sim/trajectory.h"
 
 #include <algorithm>
@@ -35,7 +37,7 @@
 
 namespace {
 
-constexpr int DUELS = 50;
+int g_duels = 50;   // -n: duels per pairing and level
 constexpr float FRAME_DT = 1.0f / 60.0f;
 constexpr float TIME_LIMIT = 300.0f;
 constexpr float FRESH_SCATTER = 1000.0f;   // the scatter of a fresh install
@@ -157,9 +159,10 @@ void start_duel(unsigned seed, bool idle)
     weapons_reset_fire_edge();
     sim_srand(seed);
     load_space_region();
-    init_trajectories();
+    // The level places an enemy as it starts: the switch comes first.
     flt[PLAYER].is_enemy = 0;
     flt[ENEMY].is_enemy = 1;
+    init_trajectories();
     flt[PLAYER].weapon_sel = 0;
     g_pilot = pilot_state{};
     g_pilot.idle = idle;
@@ -206,7 +209,7 @@ void bench_pair(const char* enemy_file)
         std::fprintf(stderr, "%s: integrity %.1f, hornet %.1f\n", enemy_file, veh[ENEMY].size_tot, veh[PLAYER].size_tot);
     int wins = 0;
     double duel_sum = 0, idle_sum = 0;
-    for (int k = 0; k < DUELS; k++) {
+    for (int k = 0; k < g_duels; k++) {
         const duel_result d = run_duel(SEED_BASE + 7 * k, false);
         wins += d.player_won;
         duel_sum += d.seconds;
@@ -219,8 +222,8 @@ void bench_pair(const char* enemy_file)
     }
     std::string name = enemy_file;
     name = name.substr(0, name.rfind('.'));
-    std::printf("PAIR hornet vs %s: player wins %d/%d, mean duel %.1f s, idle player survives %.1f s\n",
-                name.c_str(), wins, DUELS, duel_sum / DUELS, idle_sum / DUELS);
+    std::printf("PAIR hornet vs %s at %s: player wins %d/%d, mean duel %.1f s, idle player survives %.1f s\n",
+                name.c_str(), RULES_of(RULES_level_chosen()).name, wins, g_duels, duel_sum / g_duels, idle_sum / g_duels);
     std::fflush(stdout);
 }
 
@@ -251,11 +254,23 @@ int main(int argc, char** argv)
     }
 
     std::vector<const char*> enemies;
+    std::vector<int> levels;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-v") == 0) g_verbose = true;
+        else if (std::strcmp(argv[i], "-n") == 0 && i + 1 < argc) g_duels = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "-l") == 0 && i + 1 < argc) {
+            const char* want = argv[++i];
+            for (int l = 0; l < LEVEL_COUNT; l++)
+                if (std::strcmp(RULES_of(l).name, want) == 0) levels.push_back(l);
+        }
         else enemies.push_back(argv[i]);
     }
     if (enemies.empty()) enemies = {"agamemnon.spa", "jackal.spa", "mantis.spa"};
-    for (const char* e : enemies) bench_pair(e);
+    if (levels.empty())
+        for (int level = LEVEL_CADET; level >= LEVEL_ACE; level--) levels.push_back(level);
+    for (int level : levels) {
+        RULES_choose_level(level);
+        for (const char* e : enemies) bench_pair(e);
+    }
     return 0;
 }

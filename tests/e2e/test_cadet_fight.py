@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""test_cadet_fight.py -- a newcomer's first fight on a 1920 x 1080 screen, at Cadet, hit with the lasers.
+
+A fresh install (no difficulty kept: Cadet) whose other ship's file holds the
+jackal's design, so that the set-up needs no file dialog (the dialog has its
+own script). Ships and regions -> Combat setup, "is enemy" ticked: the game
+logs the engagement starting again at Cadet with the enemy within the 1 000 m
+scatter; the window is closed. Then:
+  - paused, the enemy is found in a screenshot (the grey ship round the
+    target) and the yellow target square sits on it within a few pixels;
+  - the pilot turns the nose onto it with keypad taps, steering by where
+    the game says the enemy lies ("h": "enemy at x y z in ship axes");
+  - space held: the game logs "on target" and a laser hit; the screen then
+    shows the red ON TARGET square, the white hit cross at the enemy and its
+    hull bar shorter than at the start.
+A cadet's enemy starts ahead, nose on, and holds its fire for the first 8 s
+of the fight; coming head on, it stays where the nose points. The region is
+one hoop behind the player, so nothing else lies ahead.
+Screenshots are kept under $ORBRIX_ARTIFACTS/cadet_fight.
+"""
+import math
+import os
+import re
+import shutil
+import sys
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orbrix_e2e import OrbrixGame, RESOURCES, check, choose_menu_item, finish, menu_bar, require_display, \
+    use_screen, WIN_FLIGHT, WIN_OTHERSHIPS  # noqa: E402
+
+ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "cadet_fight")
+SCREEN = "1920x1080"
+COMBAT_SETUP = 602
+COMBAT_X, COMBAT_Y, COMBAT_DY = 252, 247, 275   # the window, centred on the logical screen
+IS_ENEMY = (440, 189 + 4)                         # the other ship's "is enemy" box, in the window
+CLOSE_BOX = (12, COMBAT_DY - 10)
+AIMED_DEG = 0.3          # the nose this near the enemy's bearing: the beam cuts it
+STARTED = re.compile(r"^Engagement started at (\w+)(?:, enemy ship 1 at (\d+) m)?$", re.M)
+ENEMY_AT = re.compile(r"^enemy at (\S+) (\S+) (\S+) in ship axes$", re.M)
+
+
+def prepare(folder):
+    res = os.path.join(folder, RESOURCES)
+    with open(os.path.join(res, "regions", "default.reg"), "w") as f:
+        f.write("I\n1 version  -- one hoop behind the player: nothing ahead but the enemy\n"
+                "HOOP 0 0 3000 0 0 0 100\nEND\n")
+    ships = os.path.join(res, "spaceships")
+    shutil.copy(os.path.join(ships, "jackal.spa"), os.path.join(ships, "agamemnon.spa"))
+
+
+def shot(game, name):
+    im = game.screenshot()
+    im.save(os.path.join(ART, name + ".png"))
+    return np.asarray(im).astype(np.int16)
+
+
+def yellow_square(a):
+    """Centre of the target's yellow 10 x 10 outline (hue only: it is drawn
+    translucent), or None."""
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    m = (r > 110) & (g > 110) & (b < 70) & (abs(r - g) < 45)
+    h, w = m.shape
+    right, up = m.copy(), m.copy()
+    for k in range(1, 8):
+        right[:, :w - k] &= m[:, k:]
+        right[:, w - k:] = False
+        up[k:, :] &= m[:h - k, :]
+        up[:k, :] = False
+    for y, x in zip(*np.nonzero(right & up)):
+        cx, cy = int(x) + 5, int(y) - 5
+        if 40 < cx < w - 40 and 40 < cy < h - 40 and not m[cy - 1:cy + 2, cx - 1:cx + 2].any():
+            return cx, cy
+    return None
+
+
+def red_square(a, near):
+    """Whether the square round `near` is drawn red (ON TARGET)."""
+    x, y = near
+    win = a[y - 9:y + 10, x - 9:x + 10]
+    r, g, b = win[..., 0], win[..., 1], win[..., 2]
+    return int(((r > 150) & (g < 100) & (b < 100)).sum()) >= 12
+
+
+def ship_centre(a, near, reach=80):
+    """Centre of the enemy's pixels within `reach` of a point: lit pixels with
+    lit neighbours (a star is a lone dot), neither the HUD's green nor the
+    square's yellow."""
+    x, y = near
+    x0, y0 = max(0, x - reach), max(0, y - reach)
+    win = a[y0:y + reach, x0:x + reach]
+    r, g, b = win[..., 0], win[..., 1], win[..., 2]
+    lit = np.maximum(np.maximum(r, g), b) > 55
+    hud = (g > r + 40) | ((r > 110) & (g > 110) & (b < 70) & (abs(r - g) < 45))
+    m = lit & ~hud
+    around = np.zeros(m.shape, dtype=np.int32)
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            if dx or dy:
+                around += np.roll(np.roll(m, dy, axis=0), dx, axis=1)
+    ys, xs = np.nonzero(m & (around >= 2))
+    if len(xs) < 6:
+        return None, len(xs)
+    return (float(np.median(xs)) + x0, float(np.median(ys)) + y0), len(xs)
+
+
+def white_cross(a, near):
+    """The laser hit mark: white strokes along both diagonals near a point."""
+    x, y = near
+    win = a[max(0, y - 50):y + 50, max(0, x - 50):x + 50]
+    white = (win[..., 0] > 230) & (win[..., 1] > 230) & (win[..., 2] > 230)
+    h, w = white.shape
+    down, rise = white.copy(), white.copy()
+    for k in range(1, 6):
+        down[:h - k, :w - k] &= white[k:, k:]
+        down[h - k:, :] = False
+        down[:, w - k:] = False
+        rise[k:, :w - k] &= white[:h - k, k:]
+        rise[:k, :] = False
+        rise[:, w - k:] = False
+    return bool(down.any() and rise.any())
+
+
+def hull_bar_px(a, near):
+    """Length of the longest green or red bar run right of the target square
+    (the target box's HULL bar stands beside the square)."""
+    x, y = near
+    box = a[max(0, y - 120):y + 120, x + 10:x + 420]
+    r, g, b = box[..., 0], box[..., 1], box[..., 2]
+    fill = ((g > 150) & (r < 90) & (b < 90)) | ((r > 200) & (g < 110) & (b < 110))
+    best = 0
+    for row in fill:
+        run = 0
+        for v in row:
+            run = run + 1 if v else 0
+            best = max(best, run)
+    return best
+
+
+def new_lines(game, pattern, after):
+    return pattern.findall(game.error_log())[after:]
+
+
+def wait_line(game, pattern, after, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = new_lines(game, pattern, after)
+        if found:
+            return found[-1]
+        time.sleep(0.05)
+    return None
+
+
+def set_up(game):
+    """Combat setup: Cadet as a fresh install has it, the jackal made the enemy."""
+    game.wait_for_log("Engagement started at Cadet", timeout=120)
+    game.wait_top_window(WIN_FLIGHT, timeout=60)
+    choose_menu_item(game, menu_bar(game), COMBAT_SETUP)
+    game.wait_top_window(WIN_OTHERSHIPS)
+    shot(game, "01_combat_setup")
+    before = len(STARTED.findall(game.error_log()))
+    game.click_logical(COMBAT_X + IS_ENEMY[0], COMBAT_Y + IS_ENEMY[1])
+    started = wait_line(game, STARTED, before)
+    check(started is not None and started[0] == "Cadet" and started[1] != "",
+          "ticking \"is enemy\" starts the engagement again at Cadet with the enemy (%s)" % (started,))
+    if started and started[1]:
+        check(int(started[1]) <= 1000, "the enemy starts within the 1 000 m scatter (%s m)" % started[1])
+    game.wait_frames(2)
+    shot(game, "02_is_enemy")
+    game.click_logical(COMBAT_X + CLOSE_BOX[0], COMBAT_Y + CLOSE_BOX[1])
+    game.wait_top_window(WIN_FLIGHT)
+    game.key("p")   # paused: the first look at the enemy is taken at leisure
+    game.key("Tab")
+    game.move(960, 1000)
+    game.wait_frames(3)
+
+
+def look(game):
+    """Paused: the enemy is on the screen and the yellow square on it."""
+    a = shot(game, "03_first_look")
+    sq = yellow_square(a)
+    check(sq is not None, "the enemy's yellow square is on the screen at the start (%s)" % (sq,))
+    if sq is None:
+        return None, 0
+    centre, n = ship_centre(a, sq)
+    check(centre is not None, "the enemy is drawn round its square (%d grey pixels)" % n)
+    if centre is not None:
+        off = math.hypot(centre[0] - sq[0], centre[1] - sq[1])
+        check(off <= 6, "the yellow square %s sits on the enemy %s (%.1f px off)" % (sq, centre, off))
+    return sq, hull_bar_px(a, sq)
+
+
+def aim(game):
+    """Keypad taps until the nose is on the enemy, by the bearings the game gives."""
+    for _ in range(60):
+        before = len(ENEMY_AT.findall(game.error_log()))
+        game.key("h")
+        at = wait_line(game, ENEMY_AT, before, timeout=20)
+        if at is None:
+            return False
+        x, y, z = (float(v) for v in at)
+        yaw = math.degrees(math.atan2(x, -z))
+        pitch = math.degrees(math.atan2(y, math.hypot(x, z)))
+        if abs(yaw) < AIMED_DEG and abs(pitch) < AIMED_DEG:
+            return True
+        if abs(yaw) >= abs(pitch):
+            key = "KP_9" if yaw > 0 else "KP_7"
+        else:
+            key = "KP_2" if pitch > 0 else "KP_8"
+        game.key_down(key)
+        game.wait_frames(1)
+        game.key_up(key)
+        game.wait_frames(3)   # the stability augmentation stops the turn
+    return False
+
+
+def attack(game, hull_at_start):
+    before_on = game.error_log().count("\non target")
+    game.key_down("space")
+    try:
+        deadline = time.time() + 60
+        while time.time() < deadline and game.error_log().count("\non target") == before_on:
+            time.sleep(0.05)
+        check(game.error_log().count("\non target") > before_on, "the game says the laser is on target")
+        hit = wait_line(game, re.compile(r"^laser hit on ship 1, its hull (\d+) %$", re.M), 0, timeout=30)
+        check(hit is not None, "the laser hits the enemy (%s)" % (hit,))
+        # Firing on, the hits go on every tenth of a second: the cross stays.
+        game.wait_frames(2)
+        a = shot(game, "04_on_target")
+        sq = yellow_square(a) or (960, 540)
+        check(red_square(a, sq), "the target square is red: ON TARGET")
+        check(white_cross(a, sq), "a white hit cross marks the enemy")
+        bar = hull_bar_px(a, sq)
+        check(0 < bar < hull_at_start, "the enemy's hull bar is shorter (%d px, %d at the start)" % (bar, hull_at_start))
+    finally:
+        game.key_up("space")
+
+
+def main():
+    require_display()
+    os.makedirs(ART, exist_ok=True)
+    use_screen(SCREEN)
+    game = OrbrixGame(prepare=prepare)
+    try:
+        set_up(game)
+        sq, hull = look(game)
+        game.key("p")
+        aimed = aim(game)
+        check(aimed, "the keypad brings the nose onto the enemy")
+        if aimed and sq is not None:
+            attack(game, hull)
+    finally:
+        game.terminate(30)
+        game.cleanup()
+    finish(ART)
+
+
+if __name__ == "__main__":
+    main()
