@@ -10,6 +10,7 @@
 // [SECTION] plot_HUD
 #include "render/hud.h"
 #include "render/view_volume.h"
+#include "render/view_project.h"
 
 #include "core/hl_types.h"
 #include "sim/trajectory.h"
@@ -100,13 +101,49 @@ void HUD_set_frame()
     hud.HUD_ctr_y = (mnw.y1_pix + mnw.y2_pix) * 0.5f;
 }
 
+// Markers go where the scene draws what they mark: the scene's own camera,
+// frustum and viewport, at any screen shape, field of view and zoom.
+hud_marker HUD_marker_at(const scene_camera& cam, const float* xyz, float w)
+{
+    const view_point v = VIEW_project(cam, xyz, w);
+    hud_marker m;
+    if (v.in_front) {
+        m.x = fltlim(v.x, hud.HUD_x1 + 10.0f, hud.HUD_x2 - 10.0f);
+        m.y = fltlim(v.y, hud.HUD_y1 + 10.0f, hud.HUD_y2 - 10.0f);
+        m.inside = flt_box(m.x, m.y, hud.HUD_x1 + 11.0f, hud.HUD_y1 + 11.0f, hud.HUD_x2 - 11.0f, hud.HUD_y2 - 11.0f);
+    } else {
+        // Behind the eye: on the edge the way to turn (dead astern: up).
+        const bool astern = v.dx == 0.0f && v.dy == 0.0f;
+        HUD_edge_point(astern ? 0.0f : v.dx, astern ? 1.0f : v.dy, 10.0f, &m.x, &m.y);
+        m.inside = false;
+    }
+    return m;
+}
+
+hud_marker HUD_marker_at(const float* xyz, float w)
+{
+    scene_camera cam;
+    VIEW_scene_camera(&cam);
+    return HUD_marker_at(cam, xyz, w);
+}
+
 hud_marker HUD_marker(float beta, float alpha)
 {
-    hud_marker m;
-    m.x = fltlim(hud.HUD_ctr_x - vv_pix_os(beta), hud.HUD_x1 + 10.0f, hud.HUD_x2 - 10.0f);
-    m.y = fltlim(hud.HUD_ctr_y - vv_pix_os(alpha), hud.HUD_y1 + 10.0f, hud.HUD_y2 - 10.0f);
-    m.inside = flt_box(m.x, m.y, hud.HUD_x1 + 11.0f, hud.HUD_y1 + 11.0f, hud.HUD_x2 - 11.0f, hud.HUD_y2 - 11.0f);
-    return m;
+    // Back from the bearings (atan2(-x, -z) and atan2(-y, -z) in ship 0's
+    // axes) to a direction, then into the world for the camera.
+    const float b = fltlim(beta, -179.999f, 179.999f), a = fltlim(alpha, -179.999f, 179.999f);
+    const bool ahead = std::fabs(b) <= 90.0f;
+    const float k = ahead ? 1.0f : -1.0f;
+    // tan of the angle, kept finite at a right angle (tan(180 - x) = -tan x).
+    auto slope = [](float deg) {
+        const float folded = std::fabs(deg) <= 90.0f ? deg : (deg > 0.0f ? 180.0f - deg : -180.0f - deg);
+        const float t = std::tan(fltlim(folded, -89.99f, 89.99f) * D2R);
+        return std::fabs(deg) <= 90.0f ? t : -t;
+    };
+    const float tb = slope(b), ta = slope(a);
+    float d[3];
+    veh_to_wrl(-k * tb, -k * ta, -k, &d[0], &d[1], &d[2], 0);
+    return HUD_marker_at(d, 0.0f);
 }
 
 // Points far ahead (negative z) shrink and rise, those behind grow and sink.
@@ -246,12 +283,19 @@ struct marker_boxes {
 marker_boxes plot_markers()
 {
     const flt_struct& f = flt[0];
-    const hud_marker pro = HUD_marker(f.fwd_beta, f.fwd_alph);
-    const hud_marker retro = HUD_marker(f.rev_beta, f.rev_alph);
-    const hud_marker tfwd = HUD_marker(f.targ_fwd_beta, f.targ_fwd_alph);
-    const hud_marker trev = HUD_marker(f.targ_rev_beta, f.targ_rev_alph);
+    scene_camera cam;
+    VIEW_scene_camera(&cam);
+    const float vel[3] = {f.vx, f.vy, f.vz}, back[3] = {-f.vx, -f.vy, -f.vz};
+    const hud_marker pro = HUD_marker_at(cam, vel, 0.0f);
+    const hud_marker retro = HUD_marker_at(cam, back, 0.0f);
+    // The target where it is this frame, not where the last flight step saw it.
+    float targ[3] = {0.0f, 0.0f, 0.0f};
+    const bool have_targ = HUD_target_xyz(targ);
+    // The point behind: opposite the target as the eye sees it.
+    const float away[3] = {ren.view_xyz[0] - targ[0], ren.view_xyz[1] - targ[1], ren.view_xyz[2] - targ[2]};
+    const hud_marker tfwd = HUD_marker_at(cam, targ, 1.0f);
+    const hud_marker trev = HUD_marker_at(cam, away, 0.0f);
     const bool moving = f.V_msc > 1.0f;
-    const bool have_targ = target_exists(0);
     // The beam would cut the target now: the marker says so.
     const bool on_target = have_targ && tfwd.inside && laser_on_target(0);
     marker_boxes out{};
@@ -298,6 +342,20 @@ marker_boxes plot_markers()
 }
 
 }  // namespace
+
+bool HUD_target_xyz(float* xyz)
+{
+    if (!target_exists(0)) return false;
+    const flt_struct& f = flt[0];
+    if (f.targ_type == 1) {
+        const flt_struct& t = flt[f.targ_index];
+        xyz[0] = t.x, xyz[1] = t.y, xyz[2] = t.z;
+    } else {
+        const obj_struct& o = obj[f.targ_index];
+        xyz[0] = o.xyz[0], xyz[1] = o.xyz[1], xyz[2] = o.xyz[2];
+    }
+    return true;
+}
 
 // [SECTION] neighbourhood plan ---------------------------------------------------
 

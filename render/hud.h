@@ -23,7 +23,17 @@ struct hud_marker {
     float x, y;
     bool inside;
 };
+// A world point (w 1) or direction (w 0) where the scene draws it, held
+// inside the frame; one behind the eye sits on the frame's edge the way to
+// turn towards it. With the frame's camera (VIEW_scene_camera) or a given one.
+struct scene_camera;
+hud_marker HUD_marker_at(const float* xyz, float w);
+hud_marker HUD_marker_at(const scene_camera& cam, const float* xyz, float w);
+// A direction given by its bearings off ship 0's nose (beta sideways, alpha
+// vertical, degrees, as the flight step keeps them).
 hud_marker HUD_marker(float beta, float alpha);
+// Where ship 0's target is now (world); false when there is none.
+bool HUD_target_xyz(float* xyz);
 
 // What the display works out for itself each frame: its frame on the screen
 // (logical units) and the engine picture's centre and inverse length. The
@@ -77,9 +87,8 @@ bool HUD_rects_overlap(const hud_rect& a, const hud_rect& b);
 bool HUD_edge_point(float dx, float dy, float inset, float* x, float* y);
 
 // A world point seen from ship 0: its direction on the screen (right, up),
-// zero when it lies dead ahead or astern; and its bearings as the markers take them.
+// zero when it lies dead ahead or astern.
 void HUD_screen_dir(const float* xyz, float* dx, float* dy);
-void HUD_world_bearing(const float* xyz, float* beta, float* alpha);
 
 // The target readout box, w x h, beside the marker at (mx, my): right of it
 // when it fits, else left; always inside the frame, right of the G-meter's

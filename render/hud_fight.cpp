@@ -12,6 +12,7 @@
 #include "core/hl_util.h"
 #include "render/hl_graph.h"
 #include "render/hl_palette.h"
+#include "render/view_project.h"
 #include "sim/fight.h"
 #include "sim/frames.h"
 #include "sim/trajectory.h"
@@ -76,15 +77,6 @@ void HUD_screen_dir(const float* xyz, float* dx, float* dy)
     }
     *dx = bx;
     *dy = by;
-}
-
-void HUD_world_bearing(const float* xyz, float* beta, float* alpha)
-{
-    float bx, by, bz;
-    wrl_to_veh(xyz[0] - flt[0].x, xyz[1] - flt[0].y, xyz[2] - flt[0].z, &bx, &by, &bz, 0);
-    // As the target bearings: from the point back to the ship.
-    *beta = std::atan2(-bx, -bz) * R2D;
-    *alpha = std::atan2(-by, -bz) * R2D;
 }
 
 hud_rect HUD_target_box(float mx, float my, float w, float h)
@@ -236,11 +228,14 @@ void triangle(int col, float alpha, float ax, float ay, float bx, float by, floa
 void plot_target_arrow()
 {
     const flt_struct& f = flt[0];
-    if (!target_exists(0)) return;
-    if (HUD_marker(f.targ_fwd_beta, f.targ_fwd_alph).inside) return;
-    float t[3] = {f.x + f.targ_dxyz[0], f.y + f.targ_dxyz[1], f.z + f.targ_dxyz[2]};
-    float dx, dy, px, py;
-    HUD_screen_dir(t, &dx, &dy);
+    float t[3];
+    if (!HUD_target_xyz(t)) return;
+    scene_camera cam;
+    VIEW_scene_camera(&cam);
+    if (HUD_marker_at(cam, t, 1.0f).inside) return;
+    // The way to turn, as the scene sees it.
+    const view_point v = VIEW_project(cam, t, 1.0f);
+    float dx = v.dx, dy = v.dy, px, py;
     // Dead astern: any way round will do; up is the shortest to show.
     if (dx == 0.0f && dy == 0.0f) dy = 1.0f;
     if (!HUD_edge_point(dx, dy, EDGE_INSET, &px, &py)) return;
@@ -259,11 +254,8 @@ void plot_laser_hit_mark()
 {
     if (since(fight.laser_hit_time) > HUD_HIT_MARK_S || fight.laser_hit_ship < 0) return;
     if (!flt[fight.laser_hit_ship].in_play) return;
-    float beta, alpha;
-    HUD_world_bearing(fight.laser_hit_xyz, &beta, &alpha);
-    // The mark is for what is in front of us.
-    if (std::fabs(beta) >= 89.0f || std::fabs(alpha) >= 89.0f) return;
-    const hud_marker m = HUD_marker(beta, alpha);
+    // The mark is for what is on the screen.
+    const hud_marker m = HUD_marker_at(fight.laser_hit_xyz, 1.0f);
     if (!m.inside) return;
     for (int k = 0; k < 4; k++) {
         const float sx = (k & 1) ? 1.0f : -1.0f, sy = (k & 2) ? 1.0f : -1.0f;
