@@ -151,6 +151,29 @@ void OGL_bind_reset()
 // ---------------------------------------------------------------------------
 // [SECTION] viewport, colours, scissors
 
+void OGL_perspective_of(float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
+                        float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom, ogl_perspective* p)
+{
+    if (zoom == 0) zoom = 1;
+    const float x1 = (pix_x1 + mnw.x_off) * mnw.xy_scale;
+    const float y1 = pix_y1 * mnw.xy_scale;
+    const float x2 = (pix_x2 + mnw.x_off) * mnw.xy_scale;
+    const float y2 = pix_y2 * mnw.xy_scale;
+    const float pdx = x2 - x1;
+    const float pdy = y2 - y1;
+    const float aspect = pdx != 0 ? pdy / pdx : 1.0f;
+    p->left = rat_x1 * near_clip / zoom;
+    p->right = rat_x2 * near_clip / zoom;
+    p->bottom = rat_y1 * near_clip * aspect / zoom;
+    p->top = rat_y2 * near_clip * aspect / zoom;
+    p->znear = near_clip;
+    p->zfar = far_clip;
+    p->vp[0] = (int)x1;
+    p->vp[1] = (int)y1;
+    p->vp[2] = (int)pdx;
+    p->vp[3] = (int)pdy;
+}
+
 void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
                   float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom)
 {
@@ -164,16 +187,10 @@ void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_
         // clockwise 3-D geometry, and the 2-D quads would otherwise vanish.
         glDisable(GL_CULL_FACE);
     } else {
-        const float x1 = (pix_x1 + mnw.x_off) * mnw.xy_scale;
-        const float y1 = pix_y1 * mnw.xy_scale;
-        const float x2 = (pix_x2 + mnw.x_off) * mnw.xy_scale;
-        const float y2 = pix_y2 * mnw.xy_scale;
-        const float pdx = x2 - x1;
-        const float pdy = y2 - y1;
-        const float aspect = pdx != 0 ? pdy / pdx : 1.0f;
-        glFrustum(rat_x1 * near_clip / zoom, rat_x2 * near_clip / zoom, rat_y1 * near_clip * aspect / zoom,
-                  rat_y2 * near_clip * aspect / zoom, near_clip, far_clip);
-        glViewport((GLint)x1, (GLint)y1, (GLsizei)pdx, (GLsizei)pdy);
+        ogl_perspective p;
+        OGL_perspective_of(rat_x1, rat_y1, rat_x2, rat_y2, pix_x1, pix_y1, pix_x2, pix_y2, near_clip, far_clip, zoom, &p);
+        glFrustum(p.left, p.right, p.bottom, p.top, p.znear, p.zfar);
+        glViewport(p.vp[0], p.vp[1], p.vp[2], p.vp[3]);
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

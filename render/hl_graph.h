@@ -45,6 +45,15 @@ extern int shot;
 
 void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
                   float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom);
+// What OGL_viewport with dimension 3 hands GL: the frustum bounds and the
+// viewport in pixels. Anything that must land exactly on a 3-D picture
+// (the HUD's markers) projects with these very numbers.
+struct ogl_perspective {
+    float left, right, bottom, top, znear, zfar;
+    int vp[4];
+};
+void OGL_perspective_of(float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
+                        float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom, ogl_perspective* p);
 void OGL_setstate(int fog, int tex, int lit, int al, int deR, int deW);
 
 // The state combinations the game draws with (fog, textures, lighting,

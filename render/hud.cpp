@@ -10,6 +10,7 @@
 // [SECTION] plot_HUD
 #include "render/hud.h"
 #include "render/view_volume.h"
+#include "render/view_project.h"
 
 #include "core/hl_types.h"
 #include "sim/trajectory.h"
@@ -25,6 +26,7 @@
 #include "sim/replay_drive.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,8 @@ namespace {
 constexpr float hud_alpha = 0.25f;   // gauges and the engine picture
 constexpr float max_range = 10000.0f;   // radius of the neighbourhood plan (m)
 constexpr int HUD_FONT = FONT_MONO6;
+constexpr float CELL = 6.0f;       // a character of the HUD font
+constexpr float FUEL_X = 285.0f;   // the first fuel gauge
 
 
 // Thrusters and trios only: direction codes 14 and 15 are the main engines.
@@ -101,15 +105,52 @@ void HUD_set_frame()
     hud.HUD_del_y = hud.HUD_y2 - hud.HUD_y1;
     hud.HUD_ctr_x = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
     hud.HUD_ctr_y = (mnw.y1_pix + mnw.y2_pix) * 0.5f;
+    HUD_layout_clear();
+}
+
+// Markers go where the scene draws what they mark: the scene's own camera,
+// frustum and viewport, at any screen shape, field of view and zoom.
+hud_marker HUD_marker_at(const scene_camera& cam, const float* xyz, float w)
+{
+    const view_point v = VIEW_project(cam, xyz, w);
+    hud_marker m;
+    if (v.in_front) {
+        m.x = fltlim(v.x, hud.HUD_x1 + 10.0f, hud.HUD_x2 - 10.0f);
+        m.y = fltlim(v.y, hud.HUD_y1 + 10.0f, hud.HUD_y2 - 10.0f);
+        m.inside = flt_box(m.x, m.y, hud.HUD_x1 + 11.0f, hud.HUD_y1 + 11.0f, hud.HUD_x2 - 11.0f, hud.HUD_y2 - 11.0f);
+    } else {
+        // Behind the eye: on the edge the way to turn (dead astern: up).
+        const bool astern = v.dx == 0.0f && v.dy == 0.0f;
+        HUD_edge_point(astern ? 0.0f : v.dx, astern ? 1.0f : v.dy, 10.0f, &m.x, &m.y);
+        m.inside = false;
+    }
+    return m;
+}
+
+hud_marker HUD_marker_at(const float* xyz, float w)
+{
+    scene_camera cam;
+    VIEW_scene_camera(&cam);
+    return HUD_marker_at(cam, xyz, w);
 }
 
 hud_marker HUD_marker(float beta, float alpha)
 {
-    hud_marker m;
-    m.x = fltlim(hud.HUD_ctr_x - vv_pix_os(beta), hud.HUD_x1 + 10.0f, hud.HUD_x2 - 10.0f);
-    m.y = fltlim(hud.HUD_ctr_y - vv_pix_os(alpha), hud.HUD_y1 + 10.0f, hud.HUD_y2 - 10.0f);
-    m.inside = flt_box(m.x, m.y, hud.HUD_x1 + 11.0f, hud.HUD_y1 + 11.0f, hud.HUD_x2 - 11.0f, hud.HUD_y2 - 11.0f);
-    return m;
+    // Back from the bearings (atan2(-x, -z) and atan2(-y, -z) in ship 0's
+    // axes) to a direction, then into the world for the camera.
+    const float b = fltlim(beta, -179.999f, 179.999f), a = fltlim(alpha, -179.999f, 179.999f);
+    const bool ahead = std::fabs(b) <= 90.0f;
+    const float k = ahead ? 1.0f : -1.0f;
+    // tan of the angle, kept finite at a right angle (tan(180 - x) = -tan x).
+    auto slope = [](float deg) {
+        const float folded = std::fabs(deg) <= 90.0f ? deg : (deg > 0.0f ? 180.0f - deg : -180.0f - deg);
+        const float t = std::tan(fltlim(folded, -89.99f, 89.99f) * D2R);
+        return std::fabs(deg) <= 90.0f ? t : -t;
+    };
+    const float tb = slope(b), ta = slope(a);
+    float d[3];
+    veh_to_wrl(-k * tb, -k * ta, -k, &d[0], &d[1], &d[2], 0);
+    return HUD_marker_at(d, 0.0f);
 }
 
 // Points far ahead (negative z) shrink and rise, those behind grow and sink.
@@ -240,67 +281,109 @@ float HUD_braking_throttle(bool reverse)
 
 namespace {
 
-// The boxes the markers bring with them; the failure list keeps out of them.
-struct marker_boxes {
-    hud_rect box[3];
-    int n;
-};
+// The speed under (or beside) its marker, in a shaded box: where it is clear
+// of what the display has already placed.
+void plot_speed_box(const hud_marker& m, int col, float speed)
+{
+    const float w = 13.0f * CELL + 4.0f, h = 14.0f;   // "v=        m/s"
+    // Under the marker, where it always was; else over it, right, left;
+    // else the same a little further off.
+    hud_rect cand[4 * 4];
+    int n = 0;
+    for (float extra : {0.0f, 12.0f, 24.0f, 40.0f}) {
+        cand[n++] = hud_rect{m.x - 32.0f, m.y - 21.0f - extra, w, h};
+        cand[n++] = hud_rect{m.x - 32.0f, m.y + 7.0f + extra, w, h};
+        cand[n++] = hud_rect{m.x + 8.0f + extra, m.y - h * 0.5f, w, h};
+        cand[n++] = hud_rect{m.x - 8.0f - w - extra, m.y - h * 0.5f, w, h};
+    }
+    const hud_rect r = cand[HUD_pick(cand, n)];
+    HUD_take(r);
+    OGL_grayrect(r.x, r.y, r.x + r.dx, r.y + r.dy, hud_alpha);
+    HUD_string(col, r.x + 2.0f, r.y + 3.0f, "v=        m/s");
+    HUD_number(col, r.x + 14.0f, r.y + 3.0f, speed, 5, 0);
+}
 
-marker_boxes plot_markers()
+void plot_markers()
 {
     const flt_struct& f = flt[0];
-    const hud_marker pro = HUD_marker(f.fwd_beta, f.fwd_alph);
-    const hud_marker retro = HUD_marker(f.rev_beta, f.rev_alph);
-    const hud_marker tfwd = HUD_marker(f.targ_fwd_beta, f.targ_fwd_alph);
-    const hud_marker trev = HUD_marker(f.targ_rev_beta, f.targ_rev_alph);
+    scene_camera cam;
+    VIEW_scene_camera(&cam);
+    const float vel[3] = {f.vx, f.vy, f.vz}, back[3] = {-f.vx, -f.vy, -f.vz};
+    const hud_marker pro = HUD_marker_at(cam, vel, 0.0f);
+    const hud_marker retro = HUD_marker_at(cam, back, 0.0f);
+    // The target where it is this frame, not where the last flight step saw it.
+    float targ[3] = {0.0f, 0.0f, 0.0f};
+    const bool have_targ = HUD_target_xyz(targ);
+    // The point behind: opposite the target as the eye sees it.
+    const float away[3] = {ren.view_xyz[0] - targ[0], ren.view_xyz[1] - targ[1], ren.view_xyz[2] - targ[2]};
+    const hud_marker tfwd = HUD_marker_at(cam, targ, 1.0f);
+    const hud_marker trev = HUD_marker_at(cam, away, 0.0f);
     const bool moving = f.V_msc > 1.0f;
-    const bool have_targ = target_exists(0);
     // The beam would cut the target now: the marker says so.
     const bool on_target = have_targ && tfwd.inside && laser_on_target(0);
-    marker_boxes out{};
 
     if (moving) {
         marker_frame(pro, COL_GREEN);
         marker_frame(retro, COL_LIGHT_RED);
     }
+    // One sign for each: the yellow square where the target is on the
+    // screen (the edge arrow when it is not), the orange square where the
+    // point straight opposite it is on the screen (the target is then
+    // behind you). Pinned to the edge they would only repeat the arrow.
     if (have_targ) {
         if (on_target) {
             OGL_framerect(COL_PULSE_RED, 1.0f, tfwd.x - 7.0f, tfwd.y - 7.0f, 14.0f, 14.0f);
             OGL_framerect(COL_PULSE_RED, 1.0f, tfwd.x - 8.0f, tfwd.y - 8.0f, 16.0f, 16.0f);
-        } else {
+        } else if (tfwd.inside) {
             marker_frame(tfwd, COL_YELLOW);
         }
-        marker_frame(trev, COL_ORANGE);
+        if (trev.inside) marker_frame(trev, COL_ORANGE);
     }
+    // The markers themselves stay uncovered.
+    for (const hud_marker* m : {&pro, &retro, &tfwd, &trev})
+        if (m->inside) HUD_take(hud_rect{m->x - 6.0f, m->y - 6.0f, 12.0f, 12.0f});
 
-    if (moving && (pro.inside || retro.inside)) {
-        const hud_marker& m = pro.inside ? pro : retro;
-        const int col = pro.inside ? COL_GREEN : COL_LIGHT_RED;
-        OGL_grayrect(m.x - 32.0f, m.y - 20.0f, m.x + 32.0f, m.y + 20.0f, hud_alpha);
-        HUD_string(col, m.x - 30.0f, m.y - 18.0f, "v=        m/s");
-        HUD_number(col, m.x - 18.0f, m.y - 18.0f, f.V_msc, 5, 0);
-        out.box[out.n++] = hud_rect{m.x - 32.0f, m.y - 20.0f, 64.0f, 40.0f};
-    }
+    if (moving && (pro.inside || retro.inside))
+        plot_speed_box(pro.inside ? pro : retro, pro.inside ? COL_GREEN : COL_LIGHT_RED, f.V_msc);
 
-    if (have_targ && set.show_targ_info && (tfwd.inside || trev.inside)) {
-        const hud_marker& m = trev.inside ? trev : tfwd;
-        const int col = trev.inside ? COL_ORANGE : COL_YELLOW;
-        const hud_rect r = plot_HUD_target_box(m, col);
-        out.box[out.n++] = r;
-        // The failure list keeps off the target itself too, and its ON TARGET.
-        if (tfwd.inside) out.box[out.n++] = hud_rect{tfwd.x - 70.0f, tfwd.y - 14.0f, 140.0f, 28.0f};
-        if (on_target) {
-            // On the side of the marker away from the box.
-            const float tx = r.x > tfwd.x ? tfwd.x - 12.0f - 54.0f : tfwd.x + 12.0f;
-            HUD_string(COL_PULSE_RED, tx, tfwd.y - 3.0f, "ON TARGET");
-        }
-    } else if (on_target) {
-        HUD_string(COL_PULSE_RED, tfwd.x + 12.0f, tfwd.y - 3.0f, "ON TARGET");
+    // The arrow for a target off the screen, and the target box with the
+    // yellow sign: beside the square, or beside the arrow.
+    hud_arrow arrow;
+    const bool off_screen = have_targ && !tfwd.inside && HUD_target_arrow(&arrow);
+    if (off_screen) plot_HUD_arrow(arrow, !set.show_targ_info);
+    hud_rect box{0.0f, 0.0f, 0.0f, 0.0f};
+    if (have_targ && set.show_targ_info && (tfwd.inside || off_screen)) {
+        const hud_marker m = tfwd.inside ? tfwd : hud_marker{arrow.base_x, arrow.base_y, false};
+        box = plot_HUD_target_box(m, COL_YELLOW);
     }
-    return out;
+    if (on_target) {
+        // Beside the marker, on the side away from the box first.
+        const float w = 9.0f * CELL + 2.0f, h = 12.0f;
+        const hud_rect right{tfwd.x + 12.0f, tfwd.y - 6.0f, w, h}, left{tfwd.x - 12.0f - w, tfwd.y - 6.0f, w, h};
+        const bool box_right = box.dx > 0.0f && box.x > tfwd.x;
+        const hud_rect cand[4] = {box_right ? left : right, box_right ? right : left,
+                                  {tfwd.x - w * 0.5f, tfwd.y - 12.0f - h, w, h}, {tfwd.x - w * 0.5f, tfwd.y + 12.0f, w, h}};
+        const hud_rect r = cand[HUD_pick(cand, 4)];
+        HUD_take(r);
+        HUD_string(COL_PULSE_RED, r.x + 1.0f, r.y + 3.0f, "ON TARGET");
+    }
 }
 
 }  // namespace
+
+bool HUD_target_xyz(float* xyz)
+{
+    if (!target_exists(0)) return false;
+    const flt_struct& f = flt[0];
+    if (f.targ_type == 1) {
+        const flt_struct& t = flt[f.targ_index];
+        xyz[0] = t.x, xyz[1] = t.y, xyz[2] = t.z;
+    } else {
+        const obj_struct& o = obj[f.targ_index];
+        xyz[0] = o.xyz[0], xyz[1] = o.xyz[1], xyz[2] = o.xyz[2];
+    }
+    return true;
+}
 
 // [SECTION] neighbourhood plan ---------------------------------------------------
 
@@ -397,8 +480,16 @@ namespace {
 void plot_engine_picture()
 {
     HUD_thrust_range();
+    const float k = hud.plot_thrust_scale;
+    float x1 = 1e9f, x2 = -1e9f, y1 = 1e9f, y2 = -1e9f;
     for (int e = 0; e < MAX_ENGINES; e++) {
         if (!is_pictured_thruster(e)) continue;
+        // Its triangles reach 20 units round each engine's point.
+        const float X = 512.0f + 100.0f * k * veh[0].engn_xyz[e][0];
+        const float Y = hud.HUD_y2 - 75.0f + 100.0f * k * veh[0].engn_xyz[e][1] -
+                        50.0f * k * (veh[0].engn_xyz[e][2] - hud.plot_thrust_zref);
+        x1 = std::fmin(x1, X - 21.0f), x2 = std::fmax(x2, X + 21.0f);
+        y1 = std::fmin(y1, Y - 21.0f), y2 = std::fmax(y2, Y + 21.0f);
         const float max_t = veh[0].engn_thrust[e];
         for (int axis = 0; axis < 3; axis++) {
             const float use = veh[0].engn_diruse[e][axis];
@@ -409,11 +500,12 @@ void plot_engine_picture()
             plot_HUD_thruster(use < 0.0f ? dir_neg[axis] : dir_pos[axis], e, rat);
         }
     }
+    if (x2 > x1) HUD_take(hud_rect{x1, y1, x2 - x1, y2 - y1});
 }
 
 // [SECTION] gauges, lists, G-meter, flight readouts ----------------------------------
 
-void plot_gauges(const marker_boxes& boxes)
+void plot_gauges()
 {
     const float x1 = hud.HUD_x1 + 5.0f;
     const float x2 = hud.HUD_x2 - 113.0f;
@@ -425,20 +517,27 @@ void plot_gauges(const marker_boxes& boxes)
         if (veh[0].fuel_type[t] == ENGN_NONE) continue;
         const float full = veh[0].fuel_mass_max[t];
         const float rat = full > 0.0f ? fltlim(veh[0].fuel_mass_now[t] / full, 0.0f, 1.0f) : 0.0f;
-        const float x = 285.0f + 15.0f * (float)t;
+        const float x = FUEL_X + 15.0f * (float)t;
         if (rat > 0.0f) OGL_fillrect(COL_GREEN, hud_alpha, x, y, 10.0f, 35.0f * rat);
         OGL_framerect(COL_PLAIN, hud_alpha, x, y, 10.0f, 35.0f);
+        HUD_take(hud_rect{x - 1.0f, y - 1.0f, 12.0f, 37.0f});
     }
 
     // Weapons
+    int lowest_w = -1;
     for (int w = 0; w < MAX_WEAPONS; w++) {
         if (veh[0].wpn_type[w] == WPN_NONE) continue;
         const char* name = veh[0].wpn_type[w] == WPN_LASER ? " LASER " : (veh[0].wpn_type[w] == WPN_TORP ? "TORPEDO" : "       ");
         HUD_string(COL_GREEN, x2 + 30.0f, y + 550.0f - 10.0f * (float)w, name);
         if (w == f.weapon_sel) OGL_framerect(COL_GREEN, 1.0f, x2 + 25.0f, y + 548.0f - 10.0f * (float)w, 52.0f, 10.0f);
+        lowest_w = w;
     }
     HUD_string(COL_GREEN, x2 + 30.0f, y + 560.0f, "TORPEDOS:");
     HUD_number(COL_GREEN, x2 + 90.0f, y + 560.0f, (float)f.torp_num, 2, 0);
+    {
+        const float bottom = y + 547.0f - 10.0f * (float)std::max(lowest_w, 0);
+        HUD_take(hud_rect{x2 + 24.0f, bottom, 80.0f, y + 571.0f - bottom});
+    }
 
     // The torpedo in flight
     for (int t = 0; t < MAX_TORPS; t++) {
@@ -451,11 +550,9 @@ void plot_gauges(const marker_boxes& boxes)
         HUD_string(COL_GREEN, l.label_x, y, "torp time=");
         HUD_number(COL_GREEN, l.number_x, y, f.torp_dur[t], 5, 2);
         HUD_string(COL_GREEN, l.unit_x, y, "sec");
+        HUD_take(hud_rect{l.label_x - 2.0f, y - 3.0f, l.right - l.label_x + 4.0f, 23.0f});
         break;
     }
-
-    // Failures: the flight step raises them; the display only lists them.
-    plot_HUD_failures(boxes.box, boxes.n);
 
     // G-meter
     const float G = con.g > 0.0f ? pythag(f.axyz_wrl[0], f.axyz_wrl[1], f.axyz_wrl[2]) / con.g : 0.0f;
@@ -469,6 +566,7 @@ void plot_gauges(const marker_boxes& boxes)
         HUD_number(COL_PLAIN, x1 + 25.0f, ny, (float)n, 2, 0);
         HUD_string(COL_PLAIN, x1 + 37.0f, ny, "G");
     }
+    HUD_take(hud_rect{x1 - 2.0f, y + 94.0f, 48.0f, 520.0f});
 
     // Flight readouts
     const float xn = x1 + 78.0f;
@@ -496,6 +594,19 @@ void plot_gauges(const marker_boxes& boxes)
     if (f.in_reverse) HUD_string(COL_GREEN, x1 + 96.0f, y + 10.0f, "(REVERSE)");
     HUD_string(COL_GREEN, x1, y, "    ENGINES:");
     HUD_number(COL_GREEN, xn, y, f.FC_thro, 3, 2);
+    HUD_take(hud_rect{x1 - 2.0f, y - 3.0f, 30.0f * CELL + 4.0f, 84.0f});
+}
+
+// What lies over the display and is drawn after it: the key list, the
+// pause sign, the replay banner. The readouts placed this frame keep out.
+void take_overlays()
+{
+    if (mnw.keylist_up) {
+        const key_help_box b = key_help_rect();
+        HUD_take(hud_rect{b.x, b.y, b.dx, b.dy});
+    }
+    if (mnw.paused) HUD_take(hud_rect{VIEW_cntr_x_now() - 46.0f, mnw.y2_pix - 238.0f, 92.0f, 24.0f});
+    if (REPLAY_is_playing()) HUD_take(HUD_replay_rect());
 }
 
 }  // namespace
@@ -512,10 +623,15 @@ void plot_HUD()
     OGL_framerect(COL_WHITE, 0.25f, hud.HUD_x1, hud.HUD_y1, hud.HUD_del_x, hud.HUD_del_y);
     OGL_scissors(hud.HUD_x1, hud.HUD_y1, hud.HUD_del_x, hud.HUD_del_y);
 
-    const marker_boxes boxes = plot_markers();
+    // The instruments that keep their places first; then what moves with
+    // the markers, each into room the others left; the failure list last.
+    take_overlays();
     plot_plan();
     plot_engine_picture();
-    plot_gauges(boxes);
+    plot_gauges();
+    plot_HUD_fixed_fight();
+    plot_markers();
+    plot_HUD_failures(nullptr, 0);
     plot_HUD_fight();
 
     OGL_scissors_end();
@@ -536,6 +652,15 @@ const char* HUD_replay_speed_text(float speed, char* buf, int len)
     else
         std::snprintf(buf, (size_t)len, "%s%gx", sign, (double)a);
     return buf;
+}
+
+// Upper left, between the G-meter and the engine picture: the one part of
+// the top that no instrument uses.
+hud_rect HUD_replay_rect()
+{
+    const float x = mnw.x1_pix + 0.28f * (mnw.x2_pix - mnw.x1_pix), y = mnw.y2_pix - 40.0f;
+    const float half = 6.0f * (float)std::strlen("  999.9 s of 999.9 s   -1/4x") * 0.5f + 12.0f;
+    return hud_rect{x - half, y - 22.0f, 2.0f * half, 38.0f};
 }
 
 // Over the whole window and in every view, so that no picture of a replay

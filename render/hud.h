@@ -6,6 +6,9 @@ void plot_HUD();
 // In a replay, over any view: "REPLAY", the replay time of the record's
 // length and the speed; nothing in live flight.
 void HUD_plot_replay();
+// The room the replay banner takes on the screen (logical units).
+struct hud_rect;
+hud_rect HUD_replay_rect();
 // The speed as the replay banner writes it: "1x", "-1/4x", "stopped", ...
 const char* HUD_replay_speed_text(float speed, char* buf, int len);
 // Thrust triangle of engine slot e pointing in direction dir (10..15) at fraction rat.
@@ -23,7 +26,17 @@ struct hud_marker {
     float x, y;
     bool inside;
 };
+// A world point (w 1) or direction (w 0) where the scene draws it, held
+// inside the frame; one behind the eye sits on the frame's edge the way to
+// turn towards it. With the frame's camera (VIEW_scene_camera) or a given one.
+struct scene_camera;
+hud_marker HUD_marker_at(const float* xyz, float w);
+hud_marker HUD_marker_at(const scene_camera& cam, const float* xyz, float w);
+// A direction given by its bearings off ship 0's nose (beta sideways, alpha
+// vertical, degrees, as the flight step keeps them).
 hud_marker HUD_marker(float beta, float alpha);
+// Where ship 0's target is now (world); false when there is none.
+bool HUD_target_xyz(float* xyz);
 
 // What the display works out for itself each frame: its frame on the screen
 // (logical units) and the engine picture's centre and inverse length. The
@@ -77,9 +90,34 @@ bool HUD_rects_overlap(const hud_rect& a, const hud_rect& b);
 bool HUD_edge_point(float dx, float dy, float inset, float* x, float* y);
 
 // A world point seen from ship 0: its direction on the screen (right, up),
-// zero when it lies dead ahead or astern; and its bearings as the markers take them.
+// zero when it lies dead ahead or astern.
 void HUD_screen_dir(const float* xyz, float* dx, float* dy);
-void HUD_world_bearing(const float* xyz, float* beta, float* alpha);
+
+// What the display has put where this frame (cleared by HUD_set_frame):
+// the readouts placed later keep out of it.
+void HUD_layout_clear();
+void HUD_take(const hud_rect& r);
+// The area of r that lies over what is taken.
+float HUD_covered(const hud_rect& r);
+// The first candidate inside the frame and clear of everything taken, else
+// the one least covered.
+int HUD_pick(const hud_rect* cand, int n);
+
+// A centred line kept free for announcements of the fight, this far above
+// the screen's centre (logical units) and this half wide.
+constexpr float HUD_BANNER_DY = 124.0f;
+constexpr float HUD_BANNER_HALF_W = 150.0f;
+
+// The edge arrow towards a target off the screen: its tip on the frame's
+// edge, (ux, uy) the way it points (outwards), its base inside; false while
+// the target is on the screen or there is none.
+struct hud_arrow {
+    float tip_x, tip_y, ux, uy, base_x, base_y;
+};
+bool HUD_target_arrow(hud_arrow* a);
+// Draws the arrow and takes its room; with its distance beside it, unless
+// the target box is there to give it.
+void plot_HUD_arrow(const hud_arrow& a, bool with_distance);
 
 // The target readout box, w x h, beside the marker at (mx, my): right of it
 // when it fits, else left; always inside the frame, right of the G-meter's
@@ -101,9 +139,10 @@ constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED
 constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
 constexpr float HUD_KILL_NEWS_S = 5.0f;   // JACKAL DESTROYED
 
-// Draws the fight readouts: the target's edge arrow, hit marks, the red
-// edge flash, torpedo news, NO ENEMY, the own hull bar, fine aiming and the
-// attitude-control warning. Called by plot_HUD inside its scissor.
+// The fight readouts that keep their place: torpedo news, NO ENEMY, the own
+// hull bar, fine aiming and the attitude-control warning; they take their room.
+void plot_HUD_fixed_fight();
+// The fight marks drawn over everything: laser hits and the red edge flash.
 void plot_HUD_fight();
 // Draws the target box beside marker m in colour col; answers its rectangle.
 hud_rect plot_HUD_target_box(const hud_marker& m, int col);

@@ -2,6 +2,7 @@
 // marks, the hit-from flash, torpedo news, hull bars, aiming state, failures
 //
 // [SECTION] placement helpers
+// [SECTION] what the display has taken this frame
 // [SECTION] target box
 // [SECTION] arrow, marks and messages
 // [SECTION] failure list
@@ -12,6 +13,7 @@
 #include "core/hl_util.h"
 #include "render/hl_graph.h"
 #include "render/hl_palette.h"
+#include "render/view_project.h"
 #include "sim/fight.h"
 #include "sim/frames.h"
 #include "sim/trajectory.h"
@@ -29,6 +31,11 @@ constexpr float GMETER_CLEAR = 60.0f; // the G-meter and its scale along the lef
 constexpr float EDGE_INSET = 10.0f;   // where pinned markers and the arrow sit
 constexpr float BOX_W = 312.0f;
 constexpr float BOX_LINE = 10.0f;
+constexpr float HURT_THICK = 12.0f;   // the red strip along the edge a hit flashes
+constexpr float ARROW_LEN = 22.0f;    // the edge arrow, tip to base
+constexpr float ARROW_HALF_W = 10.0f;
+constexpr float ARROW_STEP = 6.0f;    // drawn in from the edge this far at a time
+constexpr int ARROW_STEPS = 50;
 
 float text_w(const char* s) { return CHAR_W * (float)std::strlen(s); }
 
@@ -43,6 +50,53 @@ bool targ_is_ship() { return flt[0].targ_type == 1; }
 bool HUD_rects_overlap(const hud_rect& a, const hud_rect& b)
 {
     return a.x < b.x + b.dx && b.x < a.x + a.dx && a.y < b.y + b.dy && b.y < a.y + a.dy;
+}
+
+// [SECTION] what the display has taken this frame -------------------------------------
+
+namespace {
+constexpr int MAX_TAKEN = 96;
+hud_rect taken[MAX_TAKEN];
+int n_taken = 0;
+
+float overlap_area(const hud_rect& a, const hud_rect& b)
+{
+    const float w = std::fmin(a.x + a.dx, b.x + b.dx) - std::fmax(a.x, b.x);
+    const float h = std::fmin(a.y + a.dy, b.y + b.dy) - std::fmax(a.y, b.y);
+    return (w > 0.0f && h > 0.0f) ? w * h : 0.0f;
+}
+
+bool in_frame(const hud_rect& r)
+{
+    return r.x >= hud.HUD_x1 && r.y >= hud.HUD_y1 && r.x + r.dx <= hud.HUD_x2 && r.y + r.dy <= hud.HUD_y2;
+}
+} // namespace
+
+void HUD_layout_clear() { n_taken = 0; }
+
+void HUD_take(const hud_rect& r)
+{
+    if (n_taken < MAX_TAKEN && r.dx > 0.0f && r.dy > 0.0f) taken[n_taken++] = r;
+}
+
+float HUD_covered(const hud_rect& r)
+{
+    float a = 0.0f;
+    for (int k = 0; k < n_taken; k++) a += overlap_area(r, taken[k]);
+    return a;
+}
+
+int HUD_pick(const hud_rect* cand, int n)
+{
+    int best = -1;
+    float best_cover = 0.0f;
+    for (int i = 0; i < n; i++) {
+        if (!in_frame(cand[i])) continue;
+        const float c = HUD_covered(cand[i]);
+        if (c <= 0.0f) return i;
+        if (best < 0 || c < best_cover) best = i, best_cover = c;
+    }
+    return best >= 0 ? best : 0;
 }
 
 bool HUD_edge_point(float dx, float dy, float inset, float* x, float* y)
@@ -78,28 +132,42 @@ void HUD_screen_dir(const float* xyz, float* dx, float* dy)
     *dy = by;
 }
 
-void HUD_world_bearing(const float* xyz, float* beta, float* alpha)
-{
-    float bx, by, bz;
-    wrl_to_veh(xyz[0] - flt[0].x, xyz[1] - flt[0].y, xyz[2] - flt[0].z, &bx, &by, &bz, 0);
-    // As the target bearings: from the point back to the ship.
-    *beta = std::atan2(-bx, -bz) * R2D;
-    *alpha = std::atan2(-by, -bz) * R2D;
-}
-
 hud_rect HUD_target_box(float mx, float my, float w, float h)
 {
     const float left = hud.HUD_x1 + GMETER_CLEAR, right = hud.HUD_x2 - 4.0f;
     const float bottom = hud.HUD_y1 + 4.0f, top = hud.HUD_y2 - 4.0f;
-    hud_rect r;
-    r.dx = w;
-    r.dy = h;
-    // A marker over the G-meter's column still gets its box right of that column.
+    const float cy = fltlim(my - h * 0.5f, bottom, top - h);
+    const float cx = fltlim(mx - w * 0.5f, left, right - w);
+    // Beside the marker: right, left, below, above; then the same a line or
+    // two further off, for a marker hemmed in by other readouts. A marker
+    // over the G-meter's column still gets its box right of that column.
+    constexpr int MAX_CAND = 7 * 8;
+    hud_rect cand[MAX_CAND];
+    int n = 0;
     const float rx = std::fmax(mx + BOX_GAP, left), lx = std::fmin(mx - BOX_GAP - w, right - w);
-    if (rx + w <= right) r.x = rx;
-    else if (lx >= left) r.x = lx;
-    else r.x = (right - mx > mx - left) ? right - w : left;   // a screen too narrow for either side
-    r.y = fltlim(my - h * 0.5f, bottom, top - h);
+    for (float extra : {0.0f, 30.0f, 60.0f, 100.0f, 150.0f, 220.0f, 300.0f}) {
+        cand[n++] = hud_rect{rx, cy - extra * 0.5f, w, h};
+        cand[n++] = hud_rect{lx, cy + extra * 0.5f, w, h};
+        cand[n++] = hud_rect{cx, my - BOX_GAP - h - extra, w, h};
+        cand[n++] = hud_rect{cx, my + BOX_GAP + extra, w, h};
+        cand[n++] = hud_rect{rx, cy + extra * 0.5f, w, h};
+        cand[n++] = hud_rect{lx, cy - extra * 0.5f, w, h};
+        // Above or below, reaching out to one side of the marker.
+        cand[n++] = hud_rect{fltlim(mx - 20.0f, left, right - w), my - BOX_GAP - h - extra, w, h};
+        cand[n++] = hud_rect{fltlim(mx - w + 20.0f, left, right - w), my + BOX_GAP + extra, w, h};
+    }
+    // Never over the marker: while choosing, the marker counts as taken.
+    const hud_rect marker{mx - BOX_GAP + 2.0f, my - BOX_GAP + 2.0f, 2.0f * BOX_GAP - 4.0f, 2.0f * BOX_GAP - 4.0f};
+    const int keep = n_taken;
+    HUD_take(marker);
+    const int k = HUD_pick(cand, n);
+    n_taken = keep;
+    hud_rect r = cand[k];
+    if (!in_frame(r) || HUD_rects_overlap(r, marker)) {
+        // A screen too narrow for any side.
+        r.x = (right - mx > mx - left) ? right - w : left;
+        r.y = cy;
+    }
     return r;
 }
 
@@ -108,31 +176,28 @@ hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_a
     const float h = BOX_LINE * (float)lines;
     const float x_right = hud.HUD_x2 - 4.0f - width;
     const float lowest = hud.HUD_y1 + 30.0f;    // above the torpedo readouts
-    const float highest = hud.HUD_y1 + 440.0f;  // below the weapon list
     const float y_home = hud.HUD_y1 + 5.0f + 360.0f - h;   // hangs from where the list always began
-    auto clear = [&](const hud_rect& r) {
-        if (r.x < hud.HUD_x1 + GMETER_CLEAR || r.x + r.dx > hud.HUD_x2 || r.y < hud.HUD_y1 || r.y + r.dy > hud.HUD_y2)
-            return false;
-        for (int k = 0; k < n_avoid; k++)
-            if (avoid[k].dx > 0.0f && HUD_rects_overlap(r, avoid[k])) return false;
-        return true;
-    };
+    const int keep = n_taken;
+    for (int k = 0; k < n_avoid; k++) HUD_take(avoid[k]);
     // At the right edge where it always was; else still at the right edge,
-    // slid below or above the box in the way; else left of it.
-    hud_rect cand[1 + 3 * 3];
+    // slid down or up a line at a time; else further left, the same way.
+    constexpr int MAX_CAND = 4 * 160;
+    static hud_rect cand[MAX_CAND];
     int n = 0;
-    cand[n++] = hud_rect{x_right, fltlim(y_home, lowest, highest), width, h};
-    for (int k = 0; k < n_avoid && k < 3; k++) {
-        const hud_rect& a = avoid[k];
-        cand[n++] = hud_rect{x_right, a.y - 6.0f - h, width, h};
-        cand[n++] = hud_rect{x_right, std::fmin(a.y + a.dy + 6.0f, highest), width, h};
-        cand[n++] = hud_rect{a.x - 6.0f - width, fltlim(y_home, lowest, highest), width, h};
+    for (int col = 0; col < 4; col++) {
+        const float x = x_right - (float)col * 110.0f;
+        if (x < hud.HUD_x1 + GMETER_CLEAR) break;
+        for (int step = 0; step < 80 && n + 2 <= MAX_CAND; step++) {
+            const float dy = BOX_LINE * (float)step;
+            if (dy > hud.HUD_del_y) break;
+            cand[n++] = hud_rect{x, std::fmax(y_home - dy, lowest), width, h};
+            cand[n++] = hud_rect{x, y_home + dy, width, h};
+        }
     }
-    for (int i = 0; i < n; i++)
-        if (cand[i].y >= lowest - 0.01f && clear(cand[i])) return cand[i];
-    for (int i = 0; i < n; i++)
-        if (clear(cand[i])) return cand[i];
-    return cand[0];   // nowhere clear (a list too long for the screen): where it always was
+    const int k = n > 0 ? HUD_pick(cand, n) : -1;
+    n_taken = keep;
+    if (k < 0 || !in_frame(cand[k])) return hud_rect{x_right, std::fmax(y_home, lowest), width, h};
+    return cand[k];
 }
 
 const char* HUD_failure_line(int i, char* buf, int dim)
@@ -195,6 +260,7 @@ hud_rect plot_HUD_target_box(const hud_marker& m, int col)
     const bool ship = targ_is_ship();
     const float h = ship ? 54.0f : 42.0f;
     const hud_rect r = HUD_target_box(m.x, m.y, BOX_W, h);
+    HUD_take(r);
     OGL_grayrect(r.x, r.y, r.x + r.dx, r.y + r.dy, 0.25f);
     const float x = r.x + 4.0f, xr = r.x + 156.0f;
     float y = r.y + r.dy - 11.0f;
@@ -232,39 +298,82 @@ void triangle(int col, float alpha, float ax, float ay, float bx, float by, floa
     glEnd();
 }
 
-// The way to turn to an off-screen target: an arrow at the frame edge, and
-// its distance just inside it.
-void plot_target_arrow()
+hud_rect arrow_rect(const hud_arrow& a)
 {
-    const flt_struct& f = flt[0];
-    if (!target_exists(0)) return;
-    if (HUD_marker(f.targ_fwd_beta, f.targ_fwd_alph).inside) return;
-    float t[3] = {f.x + f.targ_dxyz[0], f.y + f.targ_dxyz[1], f.z + f.targ_dxyz[2]};
-    float dx, dy, px, py;
-    HUD_screen_dir(t, &dx, &dy);
+    const float xs[3] = {a.tip_x, a.base_x - ARROW_HALF_W * a.uy, a.base_x + ARROW_HALF_W * a.uy};
+    const float ys[3] = {a.tip_y, a.base_y + ARROW_HALF_W * a.ux, a.base_y - ARROW_HALF_W * a.ux};
+    const float x1 = std::fmin(xs[0], std::fmin(xs[1], xs[2])), x2 = std::fmax(xs[0], std::fmax(xs[1], xs[2]));
+    const float y1 = std::fmin(ys[0], std::fmin(ys[1], ys[2])), y2 = std::fmax(ys[0], std::fmax(ys[1], ys[2]));
+    return hud_rect{x1 - 1.0f, y1 - 1.0f, x2 - x1 + 2.0f, y2 - y1 + 2.0f};
+}
+
+} // namespace
+
+bool HUD_target_arrow(hud_arrow* a)
+{
+    float t[3];
+    if (!HUD_target_xyz(t)) return false;
+    scene_camera cam;
+    VIEW_scene_camera(&cam);
+    if (HUD_marker_at(cam, t, 1.0f).inside) return false;
+    // The way to turn, as the scene sees it.
+    const view_point v = VIEW_project(cam, t, 1.0f);
+    float dx = v.dx, dy = v.dy, ex, ey;
     // Dead astern: any way round will do; up is the shortest to show.
     if (dx == 0.0f && dy == 0.0f) dy = 1.0f;
-    if (!HUD_edge_point(dx, dy, EDGE_INSET, &px, &py)) return;
+    if (!HUD_edge_point(dx, dy, EDGE_INSET, &ex, &ey)) return false;
     const float len = pythag(dx, dy);
-    const float ux = dx / len, uy = dy / len;
-    const float bx = px - 22.0f * ux, by = py - 22.0f * uy;   // base centre
-    triangle(COL_YELLOW, 0.9f, px, py, bx - 10.0f * uy, by + 10.0f * ux, bx + 10.0f * uy, by - 10.0f * ux);
-    const float cx = px - 44.0f * ux, cy = py - 38.0f * uy;
-    char label[32];
-    std::snprintf(label, sizeof label, "%.0f m", (double)fltlim(f.targ_dist, 0.0f, 9.9e7f));
-    HUD_string(COL_YELLOW, cx - text_w(label) * 0.5f, cy - 3.0f, label);
+    a->ux = dx / len;
+    a->uy = dy / len;
+    // At the edge, or drawn in along the same line from the centre until it
+    // is clear of the instruments there: it still points the same way.
+    for (int step = 0; step <= ARROW_STEPS; step++) {
+        const float in = ARROW_STEP * (float)step;
+        a->tip_x = ex - in * a->ux;
+        a->tip_y = ey - in * a->uy;
+        a->base_x = a->tip_x - ARROW_LEN * a->ux;
+        a->base_y = a->tip_y - ARROW_LEN * a->uy;
+        if (HUD_covered(arrow_rect(*a)) <= 0.0f) return true;
+    }
+    a->tip_x = ex, a->tip_y = ey;
+    a->base_x = a->tip_x - ARROW_LEN * a->ux;
+    a->base_y = a->tip_y - ARROW_LEN * a->uy;
+    return true;
 }
+
+void plot_HUD_arrow(const hud_arrow& a, bool with_distance)
+{
+    const float ux = a.ux, uy = a.uy, bx = a.base_x, by = a.base_y;
+    triangle(COL_YELLOW, 0.9f, a.tip_x, a.tip_y, bx - ARROW_HALF_W * uy, by + ARROW_HALF_W * ux, bx + ARROW_HALF_W * uy,
+             by - ARROW_HALF_W * ux);
+    HUD_take(arrow_rect(a));
+    if (!with_distance) return;
+    char label[32];
+    std::snprintf(label, sizeof label, "%.0f m", (double)fltlim(flt[0].targ_dist, 0.0f, 9.9e7f));
+    const float w = text_w(label) + 2.0f, h = 12.0f;
+    // Inside the arrow's base, else beside it.
+    const float cx = a.tip_x - 44.0f * ux, cy = a.tip_y - 38.0f * uy;
+    const hud_rect cand[5] = {
+        {cx - w * 0.5f, cy - h * 0.5f, w, h},
+        {bx + 14.0f, by - h * 0.5f, w, h},
+        {bx - 14.0f - w, by - h * 0.5f, w, h},
+        {bx - w * 0.5f, by - 14.0f - h, w, h},
+        {bx - w * 0.5f, by + 14.0f, w, h},
+    };
+    const hud_rect r = cand[HUD_pick(cand, 5)];
+    HUD_take(r);
+    HUD_string(COL_YELLOW, r.x + 1.0f, r.y + 3.0f, label);
+}
+
+namespace {
 
 // A laser hit of ours on a ship: a white cross of four strokes round the point.
 void plot_laser_hit_mark()
 {
     if (since(fight.laser_hit_time) > HUD_HIT_MARK_S || fight.laser_hit_ship < 0) return;
     if (!flt[fight.laser_hit_ship].in_play) return;
-    float beta, alpha;
-    HUD_world_bearing(fight.laser_hit_xyz, &beta, &alpha);
-    // The mark is for what is in front of us.
-    if (std::fabs(beta) >= 89.0f || std::fabs(alpha) >= 89.0f) return;
-    const hud_marker m = HUD_marker(beta, alpha);
+    // The mark is for what is on the screen.
+    const hud_marker m = HUD_marker_at(fight.laser_hit_xyz, 1.0f);
     if (!m.inside) return;
     for (int k = 0; k < 4; k++) {
         const float sx = (k & 1) ? 1.0f : -1.0f, sy = (k & 2) ? 1.0f : -1.0f;
@@ -293,7 +402,7 @@ void plot_hurt_flash()
         OGL_fillrect(COL_LIGHT_RED, alpha, hud.HUD_x2 - 8.0f, hud.HUD_y1, 8.0f, hud.HUD_del_y);
         return;
     }
-    constexpr float LEN = 200.0f, THICK = 12.0f;
+    constexpr float LEN = 200.0f, THICK = HURT_THICK;
     const bool side = std::fabs(px - hud.HUD_x1) < 2.0f || std::fabs(px - hud.HUD_x2) < 2.0f;
     if (side) {
         const float x = px < hud.HUD_ctr_x ? hud.HUD_x1 : hud.HUD_x2 - THICK;
@@ -306,7 +415,12 @@ void plot_hurt_flash()
     }
 }
 
-void centred(int col, float y, const char* text) { HUD_string(col, hud.HUD_ctr_x - text_w(text) * 0.5f, y, text); }
+void centred(int col, float y, const char* text)
+{
+    const float x = hud.HUD_ctr_x - text_w(text) * 0.5f;
+    HUD_take(hud_rect{x - 2.0f, y - 3.0f, text_w(text) + 4.0f, 12.0f});
+    HUD_string(col, x, y, text);
+}
 
 void plot_messages()
 {
@@ -326,11 +440,13 @@ void plot_messages()
     }
 }
 
-// Our own hull beside the fuel gauges, aiming state and attitude warning above it.
+// Our own hull beside the fuel gauges, aiming state and attitude warning
+// above it; clear of the red strip a hit from below flashes along the edge.
 void plot_own_state()
 {
-    const float x = hud.HUD_ctr_x - 62.0f, y = hud.HUD_y1 + 8.0f;
+    const float x = hud.HUD_ctr_x - 62.0f, y = hud.HUD_y1 + HURT_THICK + 6.0f;
     hull_bar(x, y, 150.0f, hull_fraction(0));
+    HUD_take(hud_rect{x - 2.0f, y - 3.0f, 216.0f, 26.0f});
     float sx = x;
     if (mnw.fine_aim) {
         HUD_string(COL_GREEN, sx, y + 14.0f, "FINE AIM");
@@ -341,13 +457,19 @@ void plot_own_state()
 
 } // namespace
 
-void plot_HUD_fight()
+void plot_HUD_fixed_fight()
 {
-    plot_target_arrow();
-    plot_laser_hit_mark();
-    plot_hurt_flash();
+    // The line kept for announcements over the whole fight.
+    HUD_take(hud_rect{hud.HUD_ctr_x - HUD_BANNER_HALF_W, hud.HUD_ctr_y + HUD_BANNER_DY - 4.0f, 2.0f * HUD_BANNER_HALF_W,
+                      14.0f});
     plot_messages();
     plot_own_state();
+}
+
+void plot_HUD_fight()
+{
+    plot_laser_hit_mark();
+    plot_hurt_flash();
 }
 
 // [SECTION] failure list ----------------------------------------------------------------

@@ -46,11 +46,11 @@ float MACIBM_screen_scale(int w, int h)
 {
     const float fx = (float)(w > 1 ? w : 1) / (float)LOGICAL_DX;
     const float fy = (float)(h > 1 ? h : 1) / (float)LOGICAL_DY;
-    const float fit = fx < fy ? fx : fy;
-    if (fit < 1.0f) return fit;
-    // Between one and two times the logical screen the extra room shows more
-    // of the scene rather than bigger letters.
-    return std::floor(fit);
+    // The logical screen as large as it fits: on a 1920 x 1080 screen the
+    // letters of the HUD and the windows grow by the screen's height over
+    // 768 (1.4), where a whole-number scale left them 11 pixels tall; a wide
+    // screen shows more of the scene to the sides.
+    return fx < fy ? fx : fy;
 }
 
 void MACIBM_compute_screen()

@@ -15,8 +15,11 @@ protected:
     void SetUp() override
     {
         World::SetUp();
-        // Ship 0 level and heading north.
+        // Ship 0 level and heading north, seen from its centre through a
+        // 90 degree view.
         flt[0].cos_psi = flt[0].cos_the = flt[0].cos_phi = 1.0f;
+        mnw.x1_rat = mnw.y1_rat = -1.0f;
+        mnw.x2_rat = mnw.y2_rat = 1.0f;
         HUD_set_frame();
     }
 };

@@ -229,30 +229,32 @@ TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
     }
 
     // On a wider screen the full-screen windows hang off both sides equally.
-    mnw.x_res_now = 1280;
+    // (1600 x 1024 at 4/3 pixels a unit: 1200 x 768 units.)
+    mnw.x_res_now = 1600;
     mnw.y_res_now = 1024;
     MACIBM_compute_screen();
-    EXPECT_FLOAT_EQ(mnw.x_off, 128);
-    EXPECT_FLOAT_EQ(mnw.y_off, 256);
-    EXPECT_FLOAT_EQ(mnw.x1_pix, -128);
-    EXPECT_FLOAT_EQ(mnw.x2_pix, 1152);
-    EXPECT_FLOAT_EQ(mnw.y2_pix, 1024);
+    EXPECT_NEAR(mnw.x_off, 88, 1e-3f);
+    EXPECT_NEAR(mnw.y_off, 0, 1e-3f);
+    EXPECT_NEAR(mnw.x1_pix, -88, 1e-3f);
+    EXPECT_NEAR(mnw.x2_pix, 1112, 1e-3f);
+    EXPECT_NEAR(mnw.y2_pix, 768, 1e-3f);
     MACIBM_startwind(5, "test");
-    EXPECT_FLOAT_EQ(mnw.win_x, -128);
+    EXPECT_NEAR(mnw.win_x, -88, 1e-3f);
     EXPECT_FLOAT_EQ(mnw.win_y, 0);
 }
 
 TEST_F(Dispatch, ScreenSizeSetsScaleOffsetsMouseAndFrame)
 {
-    // scale: 1 up to twice the logical screen, whole numbers from there,
-    // below 1 for a screen that cannot hold it (the picture shrinks to fit).
+    // scale: the logical screen as large as the screen holds it, larger or
+    // smaller; the spare room goes to the sides or the top.
     const struct {
         int w, h;
         float scale, x_off, y_off;
     } cases[] = {
-        {1024, 768, 1, 0, 0},        {1920, 1080, 1, 448, 312},     {2047, 1535, 1, 511.5f, 767},
-        {2560, 1536, 2, 128, 0},     {3840, 2160, 2, 448, 312},     {800, 600, 0.78125f, 0, 0},
-        {1280, 720, 0.9375f, 170.6667f, 0}, {100, 100, 0.09765625f, 0, 256},
+        {1024, 768, 1, 0, 0},           {1920, 1080, 1.40625f, 170.6667f, 0}, {2047, 1535, 1.9986979f, 0.0834f, 0},
+        {2560, 1536, 2, 128, 0},        {3840, 2160, 2.8125f, 170.6667f, 0},  {800, 600, 0.78125f, 0, 0},
+        {1280, 720, 0.9375f, 170.6667f, 0}, {100, 100, 0.09765625f, 0, 256}, {2560, 1080, 1.40625f, 398.2222f, 0},
+        {1280, 1024, 1.25f, 0, 51.2f},
     };
     for (const auto& c : cases) {
         mnw.x_res_now = c.w;

@@ -35,7 +35,7 @@ CX, CY = W / 2, H / 2
 FRAME = 10                      # the HUD frame's inset from the window edge
 FIGHT_SECONDS = 240
 TRACE = os.environ.get("ORBRIX_E2E_TRACE") == "1"   # the pilot's every look, for tuning
-OWN_BAR = (480, 630, H - 22)    # the player's hull bar: x from, x to, an image row through it
+OWN_BAR = (480, 630, H - 32)    # the player's hull bar: x from, x to, an image row through it
 
 
 def yellow(a):
@@ -96,14 +96,20 @@ def marker(a):
 
 
 def arrow(a):
-    """Centre of the yellow edge arrow (a filled triangle near the frame edge), or None."""
+    """Centre of the yellow edge arrow (a filled triangle near the frame edge, drawn in a little past an
+    instrument there), or None. Only its solid middle counts: the strokes of the target box's yellow
+    letters beside it are too thin to keep a yellow pixel on every side."""
     m = yellow(a)
+    solid = m.copy()
+    solid[1:-1, 1:-1] &= m[:-2, 1:-1] & m[2:, 1:-1] & m[1:-1, :-2] & m[1:-1, 2:]
+    solid[0, :] = solid[-1, :] = False
+    solid[:, 0] = solid[:, -1] = False
     band = np.zeros_like(m)
-    d = 60
+    d = 110
     band[:d, :] = band[-d:, :] = True
     band[:, :d] = band[:, -d:] = True
-    ys, xs = np.nonzero(m & band)
-    if len(xs) < 80:
+    ys, xs = np.nonzero(solid & band)
+    if len(xs) < 40:
         return None
     return float(xs.mean()), float(ys.mean())
 

@@ -1,6 +1,7 @@
 """test_screen.py -- the game fills screens of any size: full screen at the desktop's size, the heads-up frame
-at the edges, the menu bar at the top, letters twice as tall on a 4K screen, F11 to a window that re-lays its
-picture when resized, and the window choice kept for the next start.
+at the edges, the menu bar at the top, letters as large as the screen holds the logical screen (twice as tall
+on a 4K screen as at 1080p), F11 to a window that re-lays its picture when resized, and the window choice kept
+for the next start.
 
 Each screen size gets a private Xvfb of that size (use_screen). The game's "Screen WxH, S pixels a unit"
 lines in Error.out say when a new size has been taken up; the checks then look at the pixels.
@@ -171,13 +172,15 @@ def main():
     use_screen("1920x1080")
     with OrbrixGame() as game:
         scale, text_1080 = flight_checks(game, (1920, 1080))
-        check(scale == 1, "1920x1080 draws one pixel a unit (%s)" % scale)
+        check(abs(scale - 1080 / 768) < 1e-4, "1920x1080 draws the logical screen as tall as the screen (%s pixels"
+              " a unit)" % scale)
         # Screenshot -> Take a screenshot: the whole screen.
+        x_off = (1920 / scale - 1024) / 2
         bar = menu_bar(game)
         sx1, sx2 = bar[4][0], bar[4][1]
-        game.click(int(sx1 + 448 + sx2 + 448) // 2, 9)
+        game.click(int(((sx1 + sx2) / 2 + x_off) * scale), int(9 * scale))
         game.wait_frames(3)
-        game.click(int(sx1 + 448 + 30), 18 + 6)
+        game.click(int((sx1 + x_off + 30) * scale), int((18 + 6) * scale))
         shot = game.path("screenshot_1.bmp")
         wait_for(lambda: os.path.exists(shot) and os.path.getsize(shot) >= 54 + 1920 * 1080 * 3, 60)
         check(os.path.exists(shot) and os.path.getsize(shot) == 54 + 1920 * 1080 * 3,
@@ -197,22 +200,23 @@ def main():
               % (game.window_size(),))
         check(game.close() == 0, "the restarted game quits normally")
 
-    # 4K: whole-number scale 2, so the letters are twice as tall as at 1080p.
+    # 4K: the logical screen as tall as the screen again, so the letters are twice as tall as at 1080p.
     use_screen("3840x2160")
     with OrbrixGame() as game:
         scale, text_4k = flight_checks(game, (3840, 2160))
-        check(scale == 2, "3840x2160 draws two pixels a unit (%s)" % scale)
-        check(text_1080 > 0 and text_4k == 2 * text_1080,
+        check(abs(scale - 2160 / 768) < 1e-4, "3840x2160 draws %s pixels a unit" % scale)
+        check(text_1080 > 0 and abs(text_4k - 2 * text_1080) <= 1,
               "menu titles are twice as tall at 4K as at 1080p (%d and %d rows)" % (text_4k, text_1080))
         # The file dialog (File -> Open ship...) takes its clicks where it is drawn: Cancel closes it.
-        x_off = (3840 / 2 - 1024) / 2
+        x_off = (3840 / scale - 1024) / 2
         fx1, fx2 = menu_bar(game)[0][:2]
-        game.click(int(((fx1 + fx2) / 2 + x_off) * 2), 18)
+        game.click(int(((fx1 + fx2) / 2 + x_off) * scale), int(9 * scale))
         game.wait_frames(3, 120)
-        game.click(int((fx1 + 30 + x_off) * 2), 24 * 2)   # its first item, 6 units below the bar
+        game.click(int((fx1 + 30 + x_off) * scale), int(24 * scale))   # its first item, 6 units below the bar
         game.wait_top_window(WIN_FILEDLG_OPEN, 60)
         save(game.screenshot(), "dialog_3840x2160.png")
-        game.click(int((342 + 70 + x_off) * 2), 2160 - (142 + 32) * 2)   # Cancel, in the centred 341 x 484 dialog
+        # Cancel, in the centred 341 x 484 dialog
+        game.click(int((342 + 70 + x_off) * scale), int(2160 - (142 + 32) * scale))
         game.wait_top_window(WIN_FLIGHT, 60)
         check(game.top_window() == WIN_FLIGHT, "at 4K a click on the file dialog's drawn Cancel closes it")
         check(game.close() == 0, "the game quits normally at 4K")

@@ -4,8 +4,11 @@
 
 #include "core/hl_types.h"
 #include "render/hud.h"
+#include "sim/fight.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace gfx;
 
@@ -95,6 +98,69 @@ TEST_F(HudDraw, EnginePictureIsTranslucent)
     const auto px = grab(526, y, 1, 1);
     EXPECT_GT(px[1], 30) << "no triangle drawn";
     EXPECT_LT(px[1], 110) << "the picture is drawn opaque instead of at the HUD's alpha";
+}
+
+// The arrow for a target off the screen sits at the edge on the target's
+// side with its tip outwards (its narrow end nearest the screen's edge), at
+// each of the four edges, the target ahead or behind.
+TEST_F(HudDraw, EdgeArrowPointsOutTowardsTheTarget)
+{
+    OGL_assigncolor(COL_YELLOW, 1, 1, 0);
+    std::memset(&veh[0], 0, sizeof veh[0]);
+    std::memset(&flt[0], 0, sizeof flt[0]);
+    std::memset(&flt[1], 0, sizeof flt[1]);
+    flt[0].cos_psi = flt[0].cos_the = flt[0].cos_phi = 1.0f;
+    ren.view_xyz[0] = ren.view_xyz[1] = ren.view_xyz[2] = 0.0f;
+    ren.basic_psi = ren.basic_the = ren.basic_phi = 0.0f;
+    ren.cock_psi = ren.cock_the = ren.cock_phi = 0.0f;
+    ren.zoom_act = 1.0f;
+    mnw.x1_rat = mnw.y1_rat = -1.0f;
+    mnw.x2_rat = mnw.y2_rat = 1.0f;
+    set.num_ships = 2;
+    flt[1].in_play = 1;
+    flt[0].targ_type = 1;
+    flt[0].targ_index = 1;
+    set.show_targ_info = 1;   // the distance is in the target box then: the arrow alone
+    fight_reset();
+    HUD_set_frame();
+    enum { TOP, LEFT, RIGHT, BOTTOM };
+    const struct {
+        float x, y, z;
+        int edge;
+    } cases[] = {
+        {0, 500, 1000, TOP},         // behind and above: turn up
+        {-800, 100, 1000, LEFT},     // behind on the left
+        {3000, 100, -1000, RIGHT},   // ahead, far right
+        {200, -3000, -1000, BOTTOM}, // ahead, far below
+    };
+    const int W = 1024, H = 768;
+    for (const auto& c : cases) {
+        flt[1].x = c.x, flt[1].y = c.y, flt[1].z = c.z;
+        clear();
+        HUD_set_frame();
+        hud_arrow a;
+        ASSERT_TRUE(HUD_target_arrow(&a)) << "no arrow for edge " << c.edge;
+        plot_HUD_arrow(a, false);
+        const auto px = grab(0, 0, W, H);
+        // Yellow pixels within 50 of the edge, by their distance from it.
+        std::vector<int> dist;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                const unsigned char* p = &px[((size_t)y * W + x) * 3];
+                if (!(p[0] > 150 && p[1] > 150 && p[2] < 60)) continue;
+                const int d = c.edge == TOP ? H - 1 - y : c.edge == BOTTOM ? y : c.edge == LEFT ? x : W - 1 - x;
+                if (d < 50) dist.push_back(d);
+            }
+        ASSERT_GT(dist.size(), 50u) << "no arrow at edge " << c.edge;
+        const int lo = *std::min_element(dist.begin(), dist.end());
+        const int hi = *std::max_element(dist.begin(), dist.end());
+        const float mid = 0.5f * (float)(lo + hi);
+        int outer = 0, inner = 0;
+        for (int d : dist) (d < mid ? outer : inner)++;
+        // A triangle has a quarter of its area in the half by its tip.
+        EXPECT_LT(outer * 2, inner) << "the arrow at edge " << c.edge << " points inwards";
+        EXPECT_LE(lo, 25) << "the arrow at edge " << c.edge << " is not at the edge";
+    }
 }
 
 // The translations are written with their accents: every accented letter of

@@ -36,6 +36,8 @@
 #include "render/plot_ship.h"
 #include "core/ren.h"
 #include "render/world.h"
+#include "sim/fight.h"
+#include "sim/frames.h"
 #include "sim/sim_random.h"
 #include "sim/trajectory.h"
 #include "ui/hl_windows.h"
@@ -396,6 +398,55 @@ static void setup_torpedo_at_cockpit()
     }
 }
 
+// The HUD of a fight at its busiest: the jackal ahead and targeted, ON
+// TARGET under a laser hit, the hornet moving, hit from below and damaged, a
+// torpedo on its way and the news of the last one.
+static void setup_hud_fight()
+{
+    load_ships(2, "hornet.spa", "jackal.spa");
+    region(0);
+    flt[1].is_enemy = 1;
+    ren.view_menu_TYPE = VIEW_FORWARD;
+    float d[3];
+    veh_to_wrl(160.0f, 70.0f, -900.0f, &d[0], &d[1], &d[2], 0);
+    flt[1].x = flt[0].x + d[0], flt[1].y = flt[0].y + d[1], flt[1].z = flt[0].z + d[2];
+    FIGHT_set_target(1, 1);
+    set.show_targ_info = 1;
+    veh_to_wrl(30.0f, 20.0f, -120.0f, &d[0], &d[1], &d[2], 0);
+    flt[0].vx = d[0], flt[0].vy = d[1], flt[0].vz = d[2];
+    flt[0].V_msc = pythag(d[0], d[1], d[2]);
+    flt[0].integrity = 0.35f * veh[0].integrity;
+    flt[1].integrity = 0.6f * veh[1].integrity;
+    for (int i : {2, 5, 11, 20, 23, 26, 29, 31}) {
+        flt[0].sys_failed[i] = 1;
+        fight.fail_cause[i] = (i % 2) ? HIT_LASER : HIT_TORPEDO;
+    }
+    flt[0].torp_mode[0] = TORP_RUNNING;
+    flt[0].torp_dur[0] = 4.2f;
+    flt[0].torp_targ_dxyz[0][2] = 2400.0f;
+    mnw.fine_aim = 1;
+    fight.torp_ends = 1;
+    fight.torp_hit = 0;
+    fight.torp_end_dist = 340.0f;
+    weapons_target_geometry(0);
+}
+
+// Each frame of the shot: the last torpedo's news, a laser hit on the
+// jackal and a hit on the hornet from below stay fresh.
+static void hud_fight_keep_going()
+{
+    fight.torp_end_time = mnw.REAL_time;
+    fight.laser_hit_time = mnw.REAL_time;
+    fight.laser_hit_ship = 1;
+    fight.laser_hit_xyz[0] = flt[1].x, fight.laser_hit_xyz[1] = flt[1].y, fight.laser_hit_xyz[2] = flt[1].z;
+    fight.hurt_time = mnw.REAL_time - 0.3f;
+    float d[3];
+    veh_to_wrl(0.0f, -800.0f, -100.0f, &d[0], &d[1], &d[2], 0);
+    fight.hurt_from_xyz[0] = flt[0].x + d[0], fight.hurt_from_xyz[1] = flt[0].y + d[1],
+    fight.hurt_from_xyz[2] = flt[0].z + d[2];
+    mnw.fire_key_is_down = 1;
+}
+
 static const scene_case cases[] = {
     {"hornet", setup_hornet, false},
     {"hornet_rear_thrust", setup_hornet_rear, true},
@@ -417,6 +468,7 @@ static const scene_case cases[] = {
     {"blasts", setup_blasts, false},
     {"death_spot", setup_death_spot, false},
     {"torpedo_at_cockpit", setup_torpedo_at_cockpit, false},
+    {"hud_fight", setup_hud_fight, false},
 };
 
 // Every case starts from the same random sequence, so a region is the same
@@ -439,7 +491,9 @@ static int run_shots(const char* out_dir, const char* only)
         reset_state();
         c.setup();
         const bool fire = std::strcmp(c.name, "fire") == 0;
+        const bool hud_fight = c.setup == setup_hud_fight;
         for (int i = 0; i < 90; i++) {
+            if (hud_fight) hud_fight_keep_going();
             if (fire && i == 30) {
                 mnw.fire_key_is_down = 1;
             }
