@@ -167,8 +167,7 @@ bool file_list(dialog_state& d)
     if (d.n > 0 && d.saving && mnw.mouse_clicked && in_list(mnw.mx, mnw.my) && g_file_type[d.sel] != FTYPE_FOLDER) {
         // Clicking a file in the save dialog offers its name.
         C_to_C_n(g_file[d.sel], d.typed, IO_LIST_NAME_LEN);
-        C_to_C_n(d.typed, g_cs_input, 500);
-        mnw.entry_field = 1;
+        BTN_start_text_entry(1, d.typed);
     }
     return dbl;
 }
@@ -180,8 +179,7 @@ void name_row(dialog_state& d)
         if (mnw.entry_field != 1) {
             // Keys such as "-" end text entry; the name field is the only one
             // here, so typing simply goes on.
-            mnw.entry_field = 1;
-            C_to_C_n(d.typed, g_cs_input, 500);
+            BTN_start_text_entry(1, d.typed);
         }
         BTN_enterstring(20, NAME_Y, d.typed, IO_LIST_NAME_LEN, 1, text_or(606, "|name"));
     } else if (d.n > 0) {
@@ -257,10 +255,7 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
 
     const int prev_top = mnw.top_win;
     MACIBM_startwind(d.code, "from dialog open");
-    if (d.saving) {
-        mnw.entry_field = 1;
-        C_to_C_n(d.typed, g_cs_input, 500);
-    }
+    if (d.saving) BTN_start_text_entry(1, d.typed);
 
     bool chosen = false;
     while (mnw.top_win == d.code && !g_done) {
