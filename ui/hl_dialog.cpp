@@ -195,12 +195,12 @@ outcome confirm_save(dialog_state& d, char* file, char* path)
     C_to_C_n(d.typed, name, IO_PATH_LEN);
     if (!name[0]) return outcome::browse;
     set_ext(name, d.file_type);
-    std::string full = std::string(wrk_path) + name;
-    // Writing lower-cases the extension: that is the file a save would replace.
-    std::string written = full;
-    for (size_t i = written.size() >= 3 ? written.size() - 3 : 0; i < written.size(); i++)
-        written[i] = (char)std::tolower((unsigned char)written[i]);
-    if (file_exists(written.c_str()) && !MACIBM_replace_prompt(name)) return outcome::browse;
+    // Writing lower-cases the extension: the name the game shows from now on
+    // (the prompts, the title, the preferences) is that of the file written.
+    const size_t n = std::strlen(name);
+    for (size_t i = n >= 3 ? n - 3 : 0; i < n; i++) name[i] = (char)std::tolower((unsigned char)name[i]);
+    const std::string full = std::string(wrk_path) + name;
+    if (file_exists(full.c_str()) && !MACIBM_replace_prompt(name)) return outcome::browse;
     C_to_C_n(name, file, IO_PATH_LEN);
     C_to_C_n(full.c_str(), path, IO_PATH_LEN);
     return outcome::chosen;
