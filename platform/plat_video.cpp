@@ -3,6 +3,10 @@
 #include "platform/plat_internal.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -38,6 +42,55 @@ bool depth_matches(Uint32 format, int color_bits)
     if (color_bits == 32 && bpp == 24) return true;
     if (color_bits == 24 && bpp == 32) return true;
     return false;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Our window as X knows it; false when SDL does not run on X.
+bool x11_window(Display** d, Window* w)
+{
+    if (!g_win) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(g_win, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    *d = info.info.x11.display;
+    *w = info.info.x11.window;
+    return *d != nullptr && *w != 0;
+}
+
+// Whether a window manager that knows full screen runs on this display.
+bool x11_has_window_manager(Display* d)
+{
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int got = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n,
+                                       &after, &data);
+    const bool yes = got == Success && data && n == 1;
+    if (data) XFree(data);
+    return yes;
+}
+#endif
+
+// Full screen is a request to the window manager; with none running (a bare
+// X server, a kiosk session) nobody carries it out and the window keeps its
+// old size while SDL believes it covers the screen. Then the game moves and
+// sizes the window itself.
+void cover_display_without_window_manager()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* d = nullptr;
+    Window w = 0;
+    if (!x11_window(&d, &w) || x11_has_window_manager(d)) return;
+    const int index = SDL_GetWindowDisplayIndex(g_win);
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0) return;
+    XMoveResizeWindow(d, w, r.x, r.y, (unsigned)r.w, (unsigned)r.h);
+    XRaiseWindow(d, w);
+    XSync(d, False);
+#endif
 }
 
 } // namespace
@@ -230,6 +283,7 @@ bool PLAT_set_full_screen(bool full, int width, int height)
             return false;
         }
         g_mode_changed = g_mode_pending;
+        cover_display_without_window_manager();
         return true;
     }
     g_style = PW_WINDOW;
@@ -273,6 +327,19 @@ void PLAT_window_size(int* w, int* h)
 {
     int ww = 0, hh = 0;
     if (g_win) SDL_GL_GetDrawableSize(g_win, &ww, &hh);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // SDL reports the size it asked for; the window may not have got it
+    // (a full screen that no window manager carried out). The picture is
+    // drawn for the size X says the window has.
+    Display* d = nullptr;
+    Window xw = 0;
+    XWindowAttributes a;
+    if (!PLAT_window_lost() && x11_window(&d, &xw) && XGetWindowAttributes(d, xw, &a) && a.width > 0 &&
+        a.height > 0) {
+        ww = a.width;
+        hh = a.height;
+    }
+#endif
     if (w) *w = ww;
     if (h) *h = hh;
 }

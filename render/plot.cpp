@@ -182,6 +182,12 @@ float blast_fill_plan(const std::vector<blast_puff_look>& puffs, float budget, s
     return 1.0f - clear;
 }
 
+float blast_puff_half_seen(int type, float half, float eye_dist)
+{
+    if (type != BLAST_SHIP_HIT) return half;
+    return std::min(half, blast_hit_most_view * std::max(eye_dist, 0.0f));
+}
+
 float blast_puff_cover(const float* P, const float* M, const float* c, float half, float near_z)
 {
     const float ex = M[0] * c[0] + M[4] * c[1] + M[8] * c[2] + M[12];
@@ -963,6 +969,15 @@ static void plot_blast_layer(const blast_puff_draw& d, float cover, float alpha)
     glEnable(GL_TEXTURE_2D);
 }
 
+// Distance of world point xyz from the camera, by the column-major modelview.
+static float eye_distance(const float* M, const float* c)
+{
+    const float ex = M[0] * c[0] + M[4] * c[1] + M[8] * c[2] + M[12];
+    const float ey = M[1] * c[0] + M[5] * c[1] + M[9] * c[2] + M[13];
+    const float ez = M[2] * c[0] + M[6] * c[1] + M[10] * c[2] + M[14];
+    return pythag(ex, ey, ez);
+}
+
 static void scene_blasts()
 {
     // 13. Explosions: overlapping puffs that swell and fade, within a fill
@@ -986,7 +1001,7 @@ static void scene_blasts()
             if (p < 0.0f || p > 1.0f) continue;
             blast_puff_draw d;
             d.xyz[0] = b.xyz[0], d.xyz[1] = b.xyz[1], d.xyz[2] = b.xyz[2];
-            d.half = std::sqrt(p) * rad * 0.70710678f;
+            d.half = blast_puff_half_seen(b.type, std::sqrt(p) * rad * 0.70710678f, eye_distance(mv, d.xyz));
             d.ang = flt_seedrand(0.0f, 2.0f * 3.1415927f, i + k) * R2D;
             d.type = b.type;
             const float cover = blast_puff_cover(proj, mv, d.xyz, d.half, near_clip);

@@ -137,6 +137,13 @@ struct blast_puff_look {
 // within the budget.
 float blast_fill_plan(const std::vector<blast_puff_look>& puffs, float budget, std::vector<char>* draw,
                       int* merged_into);
+// Half side at which a puff of blast `type` is drawn `eye_dist` metres from
+// the camera. A hit on a ship is a spark, not a wall: its puffs never grow
+// past a small share of their distance, so hits on the player's own ship
+// cannot fill an outside view with their colour while the fight goes on.
+// The torpedo, fatal and break-up blasts keep their full size.
+constexpr float blast_hit_most_view = 0.15f;
+float blast_puff_half_seen(int type, float half, float eye_dist);
 // Share of the screen (0..1) a camera-facing square of half side `half` at
 // world point xyz covers, from column-major projection and modelview
 // matrices; 0 when it lies at or before the near plane.

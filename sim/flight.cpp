@@ -291,10 +291,25 @@ static void step_air_data(int s)
 
 void FLIGHT_set_frame_period(float prd) { mnw.prd_FM = prd; }
 
+namespace {
+// The ship flown last. A physics step flies the ships in play in slot order,
+// so a ship whose slot is not above the last one begins the next step (a
+// test that flies one ship again and again makes each call a step).
+int g_last_ship_flown = -1;
+
+bool starts_physics_step(int s)
+{
+    const bool first = s <= g_last_ship_flown || g_last_ship_flown < 0;
+    g_last_ship_flown = s;
+    return first;
+}
+} // namespace
+
 void FLIGHT_start_mission_clock()
 {
     mnw.miss_time = 0.0f;
     mnw.first_miss_cycle = 1;
+    g_last_ship_flown = -1;
 }
 
 void FLIGHT_first_cycle_done() { mnw.first_miss_cycle = 0; }
@@ -347,10 +362,14 @@ void manage_ship_physics(int s)
     float grav[3];
     step_forces_and_gravity(s, m, grav);
 
-    // 11: game clocks; every ship's step advances them.
-    mnw.miss_time += dt;
-    mnw.totl_time += dt;
-    mnw.inet_time += dt;
+    // 11: game clocks, once a physics step: every ship flies the same dt,
+    // and a clock moved by each of them ran as many times too fast as there
+    // were ships (a fatal blast of 5 s was over in 1 s with four enemies).
+    if (starts_physics_step(s)) {
+        mnw.miss_time += dt;
+        mnw.totl_time += dt;
+        mnw.inet_time += dt;
+    }
 
     // 12-13: translation; the habitat ring.
     step_translation(s, m, grav, dt);

@@ -38,7 +38,11 @@ void BTN_show_help(const char* help)
 
 void BTN_clear_help() { mnw.help_message[0] = 0; }
 
-void BTN_end_entry() { mnw.entry_field = -1; }
+void BTN_end_entry()
+{
+    mnw.entry_field = -1;
+    ui_ctx.text_caret_back = 0;
+}
 
 // --- windows and panels ---------------------------------------------------------
 

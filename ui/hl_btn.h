@@ -100,6 +100,26 @@ int BTN_big_name_list(int win_type, float x, float y, int* center_index, int ind
 int BTN_name_list_row(float y, float my);
 void BTN_set_name_tables(const char (*names)[40], const char (*ids)[40], int count);
 int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0);
+// Typing into a text field. A click on the field starts it (mnw.entry_field
+// becomes the field's number, the caret goes to the end of its text); the
+// keys then edit the line at the caret as in any text field, and Return or
+// Escape only end the typing: they never reach the window behind.
+enum {
+    TEXTKEY_CHAR = 0,    // insert chr at the caret
+    TEXTKEY_BACK,        // erase the character before the caret
+    TEXTKEY_DELETE,      // erase the character after it
+    TEXTKEY_LEFT,
+    TEXTKEY_RIGHT,
+    TEXTKEY_HOME,
+    TEXTKEY_END,
+    TEXTKEY_DONE,        // Return or Escape: the field lets the keyboard go
+};
+bool BTN_text_entry_active();
+// Gives field number `field` the typing with `text`, the caret at its end.
+void BTN_start_text_entry(int field, const char* text);
+void BTN_text_key(int key, int chr);
+// Index in g_cs_input where the next typed character goes.
+int BTN_text_caret();
 // The longest end of s that fits in width units of the proportional font.
 const char* BTN_visible_tail(const char* s, float width);
 int BTN_select_file(float x, float y, char* C_file, char* C_path, int file_type, int open_save, const char* label0);

@@ -167,6 +167,54 @@ const char* BTN_visible_tail(const char* s, float width)
     return s;
 }
 
+bool BTN_text_entry_active() { return mnw.entry_field != -1 && mnw.entry_field != BTN_NUMBER_ENTRY; }
+
+void BTN_start_text_entry(int field, const char* text)
+{
+    mnw.entry_field = field;
+    C_to_C_n(text, g_cs_input, 500);
+    ui_ctx.text_caret_back = 0;
+}
+
+int BTN_text_caret()
+{
+    const int len = (int)std::strlen(g_cs_input);
+    return len - intlim(ui_ctx.text_caret_back, 0, len);
+}
+
+void BTN_text_key(int key, int chr)
+{
+    if (!BTN_text_entry_active()) return;
+    char* t = g_cs_input;
+    const int len = (int)std::strlen(t);
+    const int at = BTN_text_caret();
+    int& back = ui_ctx.text_caret_back;
+    back = len - at;
+    switch (key) {
+    case TEXTKEY_CHAR:
+        // Control, Escape and the like carry no character a line can show.
+        if (chr < 32 || chr == 127 || len >= (int)sizeof g_cs_input - 1) return;
+        std::memmove(t + at + 1, t + at, (size_t)(len - at + 1));
+        t[at] = (char)chr;
+        return;
+    case TEXTKEY_BACK:
+        if (at > 0) std::memmove(t + at - 1, t + at, (size_t)(len - at + 1));
+        return;
+    case TEXTKEY_DELETE:
+        if (at < len) {
+            std::memmove(t + at, t + at + 1, (size_t)(len - at));
+            back--;
+        }
+        return;
+    case TEXTKEY_LEFT: back = intlim(back + 1, 0, len); return;
+    case TEXTKEY_RIGHT: back = intlim(back - 1, 0, len); return;
+    case TEXTKEY_HOME: back = len; return;
+    case TEXTKEY_END: back = 0; return;
+    case TEXTKEY_DONE: BTN_end_entry(); return;
+    default: return;
+    }
+}
+
 int BTN_enterstring(float x, float y, char* string, int dim, int this_field, const char* label0)
 {
     const btn_widget_scope widget;
@@ -179,8 +227,7 @@ int BTN_enterstring(float x, float y, char* string, int dim, int this_field, con
     const bool over = flt_box(mnw.mx, mnw.my, x, y, x + 6.0f * dim, y + 8);
     if (!menu_is_open() && over) BTN_show_help(help);
     if (!menu_is_open() && mnw.mouse_clicked && over && mnw.entry_field != this_field) {
-        mnw.entry_field = this_field;
-        C_to_C_n(string, g_cs_input, 500);
+        BTN_start_text_entry(this_field, string);
         acted = 1;
     }
     const bool active = mnw.entry_field == this_field;
@@ -188,14 +235,25 @@ int BTN_enterstring(float x, float y, char* string, int dim, int this_field, con
         g_cs_input[dim - 1] = 0;
         C_to_C_n(g_cs_input, string, dim);
     }
+    // Cut to the field, the line may be shorter than the caret's count.
+    const int caret = active ? intlim(BTN_text_caret(), 0, (int)std::strlen(string)) : 0;
 
     BTN_frame1(9, x + 3.0f * dim - 2, y + 3, 6.0f * dim + 10, COL_PLAIN);
     BTN_util_draw_label(x + 6.0f * dim + 6, y, 2, l1[0] ? l1 : l2);
-    // A name wider than its box scrolls: the end being typed stays in view.
-    const char* shown = BTN_visible_tail(string, 6.0f * dim - 2.0f);
-    OGL_string(COL_FIELD_TEXT, x, y, shown, 9999, FONT_PROP);
+    // A name wider than its box scrolls: the end stays in view, or while
+    // typing, the caret (the text from the caret on when it went further left).
+    const float room = 6.0f * dim - 2.0f;
+    const char* shown = BTN_visible_tail(string, room);
+    if (active && string + caret < shown) shown = string + caret;
+    char part[500];
+    C_to_C_n(shown, part, 500);
+    for (int n = (int)std::strlen(part); n > 0 && (float)str_dx(part) > room; n--) part[n - 1] = 0;
+    OGL_string(COL_FIELD_TEXT, x, y, part, 9999, FONT_PROP);
     if (active) {
-        const float cx = x + 1 + (float)str_dx(shown);
+        char before[500];
+        C_to_C_n(shown, before, 500);
+        before[intlim((int)(string + caret - shown), 0, 499)] = 0;
+        const float cx = x + 1 + (float)str_dx(before);
         OGL_line(COL_FIELD_TEXT, 0.5f + 0.4f * std::sin(10.0f * mnw.REAL_time), cx, y - 1, cx, y + 6);
     }
     return acted;

@@ -167,8 +167,7 @@ bool file_list(dialog_state& d)
     if (d.n > 0 && d.saving && mnw.mouse_clicked && in_list(mnw.mx, mnw.my) && g_file_type[d.sel] != FTYPE_FOLDER) {
         // Clicking a file in the save dialog offers its name.
         C_to_C_n(g_file[d.sel], d.typed, IO_LIST_NAME_LEN);
-        C_to_C_n(d.typed, g_cs_input, 500);
-        mnw.entry_field = 1;
+        BTN_start_text_entry(1, d.typed);
     }
     return dbl;
 }
@@ -180,8 +179,7 @@ void name_row(dialog_state& d)
         if (mnw.entry_field != 1) {
             // Keys such as "-" end text entry; the name field is the only one
             // here, so typing simply goes on.
-            mnw.entry_field = 1;
-            C_to_C_n(d.typed, g_cs_input, 500);
+            BTN_start_text_entry(1, d.typed);
         }
         BTN_enterstring(20, NAME_Y, d.typed, IO_LIST_NAME_LEN, 1, text_or(606, "|name"));
     } else if (d.n > 0) {
@@ -197,12 +195,12 @@ outcome confirm_save(dialog_state& d, char* file, char* path)
     C_to_C_n(d.typed, name, IO_PATH_LEN);
     if (!name[0]) return outcome::browse;
     set_ext(name, d.file_type);
-    std::string full = std::string(wrk_path) + name;
-    // Writing lower-cases the extension: that is the file a save would replace.
-    std::string written = full;
-    for (size_t i = written.size() >= 3 ? written.size() - 3 : 0; i < written.size(); i++)
-        written[i] = (char)std::tolower((unsigned char)written[i]);
-    if (file_exists(written.c_str()) && !MACIBM_replace_prompt(name)) return outcome::browse;
+    // Writing lower-cases the extension: the name the game shows from now on
+    // (the prompts, the title, the preferences) is that of the file written.
+    const size_t n = std::strlen(name);
+    for (size_t i = n >= 3 ? n - 3 : 0; i < n; i++) name[i] = (char)std::tolower((unsigned char)name[i]);
+    const std::string full = std::string(wrk_path) + name;
+    if (file_exists(full.c_str()) && !MACIBM_replace_prompt(name)) return outcome::browse;
     C_to_C_n(name, file, IO_PATH_LEN);
     C_to_C_n(full.c_str(), path, IO_PATH_LEN);
     return outcome::chosen;
@@ -257,10 +255,7 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
 
     const int prev_top = mnw.top_win;
     MACIBM_startwind(d.code, "from dialog open");
-    if (d.saving) {
-        mnw.entry_field = 1;
-        C_to_C_n(d.typed, g_cs_input, 500);
-    }
+    if (d.saving) BTN_start_text_entry(1, d.typed);
 
     bool chosen = false;
     while (mnw.top_win == d.code && !g_done) {

@@ -34,6 +34,9 @@ struct ui_context_struct {
     int select_popup_code = 0;
     int popup_menu_select = 0;
     ui_number_entry typing;
+    // The caret of the text field taking typing (g_cs_input), as the number
+    // of characters after it: a line set from elsewhere keeps it at its end.
+    int text_caret_back = 0;
 
     // --- ship editor -----------------------------------------------------------
     int edit_tab = 0;             // selected tab, spa::TAB_VIEW = 0 first

@@ -34,6 +34,7 @@ protected:
         mnw.menu_up = MENU_NONE;
         mnw.entry_field = -1;
         g_cs_input[0] = 0;
+        ui_context_reset();
         g_done = 0;
         return_hit = 0;
         std::strcpy(set.spa_path[0], "Orbrix Resources:spaceships:hornet.spa");
@@ -101,6 +102,32 @@ TEST_F(Dispatch, NumberFieldTakesTypedKeysAndEnterKeepsTheEditorOpen)
     field();
     EXPECT_FLOAT_EQ(v, -12.5f);
     EXPECT_FALSE(BTN_number_entry_active());
+}
+
+// A part's name in the editor: the editing keys move and erase in the
+// name, Return ends the typing and leaves the editor open.
+TEST_F(Dispatch, TextFieldKeysEditTheNameAndReturnOnlyEndsTheTyping)
+{
+    MACIBM_startwind(WIN_EDITOR, "test");
+    BTN_start_text_entry(2, "wing");
+    press(PK_HOME);
+    press('A', 1);
+    press(PK_END);
+    press(PK_LEFT);
+    press(PK_BACK);
+    press(PK_RIGHT);
+    press('S');
+    press(PK_LEFT);
+    press(PK_LEFT);
+    press(PK_DELETE);
+    press(PK_NUMPAD0 + 2);
+    EXPECT_STREQ(g_cs_input, "Awi2s");
+    EXPECT_EQ(mnw.entry_field, 2);
+    press(PK_RETURN);
+    EXPECT_EQ(mnw.entry_field, -1);
+    EXPECT_EQ(mnw.top_win, WIN_EDITOR);
+    EXPECT_EQ(return_hit, 0);
+    EXPECT_STREQ(g_cs_input, "Awi2s");
 }
 
 TEST_F(Dispatch, FileDialogKeepsItsKeysFromTheGame)

@@ -236,6 +236,8 @@ class Dialog(unittest.TestCase):
             with open(os.path.join(game.resources, "Preferences", "Orbrix.prf"), "rb") as f:
                 prefs = f.read()
             self.assertIn(b"comet_run.reg\0", prefs, "the region picked in the dialog was not loaded")
+            # The ship's name as the prompts show it is that of the file written, extension and all.
+            self.assertIn(b"orioncopy.spa\0", prefs, "the saved ship is not named as its file")
 
 
 def bright_columns(img, x1, x2, y1, y2):

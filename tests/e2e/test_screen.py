@@ -1,7 +1,8 @@
 """test_screen.py -- the game fills screens of any size: full screen at the desktop's size, the heads-up frame
 at the edges, the menu bar at the top, letters as large as the screen holds the logical screen (twice as tall
-on a 4K screen as at 1080p), F11 to a window that re-lays its picture when resized, and the window choice kept
-for the next start.
+on a 4K screen as at 1080p), F11 to a window that re-lays its picture when resized, back to full screen from a
+resized window (F11 and Alt+Enter) with the picture filling the screen, and the window choice kept for the next
+start.
 
 Each screen size gets a private Xvfb of that size (use_screen). The game's "Screen WxH, S pixels a unit"
 lines in Error.out say when a new size has been taken up; the checks then look at the pixels.
@@ -162,6 +163,40 @@ def window_checks(game):
         check_frame(grey(img), "window %dx%d at scale %.3f" % (w, h, scale))
 
 
+def round_trip_checks(game, size):
+    """From the resized 800 x 600 window back to full screen (F11, then Alt+Enter after another resize): the
+    window covers the screen and the picture fills it, heads-up frame at every edge and the menu bar at the top;
+    each time back to a window of the size the player gave it."""
+    w, h = size
+    for keys, win in ((("F11",), (800, 600)), (("alt+Return",), (900, 640))):
+        if game.window_size() != win:
+            _xdotool("windowsize", game.window, str(win[0]), str(win[1]))
+            wait_screen(game, win[0], win[1], "window")
+        game.key(*keys)
+        wait_screen(game, w, h, "full screen")
+        check(game.window_size() == (w, h), "%s from a %dx%d window covers the %dx%d screen (%s)"
+              % (keys[0], win[0], win[1], w, h, game.window_size()))
+        game.move(w // 2, h // 2)
+        game.wait_frames(3, 120)
+        img = game.screenshot()
+        save(img, "round_trip_%s.png" % keys[0].replace("+", "_"))
+        g = grey(img)
+        check_frame(g, "full screen again after %s" % keys[0])
+        check_fills(g, "full screen again after %s" % keys[0])
+        bar = menu_bar(game)
+        fx1, fx2 = bar[0][0], bar[0][1]
+        x_off = (w - 1024) / 2
+        game.move(int((fx1 + fx2) / 2 + x_off), 9)
+        game.wait_frames(3, 120)
+        rows = title_ink_rows(grey(game.screenshot()), int(fx1 + x_off), int(fx2 + x_off), 1)
+        check(len(rows) > 0 and rows.max() < 18, "after %s the menu bar is drawn at the top edge" % keys[0])
+        game.move(w // 2, h // 2)
+        game.key(*keys)
+        wait_screen(game, win[0], win[1], "window")
+        check(game.window_size() == win, "%s gives the %dx%d window back (%s)" % (keys[0], win[0], win[1],
+                                                                                 game.window_size()))
+
+
 def main():
     require_display()
     if not shutil.which("xdotool"):
@@ -187,6 +222,9 @@ def main():
               "a screenshot holds all 1920 x 1080 pixels (%s bytes)"
               % (os.path.getsize(shot) if os.path.exists(shot) else "no file"))
         window_checks(game)
+        round_trip_checks(game, (1920, 1080))
+        _xdotool("windowsize", game.window, "800", "600")
+        wait_screen(game, 800, 600, "window")
         check(game.close() == 0, "the game quits normally")
         prefs = game.path(RES_PRF)
         saved = open(prefs).read() if os.path.exists(prefs) else ""

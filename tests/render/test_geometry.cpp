@@ -157,6 +157,23 @@ TEST(SceneSprites, BlastFillStaysWithinTheBudgetHoweverManyPuffsFillTheScreen)
     EXPECT_NEAR(alpha, 1.0f - clear, 1e-5f) << "all the screen fillers are in the layer";
 }
 
+// A laser hit on the player's own ship, 60 m before the chase camera, with
+// its 250 m puffs: a spark in the view, never a wall of colour; the fatal
+// blast keeps its size, and far hits are drawn as they are.
+TEST(SceneSprites, HitPuffsNeverFillTheView)
+{
+    const float proj[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, -1, 0, 0, -2, 0};
+    const float ident[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float near_hit[3] = {0, 0, -60};
+    const float full = blast_rad[BLAST_SHIP_HIT] * 0.70710678f;
+    const float seen = blast_puff_half_seen(BLAST_SHIP_HIT, full, 60.0f);
+    EXPECT_LT(blast_puff_cover(proj, ident, near_hit, seen, 10.0f), 0.1f);
+    EXPECT_EQ(blast_puff_cover(proj, ident, near_hit, full, 10.0f), 1.0f) << "the fixture would fill the view";
+    EXPECT_EQ(blast_puff_half_seen(BLAST_SHIP_FATAL, 141.0f, 60.0f), 141.0f);
+    EXPECT_EQ(blast_puff_half_seen(BLAST_SHIP_HIT, 100.0f, 5000.0f), 100.0f);
+    EXPECT_EQ(blast_puff_half_seen(BLAST_SHIP_HIT, 100.0f, 0.0f), 0.0f);
+}
+
 // How much of the screen a puff takes: all of it with the eye inside, a
 // quarter-sized share off to one side, nothing behind the near plane.
 TEST(SceneSprites, PuffCoverFollowsDistanceAndPlace)

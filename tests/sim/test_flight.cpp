@@ -164,21 +164,22 @@ TEST_F(Flight, GentleTouchdownPushesOutHardOneWarnsAndRestarts)
     EXPECT_EQ(flt[0].vy, 0.0f);
 }
 
-TEST_F(Flight, ClocksAdvanceOncePerShipAndPulsesShortenWithMoreShips)
+TEST_F(Flight, ClocksAdvanceOncePerStepWhateverTheShipCount)
 {
     make_full_ship(0);
     make_full_ship(1);
-    start(2);
+    make_full_ship(2);
+    start(3);
     const float dt = mnw.prd_FM;
     for (int i = 0; i < 10; i++) frame();
-    EXPECT_NEAR(mnw.totl_time, 20 * dt, 1e-5f);
-    EXPECT_NEAR(mnw.miss_time, 20 * dt, 1e-5f);
-    EXPECT_NEAR(mnw.inet_time, 20 * dt, 1e-5f);
+    EXPECT_NEAR(mnw.totl_time, 10 * dt, 1e-5f);
+    EXPECT_NEAR(mnw.miss_time, 10 * dt, 1e-5f);
+    EXPECT_NEAR(mnw.inet_time, 10 * dt, 1e-5f);
 
-    // A 0.1 s pulse with two ships in play lasts about half as many frames as
-    // with one, since each ship's step advances the clock.
+    // A pulse lasts as many frames with three ships in play as with one (its
+    // 0.11 s end falls between two frames, clear of rounding).
     auto pulse_frames = [&]() {
-        update_rocket(0, 380, 0.1f);
+        update_rocket(0, 380, 0.11f);
         int frames = 0;
         while (flt[0].rocket_mode == 380 && frames < 100) {
             frame();
@@ -186,11 +187,38 @@ TEST_F(Flight, ClocksAdvanceOncePerShipAndPulsesShortenWithMoreShips)
         }
         return frames;
     };
-    const int two = pulse_frames();
+    const int three = pulse_frames();
     start(1);
     const int one = pulse_frames();
-    EXPECT_GE(one, 6);
-    EXPECT_EQ(two, (one + 1) / 2);
+    EXPECT_GE(one, 5);
+    EXPECT_EQ(three, one);
+
+    // With the player's ship gone the first enemy's step moves the clocks.
+    start(3);
+    flt[0].in_play = 0;
+    const float t0 = mnw.totl_time;
+    for (int i = 0; i < 10; i++) frame();
+    EXPECT_NEAR(mnw.totl_time - t0, 10 * dt, 1e-5f);
+}
+
+TEST_F(Flight, FatalBlastRunsItsFullTimeAmongEnemies)
+{
+    // Five ships in play: the wreck leaves play blast_dur seconds of frames
+    // after the fatal hit, not a fifth of that.
+    for (int s = 0; s < 5; s++) make_full_ship(s);
+    start(5);
+    for (int s = 1; s < 5; s++) flt[s].x = 5000.0f * s;
+    flt[0].integrity = -1.0f;
+    mnw.puff20 = 1;
+    int frames = 0;
+    frame();
+    ASSERT_EQ(flt[0].is_tweaked, 1);
+    while (flt[0].in_play && frames < 10000) {
+        frame();
+        frames++;
+    }
+    const float seconds = frames * mnw.prd_FM;
+    EXPECT_NEAR(seconds, blast_dur[BLAST_SHIP_FATAL], 2 * mnw.prd_FM);
 }
 
 TEST_F(Flight, UndefinedDivisionsNeverPoisonTheState)

@@ -218,6 +218,6 @@ TEST_F(SimWorld, SameSeedSameEngagement)
     // means to move it (a rule of the flight, the weapons or the region
     // recipes), say in its commit why the engagement now ends otherwise, and
     // store the new value this prints.
-    constexpr uint64_t STORED_END_STATE = 0x2787a8677f4743deull;
+    constexpr uint64_t STORED_END_STATE = 0x07a6ac0d16e839b1ull;
     EXPECT_EQ(state_hash(), STORED_END_STATE) << std::hex << "end state hash 0x" << state_hash();
 }

@@ -432,6 +432,60 @@ TEST_F(WidgetTest, TextFieldTakesTheTypedLine)
     EXPECT_STREQ(name, "a much long");
 }
 
+// The keys of a text field edit at the caret, as in any text field: a table
+// of key runs on a field holding "hornet", with the line each one leaves.
+TEST_F(WidgetTest, TextFieldEditsAtTheCaret)
+{
+    struct key {
+        int code, chr;
+    };
+    const key L{TEXTKEY_LEFT, 0}, R{TEXTKEY_RIGHT, 0}, H{TEXTKEY_HOME, 0}, E{TEXTKEY_END, 0};
+    const key B{TEXTKEY_BACK, 0}, D{TEXTKEY_DELETE, 0};
+    auto C = [](char c) { return key{TEXTKEY_CHAR, c}; };
+    const struct {
+        std::vector<key> keys;
+        const char* line;
+        int caret;
+    } rows[] = {
+        {{C('s')}, "hornets", 7},                          // typing starts at the end
+        {{H, C('X')}, "Xhornet", 1},                       // Home, then type
+        {{H, E, C('2')}, "hornet2", 7},                    // End goes back to the end
+        {{L, L, C('-')}, "horn-et", 5},                    // Left moves in
+        {{L, L, L, R, B}, "horet", 3},                     // Backspace takes the one before
+        {{H, D, D}, "rnet", 0},                            // Delete takes the one after
+        {{D, R, R}, "hornet", 6},                          // nothing after the end
+        {{H, B, L, L}, "hornet", 0},                       // nothing before the start
+        {{H, R, C('\x1b'), C('\t')}, "hornet", 1},         // no control characters
+    };
+    for (const auto& r : rows) {
+        reset_screen();
+        char name[12] = "hornet";
+        click_at(102, 104);
+        ASSERT_EQ(BTN_enterstring(100, 100, name, 12, 7, "|name"), 1);
+        release();
+        for (const key& k : r.keys) {
+            BTN_text_key(k.code, k.chr);
+            BTN_enterstring(100, 100, name, 12, 7, "|name");
+        }
+        EXPECT_STREQ(name, r.line) << r.line;
+        EXPECT_EQ(BTN_text_caret(), r.caret) << r.line;
+        EXPECT_EQ(mnw.entry_field, 7) << "the keys keep the field typing: " << r.line;
+    }
+
+    // Done (Return or Escape) lets the field go with what was typed; a key
+    // after that edits nothing.
+    char name[12] = "hornet";
+    click_at(102, 104);
+    BTN_enterstring(100, 100, name, 12, 7, "|name");
+    release();
+    BTN_text_key(TEXTKEY_HOME, 0);
+    BTN_text_key(TEXTKEY_DONE, 0);
+    EXPECT_EQ(mnw.entry_field, -1);
+    BTN_text_key(TEXTKEY_CHAR, 'z');
+    BTN_enterstring(100, 100, name, 12, 7, "|name");
+    EXPECT_STREQ(name, "hornet");
+}
+
 // --- skin pieces ----------------------------------------------------------------------
 
 TEST_F(WidgetTest, BadFrameCallsAreRefused)
