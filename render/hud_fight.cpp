@@ -257,8 +257,7 @@ void plot_target_arrow()
 // A laser hit of ours on a ship: a white cross of four strokes round the point.
 void plot_laser_hit_mark()
 {
-    if (since(fight.laser_hit_time) > HUD_HIT_MARK_S || fight.laser_hit_ship < 0) return;
-    if (!flt[fight.laser_hit_ship].in_play) return;
+    if (since(fight.laser_hit_time) > HUD_HIT_MARK_S || fight_laser_hit_ship_in_play() < 0) return;
     float beta, alpha;
     HUD_world_bearing(fight.laser_hit_xyz, &beta, &alpha);
     // The mark is for what is in front of us.
