@@ -589,6 +589,38 @@ TEST_F(Replay, AReplayFileBringingInValuesTheWorldCannotHoldIsRefused)
         << why;
 }
 
+// The file is the record as it stands, written piece by piece; a record
+// longer than the reader takes is refused before anything is written.
+TEST_F(Replay, ASavedReplayIsOnlyWhatTheReaderTakesBack)
+{
+    scratch_folder tmp;
+    start_engagement();
+    fly(PACES[0]);
+    std::vector<uint8_t> whole_image;
+    ASSERT_TRUE(REPLAY_file_image(whole_image));
+    const uint64_t body = REPLAY_body_bytes();
+    EXPECT_EQ(body + REPLAY_HEADER_BYTES, whole_image.size());
+
+    const std::string path = tmp.file("long.orr");
+    REPLAY_set_max_body(body - 1);
+    alerts_seen().clear();
+    EXPECT_TRUE(REPLAY_too_long_to_save(body));
+    EXPECT_FALSE(REPLAY_write(path.c_str()));
+    ASSERT_EQ(alerts_seen().size(), 2u) << "said once by the question, once by the save";
+    EXPECT_NE(alerts_seen()[1].l1.find("too long to save"), std::string::npos) << alerts_seen()[1].l1;
+    EXPECT_EQ(tmp.entries(), 0u) << "nothing written";
+    char why[REPLAY_WHY_LEN] = "";
+    EXPECT_FALSE(REPLAY_read_bytes(whole_image.data(), whole_image.size(), why, sizeof why));
+
+    REPLAY_set_max_body(body);
+    EXPECT_FALSE(REPLAY_too_long_to_save(body));
+    ASSERT_TRUE(REPLAY_write(path.c_str()));
+    EXPECT_EQ(slurp(path), whole_image) << "the streamed file is the record";
+    EXPECT_TRUE(REPLAY_read(path.c_str(), why, sizeof why)) << why;
+    REPLAY_set_max_body(REPLAY_MAX_BODY);
+    EXPECT_EQ(REPLAY_max_body(), REPLAY_MAX_BODY);
+}
+
 // A save that fails half-way (a full disk) or cannot start (a read-only
 // folder) leaves nothing under the chosen name, and an old file as it was.
 TEST_F(Replay, AFailedReplaySaveLeavesNoHalfWrittenFile)
