@@ -60,7 +60,7 @@ void log_target()
 // y up, z aft): the way the HUD's edge arrow must point.
 void log_enemy_pick()
 {
-    if (!xer.is_open()) return;
+    if (!xer.is_open() || flt[0].targ_index < 0 || flt[0].targ_index >= MAX_SHIPS) return;
     const flt_struct& t = flt[flt[0].targ_index];
     float x, y, z;
     wrl_to_veh(t.x - flt[0].x, t.y - flt[0].y, t.z - flt[0].z, &x, &y, &z, 0);

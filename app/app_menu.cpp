@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -154,6 +155,8 @@ void save_replay()
                        "", "", ALERT_NOTICE, "SPACE_MAIN", __LINE__);
         return;
     }
+    // Said before the dialog: a file the game could not open again is not written.
+    if (REPLAY_too_long_to_save(REPLAY_body_bytes())) return;
     make_replay_folder();
     // A failed save has been reported by the file layer, as for ships.
     if (file_dialog(FILE_SAVE, FTYPE_REPLAY, replay_file, replay_path)) REPLAY_write(replay_path);
@@ -170,17 +173,23 @@ void play_opened_replay()
     APPLICATION_start_replay();
 }
 
-void open_replay()
+bool read_and_play_replay()
 {
-    make_replay_folder();
-    if (!file_dialog(FILE_OPEN, FTYPE_REPLAY, replay_file, replay_path)) return;
     char why[REPLAY_WHY_LEN];
     if (!REPLAY_read(replay_path, why, sizeof why)) {
         __MACIBM_alert(0, "I could not open the replay file!", replay_path, why, "", ALERT_WARNING, "SPACE_MAIN",
                        __LINE__);
-        return;
+        return false;
     }
     play_opened_replay();
+    return true;
+}
+
+void open_replay()
+{
+    make_replay_folder();
+    if (!file_dialog(FILE_OPEN, FTYPE_REPLAY, replay_file, replay_path)) return;
+    read_and_play_replay();
 }
 
 void open_window(int n)
@@ -223,9 +232,20 @@ bool APPLICATION_start_replay()
     return true;
 }
 
+bool APPLICATION_open_replay(const char* path)
+{
+    // The whole path, so that the next dialog opens beside the file.
+    char* full = ::realpath(path, nullptr);
+    C_to_C_n(full ? full : path, replay_path, IO_PATH_LEN);
+    std::free(full);
+    const char* slash = std::strrchr(replay_path, '/');
+    C_to_C_n(slash ? slash + 1 : replay_path, replay_file, IO_PATH_LEN);
+    return read_and_play_replay();
+}
+
 void APPLICATION_leave_replay()
 {
-    if (!REPLAY_is_playing()) return;
+    if (!REPLAY_is_playing() && !REPLAY_holds_live_world()) return;
     restart_engagement();
     log_line("replay left, live engagement restarted");
 }
@@ -250,7 +270,11 @@ int check_spa_save()
 
 void APPLICATION_handlemenu(int item)
 {
-    if (REPLAY_is_playing() && touches_world(item)) APPLICATION_leave_replay();
+    // Quitting with edits not saved asks to save the player's design: the
+    // player's world comes back first, as for every command on the ships.
+    const bool asks_to_save = item == MENU_QUIT && set.is_dirty;
+    if ((REPLAY_is_playing() || REPLAY_holds_live_world()) && (touches_world(item) || asks_to_save))
+        APPLICATION_leave_replay();
     if (item == MENU_ABOUT) {
         char mine[IO_PATH_LEN];
         IO_players_files_line(mine, IO_PATH_LEN);

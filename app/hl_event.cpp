@@ -38,6 +38,7 @@ namespace {
 double first_pass_time = -1.0;
 double profile_last = 0.0;
 frame_pacer pacer;
+float pass_clock = 0.0f;   // the real clock as this loop last read it
 
 // Sleeps out the rest of this pass's share of time (see frame_pacer); a
 // resting game wakes early for input so that keys answer at once.
@@ -86,8 +87,9 @@ void MACIBM_event_proc()
     if (prof) profile_chart("init", 0);
     const double pass_start = PLAT_seconds();
 
-    // 1. Periodic flags, on the previous pass's clock.
-    MACIBM_periodic_flags();
+    // 1. Periodic flags, on the previous pass's clock: the one read below,
+    // not mnw.REAL_time, which a replay sets to its record's clock.
+    MACIBM_periodic_flags(pass_clock);
 
     // 2. Per-pass input flags.
     return_hit = 0;
@@ -120,6 +122,7 @@ void MACIBM_event_proc()
     const double now = time_sec();
     if (first_pass_time < 0.0) first_pass_time = now;
     mnw.REAL_time = (float)(now - first_pass_time);
+    pass_clock = mnw.REAL_time;
 
     // 7.-10. Frame period, mouse timing, pulsing colours, first frame rate.
     MACIBM_frame_estimator();

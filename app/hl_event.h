@@ -41,8 +41,10 @@ void MACIBM_toggle_full_screen();
 void MACIBM_reset_frame_timing();
 // The measured time ratios (mnw.rt_rat_FM, rt_rat_UI) are the frame timing's; they start at 1.
 void MACIBM_reset_time_ratios();
-// Step 1: periodic flags from the REAL_time of the previous pass.
-void MACIBM_periodic_flags();
+// Step 1: periodic flags from the clock of the previous pass, as the frame
+// loop itself read it (a replay puts its record's clock in mnw.REAL_time
+// for the HUD). A clock that went back starts each period again from it.
+void MACIBM_periodic_flags(float clock);
 // Step 7: one frame counted into the estimator for the current window mode.
 void MACIBM_frame_estimator();
 // Step 8: click and drag timing; also notes mouse movement of more than half

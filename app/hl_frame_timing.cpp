@@ -62,12 +62,14 @@ void MACIBM_reset_frame_timing()
 
 void MACIBM_reset_time_ratios() { mnw.rt_rat_FM = mnw.rt_rat_UI = 1.0f; }
 
-void MACIBM_periodic_flags()
+void MACIBM_periodic_flags(float clock)
 {
     for (int i = 0; i < PUFFS; i++) {
-        const bool due = mnw.REAL_time > puff_last[i] + puff_period[i];
+        // Never left waiting for a time that is not coming back.
+        if (puff_last[i] > clock) puff_last[i] = clock;
+        const bool due = clock > puff_last[i] + puff_period[i];
         *puff_flag(i) = due ? 1 : 0;
-        if (due) puff_last[i] = mnw.REAL_time;
+        if (due) puff_last[i] = clock;
     }
 }
 

@@ -21,6 +21,10 @@ void APPLICATION_set_paused(int paused);
 bool APPLICATION_start_replay();
 // Leaves a replay, if one is playing, and restarts the live engagement.
 void APPLICATION_leave_replay();
+// A replay file named outside the game (`orbrix FILE.orr`, a double click in
+// a file manager): read and played at once, or refused with the alert that
+// names the file and what is wrong. False when refused.
+bool APPLICATION_open_replay(const char* path);
 // A menu command code (also used internally for view requests).
 void APPLICATION_handlemenu(int item);
 

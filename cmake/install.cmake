@@ -3,8 +3,8 @@
 # The layout of Debian's game packages: the binary in <prefix>/games, the
 # stock files read-only in <prefix>/share/games/orbrix (where the game looks
 # for them relative to its own folder, so any prefix works), the README and
-# copyright in <prefix>/share/doc/orbrix, and the desktop entry, icons,
-# AppStream metadata and manual page where the desktop finds them.
+# copyright in <prefix>/share/doc/orbrix, and the desktop entry, the replay
+# file type, icons, AppStream metadata and manual page where the desktop finds them.
 #   cmake --build build --target package      -> build/orbrix_<version>_<arch>.deb
 set(ORBRIX_HOMEPAGE "https://orbrix.org/" CACHE STRING "Home page named by the package and the AppStream metadata")
 set(ORBRIX_SCREENSHOT_URL "https://orbrix.org/screenshot.png" CACHE STRING
@@ -33,6 +33,8 @@ add_custom_target(orbrix_desktop_files ALL DEPENDS ${gen}/orbrix.6.gz ${gen}/cha
 
 set(doc_perms OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${dist}/orbrix.desktop DESTINATION share/applications PERMISSIONS ${doc_perms})
+# The replay file type, which the desktop entry says the game opens.
+install(FILES ${dist}/orbrix-mime.xml DESTINATION share/mime/packages RENAME orbrix.xml PERMISSIONS ${doc_perms})
 install(FILES ${gen}/${ORBRIX_DESKTOP_ID}.metainfo.xml DESTINATION share/metainfo PERMISSIONS ${doc_perms})
 install(FILES ${gen}/orbrix.6.gz DESTINATION share/man/man6 PERMISSIONS ${doc_perms})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${gen}/changelog.gz DESTINATION share/doc/orbrix

@@ -26,6 +26,7 @@ constexpr int MAX_ENGINES = 20;   // 0..9 thrusters, 10..19 engines
 constexpr int MAX_THRUSTERS = 10;
 constexpr int MAX_TANKS = 10;
 constexpr int MAX_PARTS = 500;
+constexpr int MAX_SPOKES = 64;   // a habitat ring's arms (veh.prt_spokes)
 constexpr int MAX_WEAPONS = 10;
 constexpr int MAX_TORPS = 99;
 constexpr int MAX_SYSTEMS = 32;

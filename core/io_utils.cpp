@@ -115,8 +115,22 @@ const char* ftype_folder(int file_type)
 void set_ext(char* cs, int file_type)
 {
     size_t n = std::strlen(cs);
-    if (n >= 4 && cs[n - 4] == '.') cs[n - 4] = 0;
     const char* ext = ftype_ext(file_type);
+    // The kind's own extension typed with a letter or two too many
+    // ("fight.orri") is that extension, not a name to keep before it.
+    const size_t e0 = std::strlen(ext);
+    for (size_t extra = 1; e0 > 1 && extra <= 2; extra++) {
+        const size_t at = n >= e0 + extra ? n - e0 - extra : 0;
+        if (n < e0 + extra || lo_case_strcmp_len(cs + at, ext, (int)e0) != 0) continue;
+        bool letters = true;
+        for (size_t i = at + e0; i < n; i++) letters = letters && std::isalpha((unsigned char)cs[i]);
+        if (letters) {
+            cs[at + e0] = 0;
+            n = at + e0;
+        }
+        break;
+    }
+    if (n >= 4 && cs[n - 4] == '.') cs[n - 4] = 0;
     n = std::strlen(cs);
     const size_t e = std::strlen(ext);
     if (n + e >= IO_PATH_LEN) n = IO_PATH_LEN - 1 - e;

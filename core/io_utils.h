@@ -80,7 +80,8 @@ bool is_a_dir_char(char c);
 // Every ':', '/' or '\' from the third character on becomes '/', in place.
 void set_dir_chars(char* path);
 // Replaces a four-character ending that starts with '.' by the kind's extension
-// (or just appends it).
+// (or just appends it); the kind's extension followed by one or two stray
+// letters counts as that extension.
 void set_ext(char* cs, int file_type);
 const char* ftype_ext(int file_type);   // ".SPA", ".REG", ".BMP" or ""
 bool ftype_is_bin(int ftype);

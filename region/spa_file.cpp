@@ -60,7 +60,7 @@ void settle_design(veh_struct& v)
         // Only a description without an end is cut: the bytes after a
         // terminator are kept, so a design reads back as it was saved.
         if (!std::memchr(v.prt_descrip[p], 0, PART_DESCRIP_LEN)) v.prt_descrip[p][PART_DESCRIP_LEN - 1] = 0;
-        if (v.prt_spokes[p] < 0 || v.prt_spokes[p] > 64) v.prt_spokes[p] = v.prt_spokes[p] < 0 ? 0 : 64;
+        if (v.prt_spokes[p] < 0 || v.prt_spokes[p] > MAX_SPOKES) v.prt_spokes[p] = v.prt_spokes[p] < 0 ? 0 : MAX_SPOKES;
     }
     if (v.torp_num < 0 || v.torp_num > MAX_TORPS) v.torp_num = v.torp_num < 0 ? 0 : MAX_TORPS;
 }

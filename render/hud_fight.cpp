@@ -370,8 +370,7 @@ namespace {
 // A laser hit of ours on a ship: a white cross of four strokes round the point.
 void plot_laser_hit_mark()
 {
-    if (since(fight.laser_hit_time) > HUD_HIT_MARK_S || fight.laser_hit_ship < 0) return;
-    if (!flt[fight.laser_hit_ship].in_play) return;
+    if (since(fight.laser_hit_time) > HUD_HIT_MARK_S || fight_laser_hit_ship_in_play() < 0) return;
     // The mark is for what is on the screen.
     const hud_marker m = HUD_marker_at(fight.laser_hit_xyz, 1.0f);
     if (!m.inside) return;

@@ -47,6 +47,12 @@ void note_player_hurt(int by, int cause)
 
 } // namespace
 
+int fight_laser_hit_ship_in_play()
+{
+    const int s = fight.laser_hit_ship;
+    return s >= 0 && s < MAX_SHIPS && flt[s].in_play ? s : -1;
+}
+
 void fight_reset()
 {
     std::memset(&fight, 0, sizeof fight);

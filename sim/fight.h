@@ -132,6 +132,9 @@ constexpr float HULL_LOW = 0.25f;
 
 // Notes from the weapons as hits happen.
 void fight_note_laser_hit(int shooter, int victim, const float* at);
+// The ship the player's laser last cut, while it is still in play; -1 when
+// none, or when the record names no ship slot at all.
+int fight_laser_hit_ship_in_play();
 void fight_note_blast_on(int launcher, int victim);
 void fight_note_torp_end(int launcher, bool hit, float dist);
 void fight_note_torp_fired(int launcher);

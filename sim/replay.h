@@ -31,9 +31,10 @@ void REPLAY_restart_within_step();
 void REPLAY_record_step();
 // Ship 0's stick: its axes before and after hooks.joy_get wrote them.
 void REPLAY_record_stick(const float* before, const flt_struct& f);
-// A design was changed (update_ship_specs, as the editor does once a frame):
-// the next step keeps every design whole, too large to compare each step.
-void REPLAY_designs_changed();
+// Design s may have changed (update_ship_specs, as the editor calls it once
+// a frame): the next step compares it with what the record holds of it and
+// keeps the words that differ; the designs are too large to compare each step.
+void REPLAY_design_changed(int s);
 // manage_space's end: the physics step is complete.
 void REPLAY_step_done();
 // Off for a bench that times the flight without it; on by default.
@@ -41,7 +42,8 @@ void REPLAY_set_recording(bool on);
 
 // --- playback ---------------------------------------------------------------
 // Stops recording and puts the world at the start of the last engagement
-// (the current record, or the previous one when the current holds no step).
+// (the current record, or the previous one when the current holds no step),
+// setting the player's own world aside first (REPLAY_restore_live_world).
 // False when there is nothing to play.
 bool REPLAY_play_start();
 // Whether REPLAY_play_start has a record to play (and a replay file one to save).
@@ -70,16 +72,24 @@ replay_layout REPLAY_layout();
 // The record REPLAY_play_start would play, as a body of little-endian
 // fields (sim/replay_file.cpp lays it out); false when there is none.
 bool REPLAY_encode(std::vector<uint8_t>& body);
+// The same body handed over piece by piece, in order, never gathered: a
+// long record is hundreds of megabytes, and a save needs no copy of it.
+using replay_put = void (*)(void* to, const uint8_t* p, size_t n);
+bool REPLAY_encode_to(replay_put put, void* to);
 // A body made by REPLAY_encode, checked to its last byte. A good one becomes
 // the record REPLAY_play_start plays (playback and recording stop; the
 // current record becomes the previous one). A bad one changes nothing and
 // why (dim bytes) says what is wrong with it.
 bool REPLAY_adopt(const uint8_t* body, size_t n, char* why, int dim);
-// An adopted file flies its own designs in its own region: the world as it
-// was before the first file was adopted (designs, flight states, objects and
-// their meshes, region, explosions, settings) is kept, and this puts it back
-// when the replay is left. False when no file's world is in place.
+// A replay flies the designs it was recorded with, and an adopted file its
+// own region too: the world as it was before the first replay or file took
+// it (designs, flight states, objects and their meshes, region, explosions,
+// settings) is kept, and this puts it back when the replay is left. False
+// when the world is the player's already.
 bool REPLAY_restore_live_world();
+// Whether the player's own world is set aside (a replay or an opened file
+// holds the world): what is on screen then is not the player's to save.
+bool REPLAY_holds_live_world();
 
 // --- figures ----------------------------------------------------------------
 struct replay_figures {

@@ -64,19 +64,35 @@ void stamp_sizes(uint32_t* s)
     s[STAMP_PLANET] = sizeof reg.planet_xyz;
 }
 
-uint64_t fnv1a(const uint8_t* p, size_t n)
+constexpr uint64_t FNV_START = 1469598103934665603ull;
+
+uint64_t fnv1a(const uint8_t* p, size_t n, uint64_t h = FNV_START)
 {
-    uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
     return h;
 }
+
+// The body's length and checksum, taken piece by piece as it is made.
+struct body_measure {
+    uint64_t len = 0;
+    uint64_t checksum = FNV_START;
+};
+
+void measure_piece(void* to, const uint8_t* p, size_t n)
+{
+    auto& m = *static_cast<body_measure*>(to);
+    m.len += n;
+    m.checksum = fnv1a(p, n, m.checksum);
+}
+
+uint64_t g_max_body = REPLAY_MAX_BODY;
 
 void say(char* why, int dim, const char* what)
 {
     if (why && dim > 0) std::snprintf(why, (size_t)dim, "%s", what);
 }
 
-header header_for(const std::vector<uint8_t>& body)
+header header_for(uint64_t body_len, uint64_t checksum)
 {
     header h{};
     std::memcpy(h.magic, MAGIC, sizeof MAGIC);
@@ -84,8 +100,8 @@ header header_for(const std::vector<uint8_t>& body)
     std::snprintf(h.game_version, VERSION_LEN, "%s", GAME_VERSION);
     h.rules = REPLAY_SIM_RULES;
     stamp_sizes(h.sizes);
-    h.body_len = body.size();
-    h.checksum = fnv1a(body.data(), body.size());
+    h.body_len = body_len;
+    h.checksum = checksum;
     return h;
 }
 
@@ -93,7 +109,7 @@ header header_for(const std::vector<uint8_t>& body)
 
 std::vector<uint8_t> REPLAY_file_around(const std::vector<uint8_t>& body)
 {
-    const header h = header_for(body);
+    const header h = header_for(body.size(), fnv1a(body.data(), body.size()));
     std::vector<uint8_t> out(REPLAY_HEADER_BYTES + body.size());
     std::memcpy(out.data(), &h, sizeof h);
     if (!body.empty()) std::memcpy(out.data() + REPLAY_HEADER_BYTES, body.data(), body.size());
@@ -108,17 +124,46 @@ bool REPLAY_file_image(std::vector<uint8_t>& out)
     return true;
 }
 
+void REPLAY_set_max_body(uint64_t n) { g_max_body = n < REPLAY_MAX_BODY ? n : REPLAY_MAX_BODY; }
+
+uint64_t REPLAY_max_body() { return g_max_body; }
+
+uint64_t REPLAY_body_bytes()
+{
+    uint64_t n = 0;
+    const bool any = REPLAY_encode_to([](void* to, const uint8_t*, size_t k) { *static_cast<uint64_t*>(to) += k; }, &n);
+    return any ? n : 0;
+}
+
+bool REPLAY_too_long_to_save(uint64_t body_len)
+{
+    if (body_len <= g_max_body) return false;
+    char size[120];
+    std::snprintf(size, sizeof size, "Its record holds %llu MB; a replay file holds at most %llu MB.",
+                  (unsigned long long)((body_len + REPLAY_HEADER_BYTES) >> 20),
+                  (unsigned long long)((g_max_body + REPLAY_HEADER_BYTES) >> 20));
+    __MACIBM_alert(0, "This engagement is too long to save as a replay.", size,
+                   "Nothing was written: the game could not open such a file again.",
+                   "Each new engagement starts a new record; save a shorter one.", ALERT_WARNING, "TRAJECTORY",
+                   __LINE__);
+    return true;
+}
+
 bool REPLAY_write(const char* path)
 {
-    // The body goes out as it is: a long record is tens of megabytes, not to be copied again.
-    std::vector<uint8_t> body;
-    if (!REPLAY_encode(body)) return false;
-    const header h = header_for(body);
+    // Two passes over the record, none copying it: the first gives the
+    // header its length and checksum, the second writes the body out.
+    body_measure m;
+    if (!REPLAY_encode_to(measure_piece, &m)) return false;
+    if (REPLAY_too_long_to_save(m.len)) return false;
+    const header h = header_for(m.len, m.checksum);
     char p[IO_PATH_LEN];
     C_to_C_n(path, p, IO_PATH_LEN);
     if (!ouf_open(p, FTYPE_REPLAY, 0)) return false;
-    // A failure of either write is ouf_close's to report.
-    if (ouf_write(&h, sizeof h)) ouf_write(body.data(), body.size());
+    // A failure of any write is ouf_close's to report.
+    if (ouf_write(&h, sizeof h)) {
+        REPLAY_encode_to([](void*, const uint8_t* piece, size_t n) { ouf_write(piece, n); }, nullptr);
+    }
     return ouf_close();
 }
 
@@ -160,7 +205,7 @@ bool REPLAY_read_bytes(const uint8_t* p, size_t n, char* why, int dim)
         return false;
     }
     const uint64_t have = n - REPLAY_HEADER_BYTES;
-    if (h.body_len > REPLAY_MAX_BODY) {
+    if (h.body_len > g_max_body) {
         std::snprintf(line, sizeof line, "Its header gives an impossible length (%llu bytes).",
                       (unsigned long long)h.body_len);
         say(why, dim, line);
@@ -209,7 +254,7 @@ bool REPLAY_read(const char* path, char* why, int dim)
         return false;
     }
     // A file larger than any header and body could be is refused unread.
-    if ((uint64_t)size > REPLAY_HEADER_BYTES + REPLAY_MAX_BODY) {
+    if ((uint64_t)size > REPLAY_HEADER_BYTES + g_max_body) {
         say(why, dim, "It is far larger than any replay file.");
         return false;
     }

@@ -36,9 +36,19 @@ constexpr uint64_t REPLAY_MAX_BODY = 1ull << 31;
 constexpr int REPLAY_WHY_LEN = 200;
 
 // Writes the record REPLAY_play_start would play to path through the atomic
-// output stream (a failed save shows the write-failure alert and leaves any
-// old file as it was). False when there is nothing recorded or the save failed.
+// output stream, streamed from the record without a copy of it (a failed
+// save shows the write-failure alert and leaves any old file as it was). A
+// record longer than the readers take is refused with a warning before
+// anything is written. False when there is nothing recorded or the save failed.
 bool REPLAY_write(const char* path);
+// The body length of the record REPLAY_write would save (0 when none), and
+// whether it is too long to save: then the warning has been shown.
+uint64_t REPLAY_body_bytes();
+bool REPLAY_too_long_to_save(uint64_t body_len);
+// The largest body the reader takes and the writer writes: REPLAY_MAX_BODY,
+// lowered by tests that cannot fly two gigabytes.
+void REPLAY_set_max_body(uint64_t n);
+uint64_t REPLAY_max_body();
 // The file's bytes, header and body, as REPLAY_write writes them (tests
 // damage them); false when there is nothing recorded.
 bool REPLAY_file_image(std::vector<uint8_t>& out);

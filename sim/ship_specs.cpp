@@ -90,7 +90,7 @@ const char* ship_design_problem(const veh_struct& v)
 
 void update_ship_specs(int s)
 {
-    REPLAY_designs_changed();
+    REPLAY_design_changed(s);
     veh_struct& v = veh[s];
 
     // The ship file reader refuses such designs; what gets here was made in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# fuzz_smoke.sh -- builds every libFuzzer target (tests/fuzz/fuzz_*.cpp) with clang and AddressSanitizer
-# in its own build folder and runs each briefly on a seed corpus made from the shipped files.
+# fuzz_smoke.sh -- builds every libFuzzer target (tests/fuzz/fuzz_*.cpp) with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in its own build folder and runs each briefly on a seed corpus made from the
+# shipped files. Leaks count as failures (tools/lsan.supp lists the system libraries' own).
 #
 # Short run (the test command runs this):   tools/fuzz_smoke.sh
 # Long run, an hour per target:             FUZZ_SECONDS=3600 tools/fuzz_smoke.sh
@@ -34,13 +35,16 @@ for f in tests/fuzz/fuzz_*.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz_smoke: no fuzz targets"; exit 0; }
 
-# Every library gets coverage instrumentation; only the targets link the fuzzer's main.
+# Every library gets coverage instrumentation; only the targets link the fuzzer's main. Undefined
+# behaviour (a null pointer offset, a shift too far, an index past an array) stops the run as a crash does.
+SANITIZE="-fsanitize=address,undefined"
+NO_RECOVER="-fno-sanitize-recover=undefined"
 read -r -a FAST <<<"$(bash tools/cmake_fast.sh "$BUILD")"
 # -O1 with line tables: what the sanitizers want, and half the compile time of -O2 -g.
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" "${FAST[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBRIX_FUZZ=ON -DORBRIX_TESTS=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DCMAKE_C_FLAGS="-fsanitize=address,fuzzer-no-link" -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address" >/dev/null
+  -DCMAKE_C_FLAGS="$SANITIZE,fuzzer-no-link $NO_RECOVER" -DCMAKE_CXX_FLAGS="$SANITIZE,fuzzer-no-link $NO_RECOVER" \
+  -DCMAKE_EXE_LINKER_FLAGS="$SANITIZE" >/dev/null
 cmake --build "$BUILD" -j2 --target "${targets[@]}"
 
 WORK=$(mktemp -d /tmp/orbrix-fuzz-smoke.XXXXXX)
@@ -151,7 +155,8 @@ run_target() {
   s=$(seeds "$n")
   mkdir -p "$WORK/corpus-$n" "$WORK/art-$n"
   echo "== $n: ${SECONDS_EACH}s on $(ls "$s" | wc -l) seeds" >"$WORK/$n.head"
-  if (cd "$WORK/art-$n" && ASAN_OPTIONS=detect_leaks=0 "$ROOT/$BUILD/fuzz/$n" -max_total_time="$SECONDS_EACH" -seed="$SEED" \
+  if (cd "$WORK/art-$n" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp" \
+        UBSAN_OPTIONS=print_stacktrace=1 "$ROOT/$BUILD/fuzz/$n" -max_total_time="$SECONDS_EACH" -seed="$SEED" \
         -timeout=30 -rss_limit_mb=2048 -print_final_stats=0 "$WORK/corpus-$n" "$s" >"$WORK/$n.log" 2>&1); then
     echo ok >"$WORK/$n.result"
   else

@@ -112,12 +112,27 @@ TEST_F(FrameTiming, PeriodicFlagsFireOnceWhenTheirPeriodElapses)
         {9.99f, 1, 1, 0}, {10.01f, 0, 0, 1}, {10.04f, 0, 0, 0},
     };
     for (const step& s : steps) {
-        mnw.REAL_time = s.t;
-        MACIBM_periodic_flags();
+        MACIBM_periodic_flags(s.t);
         EXPECT_EQ(mnw.puff1, s.puff1) << "t=" << s.t;
         EXPECT_EQ(mnw.puff2, s.puff2) << "t=" << s.t;
         EXPECT_EQ(mnw.puff01, s.puff01) << "t=" << s.t;
     }
+}
+
+// A replay opened from a file flies its record's clock, from another session
+// far longer than this one; leaving it, the clock is this session's again.
+// The data log, the graph and the datagrams run on these flags: none may wait
+// for the far time to come round.
+TEST_F(FrameTiming, PeriodicFlagsGoOnAfterTheClockWentBack)
+{
+    for (float t = 4000.0f; t < 4002.0f; t += 0.05f) MACIBM_periodic_flags(t);
+    int tenths = 0;
+    for (float t = 30.0f; t < 31.0f; t += 0.01f) {
+        MACIBM_periodic_flags(t);
+        tenths += mnw.puff10;
+    }
+    EXPECT_GE(tenths, 8);
+    EXPECT_LE(tenths, 11);
 }
 
 class MouseTiming : public FrameTiming {

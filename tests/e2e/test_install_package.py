@@ -187,6 +187,19 @@ def main():
         desktop = PREFIX + "/share/applications/orbrix.desktop"
         rc, out = run("desktop-file-validate", desktop)
         check(rc == 0 and not out.strip(), "desktop-file-validate passes" + (": " + out if out.strip() else ""))
+        # Replay files open with the game from a file manager: the entry takes a file and names the
+        # type, and the package declares the type (by its ending and its first bytes).
+        with open(desktop) as fh:
+            entry = fh.read()
+        check("Exec=orbrix %f\n" in entry and "MimeType=application/x-orbrix-replay;\n" in entry,
+              "the desktop entry opens replay files")
+        mime = PREFIX + "/share/mime/packages/orbrix.xml"
+        declared = os.path.isfile(mime) and open(mime).read() or ""
+        check('type="application/x-orbrix-replay"' in declared and '"*.orr"' in declared and "ORBRIXRP" in declared,
+              "the package declares the replay file type in share/mime/packages/")
+        if shutil.which("update-mime-database"):
+            check(os.path.isfile(PREFIX + "/share/mime/application/x-orbrix-replay.xml"),
+                  "the desktop's file type database knows it once installed")
         rc, out = run("appstreamcli", "validate", "--no-net", PREFIX + "/share/metainfo/org.orbrix.Orbrix.metainfo.xml")
         check(rc == 0, "appstreamcli validate --no-net passes: " + out.strip().split("\n")[-1])
         icons = glob.glob(PREFIX + "/share/icons/hicolor/*/apps/orbrix.png")

@@ -30,6 +30,10 @@ TEST(IoStrings, PathsKindsAndExtensions)
     } ext[] = {
         {"ship.txt", FTYPE_SPA, "ship.SPA"}, {"ship", FTYPE_SPA, "ship.SPA"},   {"my.ship", FTYPE_SPA, "my.ship.SPA"},
         {"a.b.c", FTYPE_REG, "a.REG"},   {"x.spa", FTYPE_REG, "x.REG"},     {"note", FTYPE_ANY, "note"},
+        // The kind's own extension with a stray letter or two is that extension.
+        {"bigfight.orri", FTYPE_REPLAY, "bigfight.orr"}, {"fight.ORRR", FTYPE_REPLAY, "fight.orr"},
+        {"ship.spaa", FTYPE_SPA, "ship.SPA"},            {"fight.orr2", FTYPE_REPLAY, "fight.orr2.orr"},
+        {"fight.orrigin", FTYPE_REPLAY, "fight.orrigin.orr"},
     };
     for (const auto& c : ext) {
         char s[500];

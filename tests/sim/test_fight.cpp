@@ -209,6 +209,20 @@ TEST_F(Fight, LaserHitsAreRecordedForBothSides)
     EXPECT_EQ(fight.hurt_cause, HIT_LASER);
     EXPECT_EQ(fight.hurt_by, 1);
     EXPECT_FLOAT_EQ(fight.hurt_from_xyz[2], -300.0f);
+
+    // The HUD's hit mark asks which ship to mark: only a slot in play, and
+    // never a number read from elsewhere that names no slot.
+    const struct {
+        int recorded;
+        int shown;
+    } marks[] = {{1, 1}, {-1, -1}, {MAX_SHIPS, -1}, {268435456, -1}, {-7, -1}};
+    for (const auto& m : marks) {
+        fight.laser_hit_ship = m.recorded;
+        EXPECT_EQ(fight_laser_hit_ship_in_play(), m.shown) << m.recorded;
+    }
+    fight.laser_hit_ship = 1;
+    flt[1].in_play = 0;
+    EXPECT_EQ(fight_laser_hit_ship_in_play(), -1) << "a ship out of play";
 }
 
 TEST_F(Fight, TorpedoEndsAreHitsOrMissesWithTheirDistance)

@@ -84,6 +84,9 @@ class Replay : public SimWorld {
 protected:
     void SetUp() override
     {
+        // An earlier test's replay may still hold a world aside.
+        REPLAY_play_stop();
+        REPLAY_restore_live_world();
         SimWorld::SetUp();
         hooks.joy_get = random_stick;
         g_stick = rand_stream{777};
@@ -262,6 +265,51 @@ TEST_F(Replay, RecordingLeavesTheRunUntouchedAndARestartKeepsTheLastRecord)
     const size_t at = std::lower_bound(recorded.time.begin(), recorded.time.end(), REPLAY_time()) -
                       recorded.time.begin();
     EXPECT_EQ(state_hash(), recorded.hash[at]);
+}
+
+namespace {
+
+// The process's resident memory, from its own figures.
+long resident_bytes()
+{
+    std::ifstream f("/proc/self/statm");
+    long size = 0, resident = 0;
+    f >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+// The editor says the player's design may have changed on every frame it is
+// open, edited or not, and the flight stands meanwhile. A visit that edits
+// nothing costs the record nothing; an edit costs the words it changed.
+TEST_F(Replay, EditorVisitsCostTheRecordOnlyWhatTheyChanged)
+{
+    start_engagement();
+    auto visit = [this] {
+        for (int k = 0; k < 30; k++) update_ship_specs(0);
+        for (int k = 0; k < 10; k++) frame();
+    };
+    visit();
+    const long rss_after_one = resident_bytes();
+    const size_t record_after_one = REPLAY_figures().input_bytes;
+    for (int v = 1; v < 20; v++) visit();
+    EXPECT_LT(resident_bytes() - rss_after_one, 1l << 20) << "resident memory after 20 visits against one";
+    // 190 steps of flight with no key touched.
+    EXPECT_LT(REPLAY_figures().input_bytes - record_after_one, 190u * 64u);
+
+    const size_t before_edit = REPLAY_figures().input_bytes;
+    veh[0].engn_thrust[10] *= 1.5f;
+    veh[1].wpn_type[0] = WPN_NONE;
+    update_ship_specs(0);
+    update_ship_specs(1);
+    frame();
+    EXPECT_LT(REPLAY_figures().input_bytes - before_edit, 4096u) << "two edits, not two designs";
+    for (int k = 0; k < 20; k++) frame();
+    const uint64_t live_end = state_hash();
+    ASSERT_TRUE(REPLAY_play_start());
+    REPLAY_seek(1e9);
+    EXPECT_EQ(state_hash(), live_end) << "the edits replay (the hash holds the designs)";
 }
 
 // [SECTION] replay files
@@ -463,6 +511,114 @@ TEST_F(Replay, ADamagedTruncatedOrForeignReplayFileIsRefusedWithItsReasonAndChan
     char why[REPLAY_WHY_LEN] = "";
     EXPECT_TRUE(REPLAY_read_bytes(good.data(), good.size(), why, sizeof why)) << why;
     EXPECT_EQ(current_body(), body_before);
+}
+
+// A file from elsewhere whose numbers were changed behind a good checksum:
+// every index, count and number it would put into the world is checked,
+// in its start and in what a step brings in, before anything is taken.
+TEST_F(Replay, AReplayFileBringingInValuesTheWorldCannotHoldIsRefused)
+{
+    start_engagement();
+    fly(PACES[0]);
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(REPLAY_file_image(good));
+    // The start image: the flight states, the explosions, the fight record,
+    // the recorder's own 16 bytes, the next explosion, the sun, the planet,
+    // the object count, the ship count and four settings, the step length;
+    // the designs and the objects after the per-step part.
+    const size_t start = REPLAY_HEADER_BYTES + 8;
+    const size_t fight_at = start + sizeof flt + sizeof blo;
+    const size_t blast_index_at = fight_at + sizeof fight + 16;
+    const size_t num_objs_at = blast_index_at + 4 + 8 + 8;
+    const size_t prd_at = num_objs_at + 4 + 4 + 4 * 4;
+    const size_t veh_at = start + REPLAY_layout().watched_bytes;
+    const size_t obj_at = veh_at + sizeof veh;
+    auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t x) { std::memcpy(b.data() + at, &x, 4); };
+    const uint32_t nan = 0x7FC00000u, inf = 0x7F800000u;
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+        const char* reason;
+    } cases[] = {
+        {"the laser's last victim one past the ships", fight_at + offsetof(fight_struct, laser_hit_ship), 10,
+         "laser"},
+        {"the laser's last victim far past the ships", fight_at + offsetof(fight_struct, laser_hit_ship), 268435456,
+         "laser"},
+        {"a failure cause past the causes", fight_at + offsetof(fight_struct, fail_cause) + 8, 7, "cause"},
+        {"the player's target past the objects", start + offsetof(flt_struct, targ_index), MAX_OBJS, "target"},
+        {"the player's weapon slot past the slots", start + offsetof(flt_struct, weapon_sel), MAX_WEAPONS,
+         "weapon"},
+        {"a torpedo count past the tubes", start + sizeof(flt_struct) + offsetof(flt_struct, torp_num), 1000,
+         "torpedo"},
+        {"a position that is no number", start + offsetof(flt_struct, x), nan, "no number"},
+        {"an explosion of no kind", start + sizeof flt + 3 * sizeof(blo_struct), 9, "explosion"},
+        {"the next explosion past the ring", blast_index_at, MAX_BLASTS, "explosion"},
+        {"more objects than the table", num_objs_at, MAX_OBJS + 1, "object count"},
+        {"a step ten seconds long", prd_at, 0x41200000u, "length"},
+        {"a step of infinite length", prd_at, inf, "length"},
+        {"a design's engine type", veh_at + offsetof(veh_struct, engn_type) + 12, 99, "type 99"},
+        {"a design's part type", veh_at + sizeof(veh_struct) + offsetof(veh_struct, prt_type), 11, "part"},
+        {"a design carrying too many torpedoes", veh_at + offsetof(veh_struct, torp_num), 100, "torpedoes"},
+        {"an object of no kind", obj_at + 5 * sizeof(obj_struct), 5, "object"},
+        {"an object's speed no number", obj_at + offsetof(obj_struct, vxyz), inf, "no number"},
+    };
+    const std::vector<uint8_t> body_before = current_body();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> img = good;
+        put32(img, c.at, c.value);
+        reseal(img);
+        char why[REPLAY_WHY_LEN] = "";
+        EXPECT_FALSE(REPLAY_read_bytes(img.data(), img.size(), why, sizeof why));
+        EXPECT_NE(std::string(why).find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(current_body(), body_before) << "the record changed";
+    }
+
+    // The same value brought in by a step rather than by the start.
+    fresh_world();
+    start_engagement();
+    for (int k = 0; k < 30; k++) frame();
+    fight.laser_hit_ship = 10;   // between two steps, as a key's command lands
+    for (int k = 0; k < 30; k++) frame();
+    std::vector<uint8_t> carried;
+    ASSERT_TRUE(REPLAY_file_image(carried));
+    char why[REPLAY_WHY_LEN] = "";
+    EXPECT_FALSE(REPLAY_read_bytes(carried.data(), carried.size(), why, sizeof why));
+    EXPECT_NE(std::string(why).find("a step of its input stream: the ship last hit by the laser"), std::string::npos)
+        << why;
+}
+
+// The file is the record as it stands, written piece by piece; a record
+// longer than the reader takes is refused before anything is written.
+TEST_F(Replay, ASavedReplayIsOnlyWhatTheReaderTakesBack)
+{
+    scratch_folder tmp;
+    start_engagement();
+    fly(PACES[0]);
+    std::vector<uint8_t> whole_image;
+    ASSERT_TRUE(REPLAY_file_image(whole_image));
+    const uint64_t body = REPLAY_body_bytes();
+    EXPECT_EQ(body + REPLAY_HEADER_BYTES, whole_image.size());
+
+    const std::string path = tmp.file("long.orr");
+    REPLAY_set_max_body(body - 1);
+    alerts_seen().clear();
+    EXPECT_TRUE(REPLAY_too_long_to_save(body));
+    EXPECT_FALSE(REPLAY_write(path.c_str()));
+    ASSERT_EQ(alerts_seen().size(), 2u) << "said once by the question, once by the save";
+    EXPECT_NE(alerts_seen()[1].l1.find("too long to save"), std::string::npos) << alerts_seen()[1].l1;
+    EXPECT_EQ(tmp.entries(), 0u) << "nothing written";
+    char why[REPLAY_WHY_LEN] = "";
+    EXPECT_FALSE(REPLAY_read_bytes(whole_image.data(), whole_image.size(), why, sizeof why));
+
+    REPLAY_set_max_body(body);
+    EXPECT_FALSE(REPLAY_too_long_to_save(body));
+    ASSERT_TRUE(REPLAY_write(path.c_str()));
+    EXPECT_EQ(slurp(path), whole_image) << "the streamed file is the record";
+    EXPECT_TRUE(REPLAY_read(path.c_str(), why, sizeof why)) << why;
+    REPLAY_set_max_body(REPLAY_MAX_BODY);
+    EXPECT_EQ(REPLAY_max_body(), REPLAY_MAX_BODY);
 }
 
 // A save that fails half-way (a full disk) or cannot start (a read-only
