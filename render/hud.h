@@ -100,6 +100,11 @@ constexpr float HUD_HURT_FLASH_S = 1.0f; // the red edge towards whoever hit us
 constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED
 constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
 
+// The short-lived signs (hit mark, hurt flash, torpedo news) keep the age
+// they had at real_time for as long as the game stays paused: a test run
+// pauses the game as a sign starts, so that a picture can catch it.
+void HUD_hold_signs(float real_time);
+
 // Draws the fight readouts: the target's edge arrow, hit marks, the red
 // edge flash, torpedo news, NO ENEMY, the own hull bar, fine aiming and the
 // attitude-control warning. Called by plot_HUD inside its scissor.

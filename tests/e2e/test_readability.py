@@ -8,14 +8,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, WIN_ALERT, WIN_FLIGHT  # noqa: E402
-from test_interface import item_y, menu_bar, region, shot_path  # noqa: E402
+from orbrix_e2e import crop_logical, item_y, menu_bar, shot_path  # noqa: E402
 
 YELLOW = (255, 255, 0)   # the pause banner (colour 59)
 GREEN = (0, 204, 0)      # HUD readouts (colour 51)
 
 
 def count_colour(img, box, colour, tol=40):
-    crop = region(img, *box)
+    crop = crop_logical(img, *box)
     return sum(1 for p in crop.getdata() if all(abs(p[i] - colour[i]) < tol for i in range(3)))
 
 
