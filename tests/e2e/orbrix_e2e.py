@@ -30,7 +30,17 @@ Waiting on events rather than the clock: the harness starts the game with
 ORBRIX_LOG_FRAMES=1, so Error.out gets a line for every frame shown with
 the code of the window on top; frames() counts them, wait_frames(n) waits
 until n more are on screen, top_window() and wait_top_window(code) follow
-the windows (WIN_FLIGHT: flying). error_log() leaves those lines out.
+the windows (WIN_FLIGHT: flying), wait_paused() the pause; the line also
+carries the game's clock: game_time(), wait_game_time(s) (the clock runs
+only while the world does, once for each ship in play). error_log() leaves
+those lines out.
+
+No chance in a run: every game gets ORBRIX_SEED=1 (the same random regions
+and engagement starts each time). A script that must catch a sign that
+lasts a moment starts the game with env={"ORBRIX_HOLD_SIGNS": "1"}: as a
+hit starts the red edge flash or a laser hit the hit mark, the game pauses
+itself and logs "sign held: hit taken from ship N at X Y Z in ship axes"
+or "sign held: hit mark"; the HUD holds the sign until the script presses p.
 
 The one module every script drives the game with; a script imports nothing
 but this from the folder (no script imports another). What it offers:
@@ -39,7 +49,8 @@ but this from the folder (no script imports another). What it offers:
   a game       OrbrixGame (above): launch/start/close/terminate/kill, key,
                key_down/key_up, type_text, move, click, click_logical,
                screenshot, pixel, window_geometry, error_log, wait_for_log,
-               frames, wait_frames, frame_state, top_window, wait_top_window
+               frames, wait_frames, frame_state, top_window, wait_top_window,
+               wait_paused, game_time, wait_game_time, log_within_game_time
   a player     Pilot(art, prepare=None, env=None): an OrbrixGame as `g`,
                started and flying; key, down, up, hold, click (logical),
                click_px, park_mouse, menu(code), menu_at(x, y, sub_y),
@@ -374,6 +385,9 @@ class OrbrixGame:
         self.env = dict(os.environ)
         self.env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
         self.env["ORBRIX_LOG_FRAMES"] = "1"
+        # The same random regions and engagement starts in every run of a
+        # script (env={"ORBRIX_SEED": ""} for the clock's seed).
+        self.env.setdefault("ORBRIX_SEED", "1")
         # The player's own folders (state, config) inside this run's folder:
         # games running side by side must not share them.
         home = self.path("home")
@@ -688,6 +702,25 @@ class OrbrixGame:
                 raise AssertionError("the game's clock ran only %.2f of %s s within %s s"
                                      % ((t or t0) - t0, seconds, timeout))
             time.sleep(0.02)
+
+    def log_within_game_time(self, text, seconds, timeout=300):
+        """Whether Error.out comes to hold text before the game's clock has run
+        `seconds` on from now: for what the game does in its own time (a
+        torpedo's flight, a blast), however slowly a busy machine runs it."""
+        t0 = None
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if text in self.error_log():
+                return True
+            t = self.game_time()
+            t0 = t if t0 is None else t0
+            if t is not None and t >= t0 + seconds:
+                return text in self.error_log()
+            if not self.running():
+                return False
+            time.sleep(0.05)
+        raise AssertionError("the game's clock ran only %s of %s s within %s s"
+                             % ((self.game_time() or 0) - (t0 or 0), seconds, timeout))
 
     def wait_paused(self, paused=True, timeout=60, frames=2):
         """Wait until frames show the game paused (or running, paused=False); returns the frame count."""
