@@ -6,6 +6,7 @@
 #include "region/region_gen.h"
 #include "region/ship_files.h"
 #include "render/hl_graph.h"
+#include "render/hud.h"
 #include "render/plot.h"
 #include "core/ren.h"
 #include "sim/fight.h"
@@ -152,6 +153,53 @@ void log_hits_taken()
     xer.flush();
 }
 
+// End-to-end runs set ORBRIX_HOLD_SIGNS to catch the signs that last a
+// moment: as a hit on the player starts the red edge flash, or a laser hit
+// of the player's starts the hit mark, the game pauses itself, says so in
+// the log, and the HUD holds the sign until the run presses p. Players
+// never see this: without the variable nothing here runs.
+void hold_new_signs()
+{
+    static const bool wanted = std::getenv("ORBRIX_HOLD_SIGNS") != nullptr;
+    static int hurts = 0;
+    static float hit_mark_real = -1e9f;
+    // When the last hit of each kind came, on the game's clock: it stands
+    // still while paused, so a beam still on after the pause is the same sign.
+    static float last_hurt = -1e9f, last_mark = -1e9f;
+    if (!wanted) return;
+    const float now = mnw.totl_time;
+    if (fight.hurts < hurts || now < last_hurt || now < last_mark) {   // a restart
+        hurts = 0;
+        last_hurt = last_mark = -1e9f;
+    }
+    const char* sign = nullptr;
+    bool taken = false;
+    if (fight.hurts > hurts) {
+        taken = now - last_hurt > HUD_HURT_FLASH_S;
+        if (taken) sign = "hit taken";
+        last_hurt = now;
+    }
+    if (fight.laser_hit_time != hit_mark_real && fight.laser_hit_ship >= 0) {
+        if (!sign && now - last_mark > HUD_HIT_MARK_S) sign = "hit mark";
+        last_mark = now;
+    }
+    hurts = fight.hurts;
+    hit_mark_real = fight.laser_hit_time;
+    if (!sign) return;
+    APPLICATION_set_paused(1);
+    HUD_hold_signs(mnw.REAL_time);
+    if (!xer.is_open()) return;
+    xer << "sign held: " << sign;
+    if (taken) {   // where the shooter is, as the flash shows it
+        float x, y, z;
+        wrl_to_veh(fight.hurt_from_xyz[0] - flt[0].x, fight.hurt_from_xyz[1] - flt[0].y,
+                   fight.hurt_from_xyz[2] - flt[0].z, &x, &y, &z, 0);
+        xer << " from ship " << fight.hurt_by << " at " << x << " " << y << " " << z << " in ship axes";
+    }
+    xer << "\n";
+    xer.flush();
+}
+
 // When the end-to-end harness asks for the frame log it also gets the
 // player's speed once a second of game time, so that a run can see the ship
 // speed up and brake without reading digits off the screen.
@@ -185,6 +233,8 @@ void step_physics()
         manage_space();
         log_hits_taken();
         log_speed();
+        hold_new_signs();
+        if (mnw.paused) break;   // only a held sign pauses mid-frame
     }
     FLIGHT_set_frame_period(frame);
 }

@@ -233,12 +233,14 @@ void OGL_sbuf()
 {
     glColor4f(1, 1, 1, 1);
     PLAT_swap();
-    // End-to-end runs wait for frames shown and for the window on top rather
-    // than for the clock; the line is written only when the harness asks.
+    // End-to-end runs wait for frames shown, for the window on top and for
+    // the game's own clock rather than for the wall clock; the line is
+    // written only when the harness asks.
     static const bool log_frames = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
     static unsigned long frames_shown = 0;
     if (log_frames && xer.is_open())
-        xer << "frame " << ++frames_shown << " shown, window " << mnw.top_win << ", paused " << mnw.paused << "\n"
+        xer << "frame " << ++frames_shown << " shown, window " << mnw.top_win << ", paused " << mnw.paused
+            << ", game time " << mnw.totl_time << "\n"
             << std::flush;
 }
 

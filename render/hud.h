@@ -139,6 +139,11 @@ constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED
 constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
 constexpr float HUD_KILL_NEWS_S = 5.0f;   // JACKAL DESTROYED
 
+// The short-lived signs (hit mark, hurt flash, torpedo news) keep the age
+// they had at real_time for as long as the game stays paused: a test run
+// pauses the game as a sign starts, so that a picture can catch it.
+void HUD_hold_signs(float real_time);
+
 // The fight readouts that keep their place: torpedo news, NO ENEMY, the own
 // hull bar, fine aiming and the attitude-control warning; they take their room.
 void plot_HUD_fixed_fight();

@@ -39,11 +39,26 @@ constexpr int ARROW_STEPS = 50;
 
 float text_w(const char* s) { return CHAR_W * (float)std::strlen(s); }
 
-float since(float t) { return mnw.REAL_time - t; }
+// While a test run holds the signs (HUD_hold_signs), their clock stands at
+// the moment the game paused itself and goes again with the game.
+float signs_held_at = 0.0f;
+bool signs_held = false;
+
+float since(float t)
+{
+    if (signs_held && !mnw.paused) signs_held = false;
+    return (signs_held ? signs_held_at : mnw.REAL_time) - t;
+}
 
 bool targ_is_ship() { return flt[0].targ_type == 1; }
 
 } // namespace
+
+void HUD_hold_signs(float real_time)
+{
+    signs_held_at = real_time;
+    signs_held = true;
+}
 
 // [SECTION] placement helpers -------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "sim/sim_random.h"
 
 #include <chrono>
+#include <cstdlib>
 
 float randrat[RANDRAT_SIZE];
 
@@ -49,11 +50,17 @@ void init_randrat()
 namespace {
 // Random regions must differ from run to run, so the source is seeded from
 // the clock as the program starts and the repeatable table is made from it;
-// tests and the bench reseed with sim_srand.
+// tests and the bench reseed with sim_srand. An end-to-end run names its
+// seed in ORBRIX_SEED, so that its regions and engagement starts are the
+// same every time it runs.
 struct start_seed {
     start_seed()
     {
-        sim_seed_from_clock();
+        const char* fixed = std::getenv("ORBRIX_SEED");
+        if (fixed && *fixed)
+            sim_srand((unsigned)std::strtoul(fixed, nullptr, 10));
+        else
+            sim_seed_from_clock();
         init_randrat();
     }
 };

@@ -20,6 +20,8 @@ phase_done() { PHASES+=("$(printf '%-26s %5d s' "$1" $(( $(now) - $2 )))"); }
 python3 tools/check_layers.py
 # Every field of a shared record has one folder that writes it; a second writer fails the run.
 python3 tools/check_owners.py
+# The end-to-end scripts share one module and never sleep a fixed time.
+python3 tools/check_e2e_scripts.py
 
 # Ninja and a compiler cache when they are there: the cache makes a build in a
 # fresh folder (a new clone, the sanitizer tree after a clean) mostly hits.

@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, menu_bar, require_display  # noqa: E402
-from test_interface import item_y  # noqa: E402
+from orbrix_e2e import item_y  # noqa: E402
 
 
 def cpu_seconds(pid):

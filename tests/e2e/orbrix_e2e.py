@@ -30,7 +30,42 @@ Waiting on events rather than the clock: the harness starts the game with
 ORBRIX_LOG_FRAMES=1, so Error.out gets a line for every frame shown with
 the code of the window on top; frames() counts them, wait_frames(n) waits
 until n more are on screen, top_window() and wait_top_window(code) follow
-the windows (WIN_FLIGHT: flying). error_log() leaves those lines out.
+the windows (WIN_FLIGHT: flying), wait_paused() the pause; the line also
+carries the game's clock: game_time(), wait_game_time(s) (the clock runs
+only while the world does, once for each ship in play). error_log() leaves
+those lines out.
+
+No chance in a run: every game gets ORBRIX_SEED=1 (the same random regions
+and engagement starts each time). A script that must catch a sign that
+lasts a moment starts the game with env={"ORBRIX_HOLD_SIGNS": "1"}: as a
+hit starts the red edge flash or a laser hit the hit mark, the game pauses
+itself and logs "sign held: hit taken from ship N at X Y Z in ship axes"
+or "sign held: hit mark"; the HUD holds the sign until the script presses p.
+
+The one module every script drives the game with; a script imports nothing
+but this from the folder (no script imports another). What it offers:
+
+  display      require_display, ensure_display, use_screen(size)
+  a game       OrbrixGame (above): launch/start/close/terminate/kill, key,
+               key_down/key_up, type_text, move, click, click_logical,
+               screenshot, pixel, window_geometry, error_log, wait_for_log,
+               frames, wait_frames, frame_state, top_window, wait_top_window,
+               wait_paused, game_time, wait_game_time, log_within_game_time
+  a player     Pilot(art, prepare=None, env=None): an OrbrixGame as `g`,
+               started and flying; key, down, up, hold, click (logical),
+               click_px, park_mouse, menu(code), menu_at(x, y, sub_y),
+               frames, look, until, shot(name), keep, wait_for(what, test),
+               mark/game_time_passed; Grabber(pilot) for quick looks, pulse
+               for keypad pulses; one_hoop_region as a `prepare`
+  the HUD      target_markers, frame_at, box_line, light_px; choose_enemy
+               (the combat set-up with the jackal as the enemy)
+  interface    menu_bar, item_y, open_menu_item, shot_path, crop_logical,
+               differs; the open dialog: DIALOG_*, LIST_X/LIST_Y,
+               OPEN_BUTTON, ROW_COLOUR, listing, row_pixels
+  log lines    log_lines, live_speeds, replay_lines (LIVE_LINE, REPLAY_LINE)
+  movies       toggle_take, wait_finished
+  checks       check, finish, wait_until, wait_for, region, diff_px,
+               artifacts(name) for a script's picture folder
 """
 
 # Index of this file:
@@ -38,6 +73,11 @@ the windows (WIN_FLIGHT: flying). error_log() leaves those lines out.
 # [SECTION] pictures and input through X
 # [SECTION] one run of the game
 # [SECTION] checks and pictures shared by the scripts
+# [SECTION] menus, dialogs and pictures of the interface
+# [SECTION] the game's own log lines
+# [SECTION] movies
+# [SECTION] a player at the controls
+# [SECTION] the HUD's target markers and the combat set-up
 
 import atexit
 import ctypes
@@ -61,7 +101,8 @@ LOGICAL_W, LOGICAL_H = 1024, 768
 NOBODY = 65534
 
 
-FRAME_LINE = re.compile(r"^frame (\d+) shown, window (-?\d+), paused (\d+)\n", re.M)
+# "frame N shown, window W, paused P, game time T": one line per frame shown.
+FRAME_LINE = re.compile(r"^frame (\d+) shown, window (-?\d+), paused (\d+)(?:, game time ([-0-9.e+]+))?\n", re.M)
 
 
 # [SECTION] window codes and the private display ----------------------------------
@@ -344,6 +385,9 @@ class OrbrixGame:
         self.env = dict(os.environ)
         self.env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
         self.env["ORBRIX_LOG_FRAMES"] = "1"
+        # The same random regions and engagement starts in every run of a
+        # script (env={"ORBRIX_SEED": ""} for the clock's seed).
+        self.env.setdefault("ORBRIX_SEED", "1")
         # The player's own folders (state, config) inside this run's folder:
         # games running side by side must not share them.
         home = self.path("home")
@@ -636,8 +680,73 @@ class OrbrixGame:
             found = FRAME_LINE.findall(self._raw_log())
         if not found:
             return 0, None, None
-        n, win, paused = found[-1]
+        n, win, paused, _ = found[-1]
         return int(n), int(win), int(paused)
+
+    def game_time(self):
+        """The game's clock (s) in the last frame shown: it runs only while the
+        world does (not paused, no window in front); None before the first frame."""
+        p = self.path("Error.out")
+        try:
+            with open(p, "rb") as fh:
+                fh.seek(0, os.SEEK_END)
+                fh.seek(max(0, fh.tell() - 4096))
+                found = FRAME_LINE.findall(fh.read().decode("latin-1"))
+        except OSError:
+            return None
+        if not found:
+            found = FRAME_LINE.findall(self._raw_log())
+        return float(found[-1][3]) if found and found[-1][3] else None
+
+    def wait_game_time(self, seconds, timeout=120):
+        """Wait until the game's clock has run `seconds` on from now (the world
+        moves by its clock, not the wall's); returns the clock."""
+        t0 = None
+        deadline = time.time() + timeout
+        while t0 is None:
+            t0 = self.game_time()
+            if t0 is None:
+                self.wait_frames(1, max(1.0, deadline - time.time()))
+        while True:
+            t = self.game_time()
+            if t is not None and t >= t0 + seconds:
+                return t
+            if not self.running():
+                raise AssertionError("the game ended while waiting for %s s of game time" % seconds)
+            if time.time() > deadline:
+                raise AssertionError("the game's clock ran only %.2f of %s s within %s s"
+                                     % ((t or t0) - t0, seconds, timeout))
+            time.sleep(0.02)
+
+    def log_within_game_time(self, text, seconds, timeout=300):
+        """Whether Error.out comes to hold text before the game's clock has run
+        `seconds` on from now: for what the game does in its own time (a
+        torpedo's flight, a blast), however slowly a busy machine runs it."""
+        t0 = None
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if text in self.error_log():
+                return True
+            t = self.game_time()
+            t0 = t if t0 is None else t0
+            if t is not None and t >= t0 + seconds:
+                return text in self.error_log()
+            if not self.running():
+                return False
+            time.sleep(0.05)
+        raise AssertionError("the game's clock ran only %s of %s s within %s s"
+                             % ((self.game_time() or 0) - (t0 or 0), seconds, timeout))
+
+    def wait_paused(self, paused=True, timeout=60, frames=2):
+        """Wait until frames show the game paused (or running, paused=False); returns the frame count."""
+        deadline = time.time() + timeout
+        while self.frame_state()[2] != int(paused):
+            if not self.running():
+                raise AssertionError("the game ended while waiting for the pause to be %s" % paused)
+            if time.time() > deadline:
+                raise AssertionError("the game never showed paused=%d" % int(paused))
+            time.sleep(0.02)
+        return self.wait_frames(frames, max(1.0, deadline - time.time()))
 
     def frames(self):
         """Frames the game has shown so far (0 before the first)."""
@@ -789,3 +898,431 @@ def menu_bar(game, lang_folder="english"):
             x1 = titles[-1][1] if titles else 10
             titles.append((x1, x1 + str_dx(title) + 20, title, items))
     return titles
+
+
+# [SECTION] menus, dialogs and pictures of the interface ----------------------------
+
+def artifacts(name):
+    """The folder for a script's screenshots: $ORBRIX_ARTIFACTS/name (default
+    e2e-artifacts/name in the current folder), made if need be."""
+    path = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), name)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+def shot_path(game, name):
+    """Where a screenshot goes: $ORBRIX_SHOTS when set (to look at them later), else the game folder."""
+    d = os.environ.get("ORBRIX_SHOTS")
+    if d:
+        os.makedirs(d, exist_ok=True)
+        return os.path.join(d, name)
+    return game.path(name)
+
+
+def item_y(index, items):
+    """Logical y of the middle of a top-level menu's item."""
+    y = 750
+    for k, (_, t) in enumerate(items):
+        h = 2 if t == "-" else (0 if t == "=" else 12)
+        if k == index:
+            return y - h / 2
+        y -= h
+    raise IndexError(index)
+
+
+def open_menu_item(game, bar, code):
+    """Click the title of the menu that holds command `code`, then the command."""
+    x1, x2, _, items = next(t for t in bar if any(c == code for c, _ in t[3]))
+    index = next(k for k, (c, _) in enumerate(items) if c == code)
+    game.click_logical((x1 + x2) / 2, 759)
+    game.wait_frames(2)   # the menu is open
+    game.click_logical(x1 + 30, item_y(index, items))
+
+
+def crop_logical(img, lx1, ly1, lx2, ly2):
+    """Crop of a logical rectangle (origin bottom left) from a 1024 x 768 window image (PIL)."""
+    return img.crop((int(lx1), 768 - int(ly2), int(lx2), 768 - int(ly1)))
+
+
+def differs(a, b, min_pixels=50):
+    """Whether two PIL pictures of one size differ in at least min_pixels pixels."""
+    pa, pb = a.load(), b.load()
+    n = sum(1 for x in range(a.size[0]) for y in range(a.size[1]) if pa[x, y] != pb[x, y])
+    return n >= min_pixels
+
+
+# The 341 x 484 open dialog is centred on the logical screen; its name list is
+# the 280 x 220 box whose centre row lies 210 units below the dialog's top.
+DIALOG_X, DIALOG_Y, DIALOG_W, DIALOG_H = 342, 142, 341, 484
+LIST_X, LIST_Y = DIALOG_X + 20, DIALOG_Y + DIALOG_H - 210
+OPEN_BUTTON = (DIALOG_X + DIALOG_W - 70, DIALOG_Y + 32)
+ROW_COLOUR = (132, 226, 255)   # list rows (colour 40 of the interface image)
+
+
+def listing(folder, ext):
+    """The names the dialog lists for a folder: sub-folders and files of one kind, by name."""
+    names = [n for n in os.listdir(folder) if not n.startswith(".") and
+             (os.path.isdir(os.path.join(folder, n)) or n.lower().endswith(ext))]
+    return sorted(names, key=lambda n: n.encode())
+
+
+def row_pixels(img, c):
+    """Pixels of list-row colour in row c (0 = centre, positive = lower) of the dialog's name list."""
+    y_text = LIST_Y - 10 * c - 3
+    box = (LIST_X + 18, 768 - (y_text + 9), LIST_X + 240, 768 - (y_text - 2))
+    crop = img.crop(box)
+    return sum(1 for p in crop.getdata() if all(abs(p[i] - ROW_COLOUR[i]) < 40 for i in range(3)))
+
+
+# [SECTION] the game's own log lines -------------------------------------------------
+
+# Once a second of game time in flight (with the frame log on), and in a replay.
+LIVE_LINE = re.compile(r"^speed (\d+) m/s, throttle [-0-9.e]+(?: reverse)?, game time ([-0-9.e]+)$", re.M)
+REPLAY_LINE = re.compile(r"^replay at ([-0-9.e]+) s, speed ([-0-9.e]+), ship speed (\d+) m/s, game time ([-0-9.e]+)$",
+                         re.M)
+
+
+def live_speeds(log):
+    """(speed in m/s, game time) of each live flight line."""
+    return [(int(m.group(1)), float(m.group(2))) for m in LIVE_LINE.finditer(log)]
+
+
+def replay_lines(log):
+    """(replay time, replay speed, ship speed, game time) of each replay line."""
+    return [(float(m.group(1)), float(m.group(2)), int(m.group(3)), float(m.group(4)))
+            for m in REPLAY_LINE.finditer(log)]
+
+
+def log_lines(game, prefix):
+    """Lines of Error.out (frame lines left out) that start with prefix."""
+    return [ln for ln in game.error_log().splitlines() if ln.startswith(prefix)]
+
+
+# [SECTION] movies -------------------------------------------------------------------
+
+def toggle_take(game):
+    """Control+space as the keyboard really types it. Keys sent to the window
+    alone leave the server's keyboard untouched, and the toolkit, squaring its
+    modifiers with the server between the slower frames of a take, then loses
+    the Control of the stopping key."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", game.window], capture_output=True, timeout=10)
+    subprocess.run(["xdotool", "key", "--delay", "80", "ctrl+space"], capture_output=True, timeout=10)
+
+
+def wait_finished(path, timeout=20):
+    """A finished take carries its index ("moov") at the end of the file."""
+    def done():
+        try:
+            with open(path, "rb") as fh:
+                return b"moov" in fh.read()
+        except OSError:
+            return False
+    return wait_for(done, timeout)
+
+
+# [SECTION] a player at the controls -------------------------------------------------
+
+W, H = LOGICAL_W, LOGICAL_H
+# The longest step the game's world takes in one frame (s): below 12.5 frames
+# a second the world runs slower than the wall clock.
+FRAME_STEP_MAX = 0.08
+# Menu bar positions (window pixels): the "Ships and regions" title, its
+# "Random region" item, and the six recipes of the sub-menu.
+SHIPS_MENU_X = 100
+RANDOM_REGION_Y = 48
+RECIPE_Y = {307: 48, 308: 61, 309: 73, 310: 85, 311: 97, 312: 109}
+
+
+def one_hoop_region(folder):
+    """A `prepare` for OrbrixGame: the default region is one hoop, so that the
+    only thing to target besides it is the other ship."""
+    with open(os.path.join(folder, RESOURCES, "regions", "default.reg"), "w") as f:
+        f.write("I\n1 version  -- one hoop: nothing to target but the other ship\n"
+                "HOOP 0 0 -400 0 0 0 100\nEND\n")
+
+
+def light_px(a):
+    """Lit pixels of a picture array."""
+    return int((a.max(axis=2) > 120).sum())
+
+
+class Pilot:
+    """The game as the player sees it: keys, held keys, menu clicks, pictures.
+    `g` is the OrbrixGame underneath; `art` the folder its kept pictures go to.
+    Starts the game and waits until it flies with the start-up screen gone."""
+
+    def __init__(self, art, prepare=None, env=None, **game_args):
+        self.art = art
+        os.makedirs(art, exist_ok=True)
+        self.g = OrbrixGame(prepare=prepare, env=env, **game_args)
+        self.dir = self.g.folder
+        self.win = self.g.window
+        self.g.wait_for_log("lowest free text index=", timeout=120)
+        self.g.wait_top_window(WIN_FLIGHT, 120, frames=3)   # past the start-up screen
+        self.bar = menu_bar(self.g)
+        self.shots = 0
+
+    def alive(self):
+        return self.g.running()
+
+    # --- keys and the mouse ---
+    def key(self, *keys, delay=60):
+        self.g.key(*keys, delay_ms=delay)
+
+    def down(self, key):
+        self.g.key_down(key)
+
+    def up(self, key):
+        self.g.key_up(key)
+
+    def hold(self, key, seconds):
+        """Hold a key for a time of the player's hand (the game measures it itself)."""
+        self.down(key)
+        time.sleep(seconds)
+        self.up(key)
+
+    def click(self, lx, ly):
+        """Click a logical point, and wait until two frames have drawn what it did."""
+        self.g.click_logical(lx, ly)
+        self.g.wait_frames(2)
+
+    def click_px(self, px, py):
+        """Click at window pixel (px, py), origin top left."""
+        self.g.move(px, py)
+        self.frames(2)
+        self.g.click(px, py)
+        self.frames(3)
+
+    def park_mouse(self):
+        self.g.move(900, 400)
+        self.g.wait_frames(1)
+
+    def menu(self, code):
+        """Choose the menu command `code` with the mouse."""
+        x1, x2, _, items = next(t for t in self.bar if any(c == code for c, _ in t[3]))
+        idx = next(k for k, (c, _) in enumerate(items) if c == code)
+        self.click((x1 + x2) / 2, 759)
+        self.click(x1 + 30, item_y(idx, items))
+        self.park_mouse()
+
+    def menu_at(self, title_x, item_y_px, sub_item_y=None):
+        """Choose a menu item by window pixels: the bar shows while the mouse is at the top."""
+        self.g.move(title_x, 8)
+        self.frames(3)
+        self.click_px(title_x, 8)
+        self.click_px(title_x, item_y_px)
+        if sub_item_y is not None:
+            self.click_px(title_x, sub_item_y)
+        self.g.move(512, 600)
+
+    # --- frames and the game's clock ---
+    def frames(self, n=3):
+        """Let the game show n more frames (an input sent before is then drawn)."""
+        self.g.wait_frames(n)
+
+    def mark(self):
+        """Now, for game_time_passed: (wall time, frames shown)."""
+        return time.time(), self.g.frames()
+
+    def game_time_passed(self, seconds, since):
+        """Whether the game's world has surely run `seconds` since the mark: that
+        much wall time, and enough frames even at the longest step a frame takes."""
+        t0, f0 = since
+        return time.time() - t0 >= seconds and self.g.frames() - f0 >= seconds / FRAME_STEP_MAX
+
+    # --- pictures ---
+    def look(self):
+        """The logical screen now as an int16 RGB array, not kept."""
+        import numpy as np
+        im = self.g.screenshot()
+        ww, wh = im.size
+        x0 = max(0, (ww - W) // 2)
+        y0 = max(0, wh - H)
+        return np.asarray(im.crop((x0, y0, x0 + W, y0 + H))).astype(np.int16)
+
+    def until(self, cond, timeout=30):
+        """Look every frame until cond(picture) holds or the time is up; answers the last picture."""
+        deadline = time.time() + timeout
+        while True:
+            pic = self.look()
+            if cond(pic) or time.time() > deadline or not self.alive():
+                return pic
+            self.frames(1)
+
+    def keep(self, pic, name):
+        """Keep a picture already looked at; returns it. A check must judge the
+        picture its wait saw: a new one may have lost what a moment showed."""
+        from PIL import Image
+        self.shots += 1
+        Image.fromarray(pic.astype("uint8")).save(os.path.join(self.art, "%02d_%s.png" % (self.shots, name)))
+        return pic
+
+    def shot(self, name=None):
+        """The window as an int16 RGB array; kept under `art` when named."""
+        import numpy as np
+        im = self.g.screenshot()
+        if name:
+            self.shots += 1
+            im.save(os.path.join(self.art, "%02d_%s.png" % (self.shots, name)))
+        return np.asarray(im).astype(np.int16)
+
+    def wait_for(self, what, test, timeout=60, name=None):
+        """Look every frame until test(picture) holds, then check it; answers (the last picture, whether it held)."""
+        deadline = time.time() + timeout
+        pic = self.shot()
+        while not test(pic) and time.time() < deadline and self.alive():
+            self.g.wait_frames(1, max(1.0, deadline - time.time()))
+            pic = self.shot()
+        ok = test(pic)
+        if name:
+            self.keep(pic, name)
+        check(ok, what)
+        return pic, ok
+
+    def close(self):
+        try:
+            self.g.terminate(30)
+        finally:
+            self.g.cleanup()
+
+
+class Grabber:
+    """Pictures of the window straight from the X server as int16 arrays: a
+    pilot must look several times a second."""
+
+    def __init__(self, game):
+        self.geometry = game.g.window_geometry()
+
+    def __call__(self):
+        import numpy as np
+        return np.asarray(grab_root(*self.geometry), dtype=np.int16)
+
+    def close(self):
+        pass
+
+
+def pulse(game, keys_secs):
+    """Holds each keypad key for its own time, all starting together (the
+    player's hand: the game turns the ship for as long as a key is down)."""
+    if not keys_secs:
+        return
+    for k, _ in keys_secs:
+        game.g.key_down(k)
+    t0 = time.time()
+    for k, secs in sorted(keys_secs, key=lambda ks: ks[1]):
+        time.sleep(max(0.0, t0 + secs - time.time()))
+        game.g.key_up(k)
+
+
+# [SECTION] the HUD's target markers and the combat set-up ----------------------------
+
+def frame_at(m):
+    """Centre of the first 10 x 10 frame outline in a pixel mask: a corner with
+    eight pixels running right and eight running up (the outline's bottom
+    left is its one whole corner; the plan's squares are 4 x 4, text strokes
+    shorter)."""
+    run = 8
+    h, w = m.shape
+    right = m.copy()
+    up = m.copy()
+    for k in range(1, run):
+        right[:, :w - k] &= m[:, k:]
+        right[:, w - k:] = False
+        up[k:, :] &= m[:h - k, :]
+        up[:k, :] = False
+    import numpy as np
+    ys, xs = np.nonzero(right & up)
+    if len(xs) == 0:
+        return None
+    return float(xs[0]) + 5, float(ys[0]) - 5
+
+
+def target_markers(a):
+    """Image centres of the target's forward (yellow) and reverse (orange)
+    frames, each None when not found. The frames are drawn at alpha 0.6 and
+    darkened further under the target box, so only the hue is sure."""
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    warm = (r > 90) & (b * 10 < r * 3)
+    yellow = warm & (g > r - 25)          # a green HUD line crossing it only adds green
+    orange = warm & (g * 10 > r * 3) & (g * 10 < r * 7)
+    return frame_at(yellow), frame_at(orange)
+
+
+def box_line(a, m, left):
+    """Full-yellow pixels of the target box's bottom line: "  IN TORP RANGE" in
+    its left half, " IN LASER RANGE" in its right half. The box sits beside the
+    forward marker, on its right when it fits, else on its left. Inside the
+    blast radius the left slot says "  DANGER CLOSE" in red."""
+    x, y = int(m[0]), int(m[1])
+    best = 0
+    for bx in (x + 18, x - 322):   # the box's text starts here, right or left of the marker
+        x1 = bx if left else bx + 152
+        box = a[y + 6:y + 20, max(0, x1):max(0, x1 + 100)]
+        r, g, b = box[..., 0], box[..., 1], box[..., 2]
+        best = max(best, int(((r > 200) & (g > 200) & (b < 80)).sum()))
+    return best
+
+
+COMBAT_SETUP = 602
+# Window 3 (520 x 275) is centred.
+COMBAT_X, COMBAT_Y, COMBAT_DY = 252, 247, 275
+LIST_LX, LIST_LY = 20, 484 - 210   # centre row of the dialog's file list, in the dialog
+SHIP_ROW_Y = 189                   # the other ship's row in the combat set-up
+SCATTER_THOUSANDS_X, SCATTER_UP_Y = 178, 243   # up arrow over the scatter's thousands digit
+ENEMY = "jackal.spa"
+CURRENT = "agamemnon.spa"   # the other ship of a fresh install
+
+
+def choose_enemy(game, flight, scatter_steps=4):
+    """The README's combat set-up with a Pilot: the jackal for the other ship,
+    ticked an enemy; scatter_steps clicks raise the scatter distance by
+    1 000 m each (0 leaves it at the 1 000 m a fresh install has)."""
+    combat_box = lambda a: region(a, COMBAT_X, COMBAT_Y, COMBAT_X + 520, COMBAT_Y + COMBAT_DY)
+    game.menu(COMBAT_SETUP)
+    combat, _ = game.wait_for("the combat set-up window opens",
+                              lambda a: diff_px(combat_box(flight), combat_box(a)) > 20000, name="combat_setup")
+    # A longer scatter (5 000 m) gives time to turn onto the fighter before it
+    # is in range: it then comes head on, and head on it hardly moves on the HUD.
+    if scatter_steps:
+        scatter = lambda a: region(a, COMBAT_X + 150, COMBAT_Y + 215, COMBAT_X + 220, COMBAT_Y + 235)
+        for _ in range(scatter_steps):
+            game.click(COMBAT_X + SCATTER_THOUSANDS_X, COMBAT_Y + SCATTER_UP_Y)
+        game.park_mouse()
+        combat, _ = game.wait_for("the scatter distance goes up to 5 000 m",
+                                  lambda a: diff_px(scatter(combat), scatter(a)) > 6, name="scatter_5000")
+    name_box = lambda a: region(a, COMBAT_X + 150, COMBAT_Y + SHIP_ROW_Y - 8, COMBAT_X + 420, COMBAT_Y + SHIP_ROW_Y + 12)
+
+    # The folder icon of the other ship's row opens the open dialog on the ship folder.
+    game.click(COMBAT_X + 140 - 17, COMBAT_Y + SHIP_ROW_Y + 2)
+    game.park_mouse()
+    list_box = lambda a: region(a, DIALOG_X + LIST_LX + 20, DIALOG_Y + LIST_LY - 100,
+                                DIALOG_X + LIST_LX + 270, DIALOG_Y + LIST_LY + 100)
+    dialog, up = game.wait_for("the open dialog shows the ship files",
+                               lambda a: light_px(list_box(a)) > 300, name="open_dialog")
+    if not up:
+        return False
+    # The list is sorted by name and opens centred on the row's current file
+    # (the agamemnon); a click on a name c rows away brings it to the centre.
+    # The letters of row c stand 3 units under the row's line and reach 8 up.
+    ships = sorted(n for n in os.listdir(os.path.join(game.g.resources, "spaceships"))
+                   if n.endswith(".spa"))
+    current = ships.index(CURRENT) if CURRENT in ships else len(ships) // 2
+    c = ships.index(ENEMY) - current
+    if c != 0:
+        game.click(DIALOG_X + LIST_LX + 100, DIALOG_Y + LIST_LY - 10 * c + 2)
+    game.shot("jackal_chosen")
+    game.click(DIALOG_X + DIALOG_W - 70, DIALOG_Y + 32)   # Open
+    game.park_mouse()
+    chosen, _ = game.wait_for("the chosen file replaces the agamemnon in the ship's row",
+                              lambda a: diff_px(name_box(combat), name_box(a)) > 150, name="jackal_in_row")
+
+    tick = lambda a: region(a, COMBAT_X + 432, COMBAT_Y + SHIP_ROW_Y - 4, COMBAT_X + 448, COMBAT_Y + SHIP_ROW_Y + 12)
+    game.click(COMBAT_X + 440, COMBAT_Y + SHIP_ROW_Y + 4)
+    game.park_mouse()
+    game.wait_for('"is enemy" is ticked', lambda a: diff_px(tick(chosen), tick(a), 30) > 10, name="is_enemy")
+
+    game.click(COMBAT_X + 12, COMBAT_Y + COMBAT_DY - 10)
+    game.g.move(512, 700)
+    game.wait_for("closing the window goes back to the flight",
+                  lambda a: diff_px(combat_box(combat), combat_box(a)) > 20000, name="back_to_flight")
+    return True

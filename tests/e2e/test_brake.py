@@ -10,8 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import check, finish  # noqa: E402
-import test_flight as tf  # noqa: E402
+from orbrix_e2e import Pilot, RANDOM_REGION_Y, RECIPE_Y, SHIPS_MENU_X, check, finish, require_display  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "brake")
 SPEED = re.compile(r"speed (\d+) m/s, throttle ([-0-9.e]+)( reverse)?, game time ([-0-9.e]+)")
@@ -39,10 +38,9 @@ def wait_speed(game, cond, timeout):
 
 def run():
     os.makedirs(ART, exist_ok=True)
-    tf.ART = ART
-    g = tf.Game()
+    g = Pilot(ART)
     try:
-        g.menu(tf.SHIPS_MENU_X, tf.RANDOM_REGION_Y, tf.RECIPE_Y[COMET_COURSE])
+        g.menu_at(SHIPS_MENU_X, RANDOM_REGION_Y, RECIPE_Y[COMET_COURSE])
         g.frames(5)
         g.key("0")
         top = wait_speed(g, lambda s: s[0] >= TOP_SPEED and not s[1], 420)
@@ -73,6 +71,6 @@ def run():
 
 
 if __name__ == "__main__":
-    tf.require_display()
+    require_display()
     run()
     finish(ART)

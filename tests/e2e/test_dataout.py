@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, WIN_DATAOUT, WIN_FLIGHT  # noqa: E402
-from test_interface import menu_bar, item_y, shot_path  # noqa: E402
+from orbrix_e2e import menu_bar, item_y, shot_path  # noqa: E402
 
 MENU_DATA_OUTPUT = 600
 SEL_BOX_X = {"net": 60, "file": 78, "graph": 96, "screen": 114}

@@ -25,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, finish, wait_for, WIN_ALERT, WIN_FLIGHT  # noqa: E402
-from test_movie import toggle_take  # noqa: E402
+from orbrix_e2e import toggle_take  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")),
                    "device_failures")
@@ -81,7 +81,9 @@ def fail_a_take(game, tag, cause, count):
 def flies_on(game, tag, failed_at, count):
     """Under the warning Control+space starts nothing; after OK the game runs on."""
     toggle_take(game)
-    game.wait(2.5)                  # a take would start after its one-second wait
+    # The game reads its keys in the order they were typed, and starting a
+    # take holds the frame until the file is made: once the OK typed after
+    # has closed the warning, a take the Control+space started would be there.
     game.key("Return")              # OK
     game.wait_top_window(WIN_FLIGHT, 30)
     game.wait_frames(30)            # and flies on

@@ -11,25 +11,13 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, WIN_FLIGHT, WIN_EDITOR, WIN_ALERT, WIN_SAVEPROMPT, \
     WIN_FILEDLG_SAVE  # noqa: E402
-from test_interface import item_y, menu_bar, shot_path  # noqa: E402
+from orbrix_e2e import DIALOG_X, DIALOG_Y, LIST_X, LIST_Y, OPEN_BUTTON, ROW_COLOUR, item_y, listing, menu_bar, \
+    open_menu_item, row_pixels, shot_path  # noqa: E402
 
-# The 341 x 484 dialog is centred on the logical screen; its name list is the
-# 280 x 220 box whose centre row lies 210 units below the dialog's top.
-DIALOG_X, DIALOG_Y, DIALOG_W, DIALOG_H = 342, 142, 341, 484
-LIST_X, LIST_Y = DIALOG_X + 20, DIALOG_Y + DIALOG_H - 210
-OPEN_BUTTON = (DIALOG_X + DIALOG_W - 70, DIALOG_Y + 32)
-ROW_COLOUR = (132, 226, 255)   # list rows (colour 40 of the interface image)
 # The 300 x 166 replace prompt, centred: Replace at (80, 25), Cancel 80 from its right side.
 PROMPT_X, PROMPT_Y = 362, 301
 PROMPT_REPLACE = (PROMPT_X + 80, PROMPT_Y + 25)
 PROMPT_CANCEL = (PROMPT_X + 300 - 80, PROMPT_Y + 25)
-
-
-def listing(folder, ext):
-    """The names the dialog lists for a folder: sub-folders and files of one kind, by name."""
-    names = [n for n in os.listdir(folder) if not n.startswith(".") and
-             (os.path.isdir(os.path.join(folder, n)) or n.lower().endswith(ext))]
-    return sorted(names, key=lambda n: n.encode())
 
 
 def design_lines(path):
@@ -71,21 +59,8 @@ def rows_with_names(img, sign):
     return sum(1 for k in range(1, 11) if len(name_mask(img, sign * k)) > 15)
 
 
-def row_pixels(img, c):
-    """Pixels of list-row colour in row c (0 = centre, positive = lower) of the name list."""
-    y_text = LIST_Y - 10 * c - 3
-    box = (LIST_X + 18, 768 - (y_text + 9), LIST_X + 240, 768 - (y_text - 2))
-    crop = img.crop(box)
-    return sum(1 for p in crop.getdata() if all(abs(p[i] - ROW_COLOUR[i]) < 40 for i in range(3)))
-
-
 class Dialog(unittest.TestCase):
-    def open_menu_item(self, game, bar, code):
-        x1, x2, _, items = bar[0]
-        index = next(k for k, (c, _) in enumerate(items) if c == code)
-        game.click_logical((x1 + x2) / 2, 759)
-        game.wait_frames(2)   # the menu is open
-        game.click_logical(x1 + 30, item_y(index, items))
+    open_menu_item = staticmethod(open_menu_item)
 
     def wait_rows(self, game, name, timeout=40):
         """Wait until the dialog shows names above and below its centre row; returns the screenshot."""
@@ -273,7 +248,7 @@ class DamagedShip(unittest.TestCase):
 
             # File -> Quit asks, and offers only "Save ship as...": its label lights
             # some 46 columns, "Save" under 20.
-            Dialog.open_menu_item(self, game, bar, 316)
+            open_menu_item(game, bar, 316)
             deadline = time.time() + 40
             width = 0
             while time.time() < deadline and width < 35:

@@ -18,8 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from orbrix_e2e import OrbrixGame, require_display, wait_until, WIN_EDITOR, WIN_FLIGHT  # noqa: E402
-from test_interface import item_y, menu_bar, shot_path  # noqa: E402
-from test_dialog import row_pixels  # noqa: E402
+from orbrix_e2e import item_y, menu_bar, row_pixels, shot_path  # noqa: E402
 import spa_tool  # noqa: E402
 
 # The editor window is 1000 x 750, centred on the 1024 x 768 logical screen.

@@ -17,16 +17,12 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, region, diff_px, finish, WIN_FLIGHT  # noqa: E402
-from test_first_fight import box_line, target_markers  # noqa: E402
+from orbrix_e2e import Pilot, RANDOM_REGION_Y, RECIPE_Y, SHIPS_MENU_X, box_line, check, diff_px, finish, region, \
+    require_display, target_markers  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "flight")
 
-# Logical screen 1024 x 768, origin bottom left; at this window size it is drawn 1:1.
 W, H = 1024, 768
-# The longest step the game's world takes in one frame (s): below 12.5 frames
-# a second the world runs slower than the wall clock.
-FRAME_STEP_MAX = 0.08
 # How many targets the torpedo check may step through to find one in reach.
 TARGET_STEPS = 15
 
@@ -34,116 +30,6 @@ TARGET_STEPS = 15
 def img_y(y):
     """Logical y (up) to image row (down)."""
     return H - 1 - y
-
-
-class Game:
-    """The game as the player sees it: keys, held keys, menu clicks, screenshots."""
-
-    def __init__(self):
-        self.g = OrbrixGame()
-        self.dir = self.g.folder
-        self.win = self.g.window
-        self.g.wait_top_window(WIN_FLIGHT, 90, frames=3)   # past the start-up screen
-        self.shots = 0
-
-    def alive(self):
-        return self.g.running()
-
-    def key(self, *keys, delay=60):
-        self.g.key(*keys, delay_ms=delay)
-
-    def down(self, key):
-        self.g.key_down(key)
-
-    def up(self, key):
-        self.g.key_up(key)
-
-    def frames(self, n=3):
-        """Let the game show n more frames (an input sent before is then drawn)."""
-        self.g.wait_frames(n)
-
-    def look(self):
-        """The logical screen now, not kept."""
-        im = self.g.screenshot()
-        ww, wh = im.size
-        x0 = max(0, (ww - W) // 2)
-        y0 = max(0, wh - H)
-        return np.asarray(im.crop((x0, y0, x0 + W, y0 + H))).astype(np.int16)
-
-    def until(self, cond, timeout=30):
-        """Look until cond(picture) holds or the time is up; answers the last picture."""
-        deadline = time.time() + timeout
-        while True:
-            pic = self.look()
-            if cond(pic) or time.time() > deadline or not self.alive():
-                return pic
-            self.frames(1)
-
-    def mark(self):
-        """Now, for game_time_passed: (wall time, frames shown)."""
-        return time.time(), self.g.frames()
-
-    def game_time_passed(self, seconds, since):
-        """Whether the game's world has surely run `seconds` since the mark: that
-        much wall time, and enough frames even at the longest step a frame takes."""
-        t0, f0 = since
-        return time.time() - t0 >= seconds and self.g.frames() - f0 >= seconds / FRAME_STEP_MAX
-
-    def hold_still(self, seconds, frames):
-        """For a check that nothing moves: let the game run the given real time
-        (what it measures its motion in) and show at least `frames` frames."""
-        end = time.time() + seconds
-        target = self.g.frames() + frames
-        self.g.wait_frames(1)
-        while time.time() < end or self.g.frames() < target:
-            self.frames(1)
-
-    def hold(self, key, seconds):
-        self.down(key)
-        time.sleep(seconds)
-        self.up(key)
-
-    def click_px(self, px, py):
-        """Click at window pixel (px, py), origin top left."""
-        self.g.move(px, py)
-        self.frames(2)
-        self.g.click(px, py)
-        self.frames(3)
-
-    def menu(self, title_x, item_y, sub_item_y=None):
-        """Choose a menu item: the bar shows while the mouse is at the top."""
-        self.g.move(title_x, 8)
-        self.frames(3)
-        self.click_px(title_x, 8)
-        self.click_px(title_x, item_y)
-        if sub_item_y is not None:
-            self.click_px(title_x, sub_item_y)
-        self.g.move(512, 600)
-
-    def keep(self, pic, name):
-        """Keep a picture already looked at as an artifact; returns it. A check
-        must judge the picture its wait saw: a new one may have lost what a
-        moment showed (a digit between two values, a hoop at an edge)."""
-        self.shots += 1
-        Image.fromarray(pic.astype(np.uint8)).save(os.path.join(ART, "%02d_%s.png" % (self.shots, name)))
-        return pic
-
-    def shot(self, name):
-        """Screenshot of the logical screen, kept as an artifact; returns an RGB array."""
-        self.shots += 1
-        im = self.g.screenshot()
-        ww, wh = im.size
-        x0 = max(0, (ww - W) // 2)
-        y0 = max(0, wh - H)
-        im = im.crop((x0, y0, x0 + W, y0 + H))
-        im.save(os.path.join(ART, "%02d_%s.png" % (self.shots, name)))
-        return np.asarray(im).astype(np.int16)
-
-    def close(self):
-        try:
-            self.g.terminate(30)
-        finally:
-            self.g.cleanup()
 
 
 # --- judging pictures ----------------------------------------------------------
@@ -227,16 +113,9 @@ def hud_diff(a, b):
     return int((green_mask(a) != green_mask(b)).sum())
 
 
-# Menu bar positions (window pixels): the "Ships and regions" title, its
-# "Random region" item, and the six recipes of the sub-menu.
-SHIPS_MENU_X = 100
-RANDOM_REGION_Y = 48
-RECIPE_Y = {307: 48, 308: 61, 309: 73, 310: 85, 311: 97, 312: 109}
-
-
 def run():
     os.makedirs(ART, exist_ok=True)
-    g = Game()
+    g = Pilot(ART)
     try:
         fly(g)
     finally:
@@ -276,12 +155,15 @@ def fly(g):
 
     # Pause: the world stands still; p again lets it go.
     g.key("p")
-    g.frames(3)
+    g.g.wait_paused(True)
     p1 = g.shot("paused")
-    # Unpaused, the readout changes within this time (it did above); the
-    # frames make sure the game drew meanwhile.
-    g.hold_still(1.5, 5)
+    clock1 = g.g.game_time()
+    # Every frame of a running world moves the game's clock on, so twenty
+    # frames shown with the clock still are a pause, however fast they came.
+    g.frames(20)
     p2 = g.shot("paused_later")
+    clock2 = g.g.game_time()
+    check(clock1 is not None and clock1 == clock2, "pause stops the game's clock (%s, then %s)" % (clock1, clock2))
     check(hud_diff(centre(p1), centre(p2)) <= 4, "pause freezes the speed readout")
     g.key("p")
     # Judged on the picture the wait saw: a later one may show a digit that
@@ -458,7 +340,7 @@ def fly(g):
     # Random regions from the menu, the planet orbit last.
     prev = g.shot("before_regions")
     for code in (307, 308, 309, 310, 311, 312):
-        g.menu(SHIPS_MENU_X, RANDOM_REGION_Y, RECIPE_Y[code])
+        g.menu_at(SHIPS_MENU_X, RANDOM_REGION_Y, RECIPE_Y[code])
         # The planet orbit, last, is judged by how much of the view the planet fills.
         g.until(lambda a: changed(prev, a) > 0.01 and (code != 312 or (a.max(axis=2) > 60).mean() > 0.3), 30)
         g.frames(3)

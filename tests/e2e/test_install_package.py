@@ -24,7 +24,7 @@ import types
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, check, finish, menu_bar, require_display, wait_until  # noqa: E402
-from test_interface import differs, item_y, region, shot_path  # noqa: E402
+from orbrix_e2e import crop_logical, differs, item_y, shot_path  # noqa: E402
 
 PREFIX = "/usr"
 STOCK = PREFIX + "/share/games/orbrix"
@@ -117,7 +117,7 @@ class Player:
         opened = False
         for _ in range(3):
             game.click_logical((x1 + x2) / 2, 759)
-            opened = wait_drawn(game, lambda img: differs(region(before, *drop), region(img, *drop), 80), 10)
+            opened = wait_drawn(game, lambda img: differs(crop_logical(before, *drop), crop_logical(img, *drop), 80), 10)
             if opened:
                 break
         check(opened, "the menu %r opens" % self.bar[title_index][2])
@@ -131,7 +131,7 @@ DIALOG = (350, 230, 675, 300)    # the file dialog's panel between its list and 
 
 def window_up(img, box=EDITOR):
     """A window of the game covers the box with its slate background (the flight is black)."""
-    box = region(img, *box)
+    box = crop_logical(img, *box)
     px = list(box.getdata())
     slate = sum(1 for r, g, b in px if 20 <= r <= 60 and 28 <= g <= 70 and 40 <= b <= 90 and b > r)
     return slate > 0.5 * len(px)

@@ -7,40 +7,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, menu_bar, WIN_FLIGHT, WIN_ALERT, WIN_FILEDLG_OPEN, \
-    WIN_FILEDLG_SAVE  # noqa: E402
-
-
-
-def item_y(index, items):
-    """Logical y of the middle of a top-level menu's item."""
-    y = 750
-    for k, (_, t) in enumerate(items):
-        h = 2 if t == "-" else (0 if t == "=" else 12)
-        if k == index:
-            return y - h / 2
-        y -= h
-    raise IndexError(index)
-
-
-def shot_path(game, name):
-    """Where a screenshot goes: $ORBRIX_SHOTS when set (to look at them later), else the game folder."""
-    d = os.environ.get("ORBRIX_SHOTS")
-    if d:
-        os.makedirs(d, exist_ok=True)
-        return os.path.join(d, name)
-    return game.path(name)
-
-
-def region(img, lx1, ly1, lx2, ly2):
-    """Crop of a logical rectangle (origin bottom left) from a 1024 x 768 window image."""
-    return img.crop((int(lx1), 768 - int(ly2), int(lx2), 768 - int(ly1)))
-
-
-def differs(a, b, min_pixels=50):
-    pa, pb = a.load(), b.load()
-    n = sum(1 for x in range(a.size[0]) for y in range(a.size[1]) if pa[x, y] != pb[x, y])
-    return n >= min_pixels
+from orbrix_e2e import OrbrixGame, require_display, menu_bar, crop_logical, differs, item_y, shot_path, WIN_FLIGHT, \
+    WIN_ALERT, WIN_FILEDLG_OPEN, WIN_FILEDLG_SAVE  # noqa: E402
 
 
 class Interface(unittest.TestCase):
@@ -60,7 +28,7 @@ class Interface(unittest.TestCase):
             game.click_logical((fx1 + fx2) / 2, 759)
             game.wait_frames(3)
             opened = game.screenshot(save_as=shot_path(game, "file_menu.png"))
-            self.assertTrue(differs(region(before, 0, 640, 260, 768), region(opened, 0, 640, 260, 768)),
+            self.assertTrue(differs(crop_logical(before, 0, 640, 260, 768), crop_logical(opened, 0, 640, 260, 768)),
                             "clicking File showed no menu")
             # Clicking the title again closes it.
             game.click_logical((fx1 + fx2) / 2, 759)
@@ -75,14 +43,14 @@ class Interface(unittest.TestCase):
             game.wait_top_window(WIN_ALERT, 30)
             alert = game.screenshot(save_as=shot_path(game, "about_alert.png"))
             mid = (312, 274, 712, 494)  # the 400 x 220 alert window, centred
-            self.assertTrue(differs(region(before, *mid), region(alert, *mid), 2000), "no alert window drawn")
+            self.assertTrue(differs(crop_logical(before, *mid), crop_logical(alert, *mid), 2000), "no alert window drawn")
             self.assertTrue(game.running())
 
             # Enter closes it and the flight comes back.
             game.key("Return")
             game.wait_top_window(WIN_FLIGHT, 30)
             after = game.screenshot(save_as=shot_path(game, "after_alert.png"))
-            self.assertTrue(differs(region(alert, *mid), region(after, *mid), 2000), "Enter did not close the alert")
+            self.assertTrue(differs(crop_logical(alert, *mid), crop_logical(after, *mid), 2000), "Enter did not close the alert")
 
             # File -> Open region... shows the file dialog over the frozen flight; Cancel closes it.
             region_index = next(k for k, (c, _) in enumerate(file_items) if c == 305)
@@ -92,11 +60,11 @@ class Interface(unittest.TestCase):
             game.wait_top_window(WIN_FILEDLG_OPEN, 30)
             dialog = game.screenshot(save_as=shot_path(game, "open_region_dialog.png"))
             box = (342, 142, 683, 626)  # the 341 x 484 dialog, centred
-            self.assertTrue(differs(region(after, *box), region(dialog, *box), 5000), "no file dialog drawn")
+            self.assertTrue(differs(crop_logical(after, *box), crop_logical(dialog, *box), 5000), "no file dialog drawn")
             game.click_logical(342 + 70, 142 + 32)  # Cancel
             game.wait_top_window(WIN_FLIGHT, 30)
             closed = game.screenshot(save_as=shot_path(game, "dialog_cancelled.png"))
-            self.assertTrue(differs(region(dialog, *box), region(closed, *box), 5000), "Cancel left the dialog up")
+            self.assertTrue(differs(crop_logical(dialog, *box), crop_logical(closed, *box), 5000), "Cancel left the dialog up")
             self.assertTrue(game.running())
 
             # File -> Save ship as... : the save dialog takes a typed name and adds the ship extension.
@@ -157,8 +125,8 @@ class Interface(unittest.TestCase):
             game.click_logical(312 + 175, 274 + 164)
             game.wait_frames(3)
             picked = game.screenshot(save_as=shot_path(game, "language_french.png"))
-            self.assertTrue(differs(region(chooser, 312 + 160, 274 + 150, 312 + 190, 274 + 190),
-                                    region(picked, 312 + 160, 274 + 150, 312 + 190, 274 + 190), 20),
+            self.assertTrue(differs(crop_logical(chooser, 312 + 160, 274 + 150, 312 + 190, 274 + 190),
+                                    crop_logical(picked, 312 + 160, 274 + 150, 312 + 190, 274 + 190), 20),
                             "the French button did not light up")
             game.key("Return")
             log = game.wait_for_log("lowest free text index=", timeout=90)
@@ -190,7 +158,7 @@ class Interface(unittest.TestCase):
             shown = game.screenshot(save_as=shot_path(game, "fatal_alert.png"))
             self.assertTrue(game.running(), "the game ended before the player could read the alert")
             mid = (312, 274, 712, 494)
-            self.assertGreater(len(set(region(shown, *mid).getdata())), 8, "no alert window drawn")
+            self.assertGreater(len(set(crop_logical(shown, *mid).getdata())), 8, "no alert window drawn")
             game.key("Return")
             status = game.wait_exit(60)
             self.assertNotEqual(status, 0)

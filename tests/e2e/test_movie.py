@@ -13,6 +13,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 import numpy as np
 from PIL import Image
@@ -20,36 +21,20 @@ from PIL import Image
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, failures, wait_for, WIN_FLIGHT, WIN_MOVIE, \
     WIN_FILEDLG_SAVE  # noqa: E402
-from test_interface import item_y, menu_bar  # noqa: E402
+from orbrix_e2e import item_y, menu_bar, toggle_take, wait_finished  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "movie")
 FRAME_RATE = 20.0          # the game's default
+TAKE_FRAMES = 80           # frames shown during the first take
+# A take samples a frame shown once 1/20 s has passed since its last one:
+# every frame below 20 frames a second, one in six at 120.
+MIN_TAKE1_FRAMES = TAKE_FRAMES // 6
 
 
 def probe(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_streams", "-show_packets",
                           "-of", "json", path], capture_output=True, text=True, timeout=60)
     return json.loads(out.stdout or "{}")
-
-
-def toggle_take(game):
-    """Control+space as the keyboard really types it. Keys sent to the window
-    alone leave the server's keyboard untouched, and the toolkit, squaring its
-    modifiers with the server between the slower frames of a take, then loses
-    the Control of the stopping key."""
-    subprocess.run(["xdotool", "windowfocus", "--sync", game.window], capture_output=True, timeout=10)
-    subprocess.run(["xdotool", "key", "--delay", "80", "ctrl+space"], capture_output=True, timeout=10)
-
-
-def wait_finished(path, timeout=20):
-    """A finished take carries its index ("moov") at the end of the file."""
-    def done():
-        try:
-            with open(path, "rb") as fh:
-                return b"moov" in fh.read()
-        except OSError:
-            return False
-    return wait_for(done, timeout)
 
 
 def digit_click(game, x, y, digit):
@@ -101,12 +86,15 @@ def main():
         folder = game.path("Output", "movies")
         take1 = os.path.join(folder, "Orbrix movie take-1.smo")
         take2 = os.path.join(folder, "Orbrix movie take-2.smo")
+        keyed = time.time()
         toggle_take(game)
-        # The take starts after its one-second wait; then 3 s of flight.
+        # The take starts after its one-second wait; then eighty frames of
+        # flight: a dozen or more samples at 20 a second, at any frame rate.
         check(wait_for(lambda: os.path.exists(take1), 15), "the first take starts its file")
-        game.wait(3.0)
+        game.wait_frames(TAKE_FRAMES)
         toggle_take(game)
         finished = wait_finished(take1)
+        take1_wall = time.time() - keyed
         game.screenshot(os.path.join(ART, "after_take_1.png"))
         check(finished, "take 1 is finished when the key stops it")
         # The second take with the game paused, so that nothing in the flight
@@ -115,7 +103,7 @@ def main():
         game.wait_frames(2)
         toggle_take(game)
         check(wait_for(lambda: os.path.exists(take2), 15), "the second take starts a new file")
-        game.wait(1.5)   # a take of its own length
+        game.wait_frames(TAKE_FRAMES // 4)   # a take of its own length
         toggle_take(game)
         check(wait_finished(take2), "take 2 is finished when the key stops it")
 
@@ -137,7 +125,7 @@ def main():
         fresh1 = os.path.join(folder, "fresh take-1.smo")
         toggle_take(game)
         check(wait_for(lambda: os.path.exists(fresh1), 15), "a take after choosing a new file is its take 1")
-        game.wait(1.5)
+        game.wait_frames(TAKE_FRAMES // 4)
         toggle_take(game)
         check(wait_finished(fresh1), "the new file's take 1 is finished when the key stops it")
         check(not os.path.exists(os.path.join(folder, "fresh take-3.smo")), "the take count did not run on")
@@ -160,11 +148,14 @@ def main():
         frames = int(s.get("nb_read_frames", 0))
         seconds = int(s.get("duration_ts", 0)) / 600.0
         print("take 1: %d frames over %.2f s" % (frames, seconds))
-        # 3 s between the keys after the one-second wait; a busy machine
-        # answers the keys a little late.
-        check(2.0 < seconds < 6.5, "about 3 s of flight recorded (%.2f s)" % seconds)
-        check(seconds * 3 <= frames <= seconds * FRAME_RATE + 1,
-              "frame count fits %g frames per second (%d in %.2f s)" % (FRAME_RATE, frames, seconds))
+        # The take's clock is the game's frames, so no bound of the wall's
+        # holds it from below on a busy machine; from above, it cannot last
+        # longer than the keys were apart.
+        check(0 < seconds <= take1_wall, "the take lasts no longer than from key to key (%.2f s of %.2f s)"
+              % (seconds, take1_wall))
+        check(MIN_TAKE1_FRAMES <= frames <= seconds * FRAME_RATE + 1,
+              "frame count fits %g frames per second, one at most for each frame shown (%d in %.2f s)"
+              % (FRAME_RATE, frames, seconds))
         durations = [int(p["duration"]) for p in info.get("packets", [])]
         check(durations and min(durations) >= round(600 / FRAME_RATE) and max(durations) <= 60,
               "every stored frame lasts between one frame period and 60 units (%s..%s)"

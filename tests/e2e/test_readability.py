@@ -8,14 +8,15 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, WIN_ALERT, WIN_FLIGHT  # noqa: E402
-from test_interface import item_y, menu_bar, region, shot_path  # noqa: E402
+from orbrix_e2e import crop_logical, item_y, menu_bar, shot_path  # noqa: E402
 
 YELLOW = (255, 255, 0)   # the pause banner (colour 59)
 GREEN = (0, 204, 0)      # HUD readouts (colour 51)
+TORPEDO_AND_BLAST_GAME_S = 2 * (5 + 5) + 10   # two ships' flight and blast, and a margin
 
 
 def count_colour(img, box, colour, tol=40):
-    crop = region(img, *box)
+    crop = crop_logical(img, *box)
     return sum(1 for p in crop.getdata() if all(abs(p[i] - colour[i]) < tol for i in range(3)))
 
 
@@ -79,13 +80,11 @@ class Readability(unittest.TestCase):
             game.screenshot(save_as=shot_path(game, "hud_torpedo.png"))
             game.wait_frames(10)
             game.screenshot(save_as=shot_path(game, "death_view.png"))
-            try:
-                # A torpedo bursts at the latest when its five seconds of
-                # flight are over; the rest is slack for a loaded machine.
-                game.wait_for_log("Your ship destroyed!", timeout=20)
-                destroyed = True
-            except AssertionError:
-                destroyed = False   # the target had moved out of the blast: nothing to dismiss
+            # A torpedo bursts at the latest when its five seconds of flight
+            # are over, and the blast takes five more before the loss: on the
+            # game's clock, which runs once for each of the two ships. When the
+            # target had moved out of the blast there is nothing to dismiss.
+            destroyed = game.log_within_game_time("Your ship destroyed!", TORPEDO_AND_BLAST_GAME_S)
             if destroyed:
                 game.wait_top_window(WIN_ALERT, 30)
                 game.key("Return")

@@ -26,8 +26,8 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import check, finish, require_display, WIN_ALERT, WIN_FLIGHT  # noqa: E402
-from test_first_fight import Game, Grabber, choose_enemy, light_px, pulse  # noqa: E402
+from orbrix_e2e import Grabber, Pilot, check, choose_enemy, finish, light_px, log_lines, pulse, require_display, \
+    WIN_ALERT, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "readme_fight")
 W, H = 1024, 768
@@ -165,17 +165,16 @@ def edge_side(x, y):
 
 def clear_side(x, y, z):
     """Whether a shooter at (x right, y up, z back) in ship axes has one frame
-    side beyond doubt: well off the nose and the tail (where a small turn
-    moves its bearing across the whole frame), and not towards a corner."""
-    if math.degrees(math.atan2(math.hypot(x, y), abs(z))) < 30:
+    side beyond doubt in a held picture: not within a hair of the nose or the
+    tail (the whole frame flashes there) and not right at a corner."""
+    if math.hypot(x, y) < 1e-3 * math.hypot(x, y, z):
         return False
     kx = ((W - FRAME - 1) - CX) / abs(x) if x else 1e9
     ky = ((H - FRAME - 1) - CY) / abs(y) if y else 1e9
-    return max(kx, ky) > 1.4 * min(kx, ky)
+    return max(kx, ky) > 1.1 * min(kx, ky)
 
 
-def log_lines(game, prefix):
-    return [ln for ln in game.g.error_log().splitlines() if ln.startswith(prefix)]
+HELD = "sign held: "
 
 
 def find_the_jackal(game):
@@ -183,11 +182,11 @@ def find_the_jackal(game):
     screen shows the way."""
     game.g.key("h")
     deadline = time.time() + 20
-    while time.time() < deadline and not log_lines(game, "enemy at "):
+    while time.time() < deadline and not log_lines(game.g, "enemy at "):
         time.sleep(0.3)
-    targets = log_lines(game, "target: ")
+    targets = log_lines(game.g, "target: ")
     check(bool(targets) and targets[-1] == "target: ship 1 of 2", "h targets the jackal (ship 1)")
-    picks = log_lines(game, "enemy at ")
+    picks = log_lines(game.g, "enemy at ")
     check(bool(picks), "Error.out says where the enemy lies")
     if not picks:
         return
@@ -205,24 +204,52 @@ def find_the_jackal(game):
 
 
 def fight(game):
+    """The README's fight. The game runs with its short-lived signs held: as a
+    hit starts the red edge flash, or a laser hit the white hit mark, it
+    pauses itself and says so; the picture is then taken at leisure and p
+    lets the fight go on. So every flash and every hit mark is judged, none
+    is caught or missed by the timing of a screenshot."""
     grab = Grabber(game)
     deadline = time.time() + FIGHT_SECONDS
     bar0 = own_bar(grab())
     targ_bar0 = None
     seen_inside = hit_seen = targ_bar_shorter = False
-    flash_ok = None    # the last judged flash: (matched, wanted side, got side, own bar)
-    flash_votes = [0, 0]   # flashes on the wanted side, on another
-    judged_hits = 0
+    flashes = []          # each judged flash: (wanted side, side shown)
+    signs = 0
     shots = 0
     deaths = game.g.error_log().count("Your ship destroyed!")
     last_m = (CX, CY)
     looks = 0
     own_min = bar0
-    def flash_good():
-        return flash_votes[0] > flash_votes[1]
 
-    while time.time() < deadline and game.g.running() and \
-            not (hit_seen and targ_bar_shorter and flash_good() and own_min < bar0 - 2):
+    def done():
+        return hit_seen and targ_bar_shorter and flashes and own_min < bar0 - 2
+
+    while time.time() < deadline and game.g.running() and not done():
+        held = log_lines(game.g, HELD)
+        if len(held) > signs:
+            # A sign has just started and the game holds it: judge it, go on.
+            signs = len(held)
+            game.g.wait_paused(True)
+            a = grab()
+            own_min = min(own_min, own_bar(a))
+            sign = held[-1][len(HELD):]
+            if sign.startswith("hit taken"):
+                x, y, z = (float(v) for v in sign.split()[6:9])
+                if clear_side(x, y, z):
+                    edges = red_edge(a)
+                    want, got = edge_side(x, y), max(edges, key=edges.get)
+                    if not flashes or want != got:
+                        Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "hit_flash_%d.png" % len(flashes)))
+                    flashes.append((want, got if edges[got] > 300 else None))
+            elif sign == "hit mark" and not hit_seen:
+                at = marker(a) or last_m
+                if hit_mark(a, at):
+                    hit_seen = True
+                    Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "laser_hit_mark.png"))
+            game.g.key("p")
+            game.g.wait_paused(False)
+            continue
         if game.g.error_log().count("Your ship destroyed!") > deaths:
             # Lost: the alert's button starts the engagement again, the
             # jackal targeted from the start.
@@ -245,25 +272,10 @@ def fight(game):
             if looks % 5 == 0:
                 Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "trace_%04d.png" % looks))
         own_min = min(own_min, own_bar(a))
-        # The hit flash: compare with the side the log gives for the last hit,
-        # once per logged hit, where that side is beyond doubt. The ship turns
-        # between the hit and the picture, so a vote, not a single look.
-        hits = log_lines(game, "hit: ")
-        edges = red_edge(a)
-        if len(hits) > judged_hits and max(edges.values()) > 300:
-            judged_hits = len(hits)
-            x, y, z = (float(v) for v in hits[-1].split()[6:9])
-            if clear_side(x, y, z):
-                want = edge_side(x, y)
-                got = max(edges, key=edges.get)
-                flash_votes[0 if want == got else 1] += 1
-                if want == got or flash_ok is None:
-                    Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "hit_flash.png"))
-                flash_ok = (want == got, want, got, own_bar(a))
         if m is None:
             p = arrow(a)
             if p is None:
-                time.sleep(0.2)
+                game.g.wait_frames(1)
                 continue
             dx, dy = p[0] - CX, p[1] - CY
             k = 300.0 / max(abs(dx), abs(dy), 1.0)
@@ -293,34 +305,31 @@ def fight(game):
         if fine and keys:
             game.g.key_up("shift")
         if m is not None and fine:
-            # Fire: letting go of any key stops the laser, so each look fires anew.
+            # Fire: letting go of any key stops the laser, so each look fires
+            # anew, for a few frames or until the game holds a sign.
             game.g.key_down("space")
-            t_end = time.time() + 0.6
-            while time.time() < t_end:
-                b = grab()
-                if hit_mark(b, m):
-                    if not hit_seen:
-                        Image.fromarray(b.astype(np.uint8)).save(os.path.join(ART, "laser_hit_mark.png"))
-                    hit_seen = True
+            for _ in range(6):
+                if len(log_lines(game.g, HELD)) > signs or not game.g.running():
                     break
+                game.g.wait_frames(1)
             game.g.key_up("space")
             shots += 1
     grab.close()
-    print("marker inside: %s, bursts %d, hit mark: %s, target bar %s -> shorter %s, last flash %s, flash votes %s"
-          % (seen_inside, shots, hit_seen, targ_bar0, targ_bar_shorter, flash_ok, flash_votes), flush=True)
+    print("marker inside: %s, bursts %d, signs held %d, hit mark: %s, target bar %s -> shorter %s, flashes %s"
+          % (seen_inside, shots, signs, hit_seen, targ_bar0, targ_bar_shorter, flashes), flush=True)
     check(seen_inside, "turning with the keypad brings the jackal's square inside the frame")
     check(hit_seen, "the laser hits: a white hit mark at the target")
     check(targ_bar_shorter, "the HULL bar in the target box is shorter than at the start")
-    check(flash_good(),
-          "a hit on the hornet flashes the frame edge on the shooter's side (right, wrong: %s; last %s)"
-          % (flash_votes, flash_ok))
+    check(bool(flashes), "the jackal hits the hornet: the game holds the red edge flash of a hit")
+    check(bool(flashes) and all(want == got for want, got in flashes),
+          "every hit on the hornet flashes the frame edge on the shooter's side (wanted, shown: %s)" % flashes)
     check(own_min < bar0 - 2,
           "the hornet's own HULL bar is shorter after the hits (%d of %d)" % (own_min, bar0))
 
 
 def run():
     os.makedirs(ART, exist_ok=True)
-    game = Game(hoop_only=False, art=ART)
+    game = Pilot(ART, env={"ORBRIX_HOLD_SIGNS": "1"})
     try:
         flight, _ = game.wait_for("the flight starts with the HUD", lambda a: light_px(a) > 2000, timeout=90,
                                   name="start")

@@ -14,14 +14,13 @@ import glob
 import os
 import subprocess
 import sys
-import time
 
 import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, finish, wait_until  # noqa: E402
-from test_movie import wait_finished  # noqa: E402
+from orbrix_e2e import wait_finished  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "recording_sign")
 SIGN_RED = (255, 51, 51)     # the dot: colour 52
@@ -63,7 +62,10 @@ def main():
         shot.save(os.path.join(ART, "during_take.png"))
         check(ok, "the recording sign's red dot is at the top right during the take (%d pixels)"
               % red_dot_pixels(shot))
-        time.sleep(2.0)      # frames of the take with the sign on screen
+        # Frames of the take with the sign on screen: the take samples the
+        # screen at its frame rate (20 a second), at most once a frame shown,
+        # so forty frames shown give it a dozen or more at any speed.
+        game.wait_frames(40)
         ctrl_period(game)
         check(wait_finished(take), "the second Control+. finished the take")
         ok, after = wait_until(lambda: (lambda s: (red_dot_pixels(s) == 0, s))(game.screenshot()), 10, 0.3)

@@ -14,12 +14,10 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import check, finish, region  # noqa: E402
-import test_flight as tf  # noqa: E402
+from orbrix_e2e import Pilot, SHIPS_MENU_X, check, diff_px, finish, live_speeds, region, replay_lines, \
+    require_display  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "replay")
-LIVE = re.compile(r"^speed (\d+) m/s, throttle [-0-9.e]+(?: reverse)?, game time ([-0-9.e]+)$", re.M)
-REPLAY = re.compile(r"^replay at ([-0-9.e]+) s, speed ([-0-9.e]+), ship speed (\d+) m/s, game time ([-0-9.e]+)$", re.M)
 REPLAY_Y = 76          # "Replay the last engagement", under "Restart the engagement"
 FLY_SECONDS = 8        # game time flown live before the replay
 # The banner: "REPLAY" and its time line, upper left.
@@ -33,14 +31,6 @@ PAUSED_WORD = (440, 530, 590, 555)
 # step apart moves the rocks, the boxes and the figures: thousands.
 TWINKLE = 2500
 STARTED = re.compile(r"^replay started, ([-0-9.e]+) s recorded$", re.M)
-
-
-def live_speeds(log):
-    return [(int(m.group(1)), float(m.group(2))) for m in LIVE.finditer(log)]
-
-
-def replay_lines(log):
-    return [(float(m.group(1)), float(m.group(2)), int(m.group(3)), float(m.group(4))) for m in REPLAY.finditer(log)]
 
 
 def yellow(pic):
@@ -62,8 +52,7 @@ def wait_log(game, probe, timeout):
 
 def run():
     os.makedirs(ART, exist_ok=True)
-    tf.ART = ART
-    g = tf.Game()
+    g = Pilot(ART)
     try:
         g.key("Tab")   # the key list off, so the scene shows behind the banner
         g.key("0")     # full throttle: the speed climbs every second
@@ -78,7 +67,7 @@ def run():
         g.frames(3)
         live_end = g.shot("live_paused")
         check(paused, "p pauses the live flight")
-        g.menu(tf.SHIPS_MENU_X, REPLAY_Y)
+        g.menu_at(SHIPS_MENU_X, REPLAY_Y)
         length = float(STARTED.findall(g.g.wait_for_log("replay started", 30))[-1])
         live = live_speeds(g.g.error_log())
         check(len(set(v for v, _ in live)) >= 3, "the live speed changed while flying: %s" % live[:10])
@@ -103,7 +92,7 @@ def run():
         check(yellow(pic) > 150 and yellow(live_pic) < 20,
               "the banner shows REPLAY in the replay (%d yellow pixels), not in flight (%d)"
               % (yellow(pic), yellow(live_pic)))
-        moved = tf.diff_px(region(pic, *BANNER).astype(np.int16), region(live_pic, *BANNER).astype(np.int16))
+        moved = diff_px(region(pic, *BANNER).astype(np.int16), region(live_pic, *BANNER).astype(np.int16))
         check(moved > 150, "the banner's place differs from the live picture (%d pixels)" % moved)
 
         # The overlay's keys: stop holds the replay still, reverse goes back.
@@ -126,7 +115,7 @@ def run():
             for pic in (a, b):
                 x1, y1, x2, y2 = PAUSED_WORD
                 pic[768 - y2:768 - y1, x1:x2] = 0
-            return tf.diff_px(region(a, *SCENE).astype(np.int16), region(b, *SCENE).astype(np.int16))
+            return diff_px(region(a, *SCENE).astype(np.int16), region(b, *SCENE).astype(np.int16))
 
         g.key("7")
         ended = wait_log(g, at(length), 60)
@@ -159,6 +148,6 @@ def run():
 
 
 if __name__ == "__main__":
-    tf.require_display()
+    require_display()
     run()
     finish(ART)

@@ -11,10 +11,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, WIN_FLIGHT, WIN_ALERT, WIN_FILEDLG_SAVE, \
     WIN_FILEDLG_OPEN  # noqa: E402
-import test_dialog  # noqa: E402
-from test_dialog import LIST_X, LIST_Y, OPEN_BUTTON, listing  # noqa: E402
-from test_interface import menu_bar  # noqa: E402
-from test_replay import live_speeds, replay_lines  # noqa: E402
+from orbrix_e2e import LIST_X, LIST_Y, OPEN_BUTTON, listing, live_speeds, menu_bar, open_menu_item, \
+    replay_lines  # noqa: E402
 
 MENU_SAVE_REPLAY, MENU_OPEN_REPLAY = 320, 321
 HEADER_BYTES = 104   # sim/replay_file.h
@@ -27,7 +25,7 @@ def opened_length(game):
 
 
 class ReplayFiles(unittest.TestCase):
-    open_menu_item = test_dialog.Dialog.open_menu_item
+    open_menu_item = staticmethod(open_menu_item)
 
     def pick(self, game, names, current, wanted):
         """Click the wanted name (the current file sits in the centre row first), then Open."""

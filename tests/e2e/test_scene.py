@@ -18,6 +18,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, failures, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "scene")
+# Frames the chase camera may take to ease to a new distance (a few hundred:
+# each frame moves it a capped step).
+ZOOM_FRAMES = 600
 
 
 def shot(game, name=None):
@@ -174,24 +177,24 @@ def main():
         for _ in range(4):
             game.key(*(["minus"] * 20), delay_ms=20)
         # The camera eases towards the new distance frame by frame, and each
-        # frame's step is capped: at a few frames a second it takes most of a
-        # minute, so wait for it within a generous limit.
-        deadline = time.time() + 60
+        # frame's step is capped: wait for it within a number of frames, which
+        # a busy machine only shows more slowly.
+        last = game.frames() + ZOOM_FRAMES
         while True:
             game.wait_frames(2)
             far = shot(game, "10_orbit_zoomed_out")
             far_px = solid_pixels(logical_box(far, 212, 134, 812, 634))
-            if far_px < near_px * 0.6 or time.time() > deadline:
+            if far_px < near_px * 0.6 or game.frames() > last:
                 break
         check(far_px < near_px * 0.6, "zoom out: the ship shrinks (%d -> %d px)" % (near_px, far_px))
         for _ in range(4):
             game.key(*(["equal"] * 20), delay_ms=20)
-        deadline = time.time() + 60
+        last = game.frames() + ZOOM_FRAMES
         while True:
             game.wait_frames(2)
             back = shot(game, "11_orbit_zoomed_in")
             back_px = solid_pixels(logical_box(back, 212, 134, 812, 634))
-            if back_px > far_px * 1.5 or time.time() > deadline:
+            if back_px > far_px * 1.5 or game.frames() > last:
                 break
         check(back_px > far_px * 1.5, "zoom in: the ship grows again (%d -> %d px)" % (far_px, back_px))
 

@@ -19,7 +19,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, require_display, check, wait_until, region, diff_px, menu_bar, finish, \
     WIN_FLIGHT, WIN_OTHERSHIPS, WIN_JOYSTICK, WIN_RENDERING, WIN_SOUND  # noqa: E402
-from test_interface import item_y  # noqa: E402
+from orbrix_e2e import item_y  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "settings")
 W, H = 1024, 768
@@ -350,17 +350,14 @@ def combat_three_ships(game):
 
 
 def target_cycle_reaches_third_ship(game, tag):
-    """In a region with nothing else to aim at, Return picks a ship; ] then steps through every ship."""
+    """h picks the enemy, ship 2 (what lies nearest the nose is chance: a rock
+    or the other ship); ] then steps through every ship."""
     game.random_region_planet_orbit()
     game.shot("planet_orbit")
-    seen = []
-    for attempt in range(3):
-        n0 = len(game.log_targets())
-        game.g.key("Return")
-        ok, log = wait_until(lambda: (len(game.log_targets()) > n0, game.log_targets()), 20, 0.05)
-        if ok and log[-1][0] == "ship":
-            break
-        time.sleep(2.0)   # the enemy moves: another look may find a ship in front
+    n0 = len(game.log_targets())
+    game.g.key("h")
+    ok, log = wait_until(lambda: (len(game.log_targets()) > n0, game.log_targets()), 20, 0.05)
+    check(ok and log[-1][0] == "ship", "%s: h targets a ship (%s)" % (tag, log[-1:] if log else "nothing logged"))
     for _ in range(4):
         n0 = len(game.log_targets())
         game.g.key("bracketright")

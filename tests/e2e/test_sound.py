@@ -75,12 +75,17 @@ def recorded_run():
         if opened is None:
             return
         g.wait_window(90)
-        time.sleep(7.0)            # start-up screen, then idle flight at throttle 0
-        idle_end = time.time() - opened
+        # The stretches are measured on the recording's own clock (its length
+        # as the writer fills it), not the wall's: a loaded machine may write
+        # it late, never out of step with itself.
+        g.wait_top_window(WIN_FLIGHT, 90)
+        g.wait_for_log(", throttle 0, game time", 60)   # flying, at throttle 0
+        idle_start = wait_audio(g, wav, 0.0)
+        idle_end = wait_audio(g, wav, idle_start + 3.0)
         g.key("0")                 # full throttle
-        full_start = time.time() - opened + 1.0
-        time.sleep(6.0)
-        full_end = time.time() - opened
+        g.wait_for_log(", throttle 1, game time", 60)
+        full_start = wait_audio(g, wav, 0.0) + 1.0
+        full_end = wait_audio(g, wav, full_start + 5.0)
         os.makedirs(ART, exist_ok=True)
         g.screenshot(os.path.join(ART, "full_throttle.png"))
         status = g.close()
@@ -88,7 +93,7 @@ def recorded_run():
         check("file: HL_SOUND" not in g.error_log(), "no sound alert in Error.out")
         x, rate = read_wave(wav)
         check(len(x) / rate > full_end - 1.0, "the recording covers the whole flight (%.1f s)" % (len(x) / rate))
-        idle = stretch(x, rate, idle_end - 3.0, idle_end - 0.2)
+        idle = stretch(x, rate, idle_start, idle_end - 0.2)
         full = stretch(x, rate, full_start, full_end - 0.2)
         print("idle: rms %.5f centroid %.1f Hz mid share %.3f;  full: rms %.5f centroid %.1f Hz mid share %.3f"
               % (idle + full))
@@ -106,6 +111,29 @@ def recorded_run():
               % (100 * full[2], 100 * idle[2]))
     finally:
         g.cleanup()
+
+
+def audio_seconds(wav):
+    """Seconds of sound the wave writer has put in the file so far."""
+    try:
+        with open(wav, "rb") as fh:
+            head = fh.read(4096)
+            size = os.fstat(fh.fileno()).st_size
+    except OSError:
+        return 0.0
+    i, j = head.find(b"fmt "), head.find(b"data")
+    if i < 0 or j < 0:
+        return 0.0
+    _, ch, rate, _, _, bits = struct.unpack("<HHIIHH", head[i + 8:i + 24])
+    return max(0, size - (j + 8)) / float(rate * ch * max(1, bits // 8))
+
+
+def wait_audio(g, wav, seconds, timeout=120):
+    """Wait until the recording holds `seconds` of sound (0: as it stands); answers its length."""
+    ok, got = wait_until(lambda: (lambda n: (n >= seconds, n))(audio_seconds(wav)), timeout, 0.05)
+    if not ok:
+        raise AssertionError("the recording never reached %.1f s (%.1f s)" % (seconds, got))
+    return got
 
 
 def silent_run():
