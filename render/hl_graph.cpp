@@ -1,5 +1,6 @@
 // hl_graph.cpp -- the 2-D drawing layer: GL state switch, colours, primitives, text, numbers, screenshots
 #include "render/hl_graph.h"
+#include "render/render_scale.h"
 
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
@@ -164,10 +165,13 @@ void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_
         // clockwise 3-D geometry, and the 2-D quads would otherwise vanish.
         glDisable(GL_CULL_FACE);
     } else {
-        const float x1 = (pix_x1 + mnw.x_off) * mnw.xy_scale;
-        const float y1 = pix_y1 * mnw.xy_scale;
-        const float x2 = (pix_x2 + mnw.x_off) * mnw.xy_scale;
-        const float y2 = pix_y2 * mnw.xy_scale;
+        // Inside a scene drawn small (render_scale.h) the view's pixels shrink
+        // with it; its shape, and so the projection, stays the same.
+        const float f = RSCALE_viewport_factor();
+        const float x1 = (pix_x1 + mnw.x_off) * mnw.xy_scale * f;
+        const float y1 = pix_y1 * mnw.xy_scale * f;
+        const float x2 = (pix_x2 + mnw.x_off) * mnw.xy_scale * f;
+        const float y2 = pix_y2 * mnw.xy_scale * f;
         const float pdx = x2 - x1;
         const float pdy = y2 - y1;
         const float aspect = pdx != 0 ? pdy / pdx : 1.0f;
