@@ -17,6 +17,7 @@
 #include "core/io_utils.h"
 #include "devices/net.h"
 #include "devices/joy.h"
+#include "render/render_scale.h"
 #include "render/hl_bitmap.h"
 #include "render/hl_glinfo.h"
 #include "render/hl_graph.h"
@@ -47,7 +48,11 @@ void rest_after_pass(double pass_start)
     const bool resting = MACIBM_frame_is_resting() || !have_done_first_update;
     const double hz = PLAT_refresh_hz();
     const double now = PLAT_seconds();
-    if (!resting) MACIBM_note_flight_pass(&pacer, now - pass_start, hz);
+    if (!resting) {
+        MACIBM_note_flight_pass(&pacer, now - pass_start, hz);
+        // The scene's scale follows what the last frames cost to draw.
+        RSCALE_frame_done(now, now - pass_start, PLAT_vsync_on() && pacer.vsync_holds);
+    }
     const double rest = MACIBM_frame_rest(pacer, pass_start, now, resting, MACIBM_frame_is_idle(pacer, now),
                                           PLAT_vsync_on(), hz);
     if (resting) PLAT_wait_input(rest);

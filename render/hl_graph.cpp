@@ -1,5 +1,6 @@
 // hl_graph.cpp -- the 2-D drawing layer: GL state switch, colours, primitives, text, numbers, screenshots
 #include "render/hl_graph.h"
+#include "render/render_scale.h"
 
 #include "core/hl_util.h"
 #include "core/hl_alert.h"
@@ -190,6 +191,10 @@ void OGL_viewport(int dims, float rat_x1, float rat_y1, float rat_x2, float rat_
         ogl_perspective p;
         OGL_perspective_of(rat_x1, rat_y1, rat_x2, rat_y2, pix_x1, pix_y1, pix_x2, pix_y2, near_clip, far_clip, zoom, &p);
         glFrustum(p.left, p.right, p.bottom, p.top, p.znear, p.zfar);
+        // Inside a scene drawn small (render_scale.h) the view's pixels shrink
+        // with it; its shape, and so the projection, stays the same.
+        const float f = RSCALE_viewport_factor();
+        if (f < 1.0f) RSCALE_shrink_viewport(p.vp, f);
         glViewport(p.vp[0], p.vp[1], p.vp[2], p.vp[3]);
     }
     glMatrixMode(GL_MODELVIEW);

@@ -26,6 +26,7 @@ constexpr int TEX_DOUBLE_FONT = 467;
 constexpr int TEX_BLANK = 476;
 constexpr int TEX_BACKGROUND = 478;
 constexpr int TEX_MOVIE = 418;   // the screen, copied for scaling to the movie size
+constexpr int TEX_SCENE = 417;   // the scene drawn small, stretched over the screen (render_scale.h)
 
 // Extra pieces of the interface image that the game places itself (texel
 // centres, rows counted from the bottom; all are drawn with BTN_util_element

@@ -22,6 +22,7 @@
 #include "render/hl_graph.h"
 #include "render/hud.h"
 #include "render/plot_ship.h"
+#include "render/render_scale.h"
 #include "render/scene_lists.h"
 #include "render/view_volume.h"
 #include "core/ren.h"
@@ -1040,6 +1041,7 @@ void manage_scene()
     const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);
     const int nships = intlim(set.num_ships, 0, MAX_SHIPS);
 
+    RSCALE_scene_begin();
     scene_setup();
     scene_stars();
     scene_camera_and_sun();
@@ -1051,6 +1053,7 @@ void manage_scene()
     scene_torpedoes(nships);
     scene_blasts();
     scene_own_ship_inside(view);
+    RSCALE_scene_end();
     // 15. HUD.
     if (VIEW_shows_hud(view)) plot_HUD();
 

@@ -5,8 +5,11 @@
 //                                             frame, CPU time per frame (process and main thread),
 //                                             GL calls, draw calls, vertices and primitives per frame,
 //                                             and each scene's ratio to the empty frame; at
-//                                             1024 x 768 and at 1920 x 1080 in one run
+//                                             1024 x 768, 1920 x 1080 and 2560 x 1440 in one run;
+//                                             each scene at full scale, then at the scale the
+//                                             game's pilot settles on for 60 frames a second
 //   --size=WxH anywhere: that screen size only (shots are taken at 1024 x 768 unless it is given)
+//   --scale=PERCENT anywhere: shots with the scene drawn at that scale (default: full)
 //
 // Needs a display (Xvfb is fine). Ships and regions come from the repository's
 // "Orbrix Resources"; textures from BITMAPS_DIR when given.
@@ -34,6 +37,7 @@
 #include "render/plot.h"
 #include "render/scene_lists.h"
 #include "render/plot_ship.h"
+#include "render/render_scale.h"
 #include "core/ren.h"
 #include "render/world.h"
 #include "sim/fight.h"
@@ -644,6 +648,31 @@ static bench_figures stats(const char* name, std::vector<double>& t, double proc
     return b;
 }
 
+// Flies a scene until the game's scale pilot has held one scale for a few of
+// its windows (or a long while has passed), as a player's first seconds do.
+static void settle_scale(void (*frame_fn)())
+{
+    constexpr double LONGEST = 20.0;
+    constexpr double STEADY = 4.0 * RSCALE_WINDOW_SECONDS;
+    const double start = PLAT_seconds();
+    double since = start;
+    float held = RSCALE_current();
+    while (PLAT_seconds() - start < LONGEST) {
+        const double t0 = PLAT_seconds();
+        frame_fn();
+        PLAT_swap();
+        glFinish();
+        const double t1 = PLAT_seconds();
+        RSCALE_frame_done(t1, t1 - t0, false);
+        if (RSCALE_current() != held) {
+            held = RSCALE_current();
+            since = t1;
+        } else if (t1 - since >= STEADY) {
+            break;
+        }
+    }
+}
+
 // Every case, or only those whose name holds `only`.
 static int run_bench(float seconds, const char* only)
 {
@@ -684,7 +713,10 @@ static int run_bench(float seconds, const char* only)
             gl_stats::stop(&verts, &prims);
             PLAT_swap();
             glFinish();
-            t.push_back(PLAT_seconds() - t0);
+            const double t1 = PLAT_seconds();
+            t.push_back(t1 - t0);
+            // The game's pilot sees each frame as the driver shows it.
+            RSCALE_frame_done(t1, t1 - t0, false);
         }
         const double p1 = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID), m1 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
         return stats(name, t, p1 - p0, m1 - m0, scene_bench_gl_calls - calls0, scene_bench_gl_draws - draws0, verts,
@@ -701,9 +733,23 @@ static int run_bench(float seconds, const char* only)
         c.setup();
         c.frame_fn();   // the first frame loads what it needs
         PLAT_swap();
+        // The whole picture first: what a player who fixes the scale at 100 % gets.
+        RSCALE_set_target(RSCALE_TARGET_OFF);
+        RSCALE_set_fixed_scale(RSCALE_MAX);
         physics_time = scene_time = 0.0;
         timed(c.name, c.frame_fn, empty.mean_ms);
+        // Then the game's own choice: the pilot settles on a scale for the
+        // default target, and the same scene is timed at it.
+        RSCALE_defaults();
+        settle_scale(c.frame_fn);
+        char label[96];
+        std::snprintf(label, sizeof label, "  at the game's scale %3.0f %%", 100.0f * RSCALE_current());
+        physics_time = scene_time = 0.0;
+        timed(label, c.frame_fn, empty.mean_ms);
+        std::printf("%-28s the scale ended at %3.0f %% (target %d fps)\n", "", 100.0f * RSCALE_current(),
+                    RSCALE_settings().target_fps);
     }
+    RSCALE_defaults();
     return 0;
 }
 
@@ -711,9 +757,11 @@ int main(int argc, char** argv)
 {
     // --size=WxH is taken out wherever it stands; the other arguments keep their places.
     int only_w = 0, only_h = 0;
+    float shot_percent = 100.0f;
     int kept = 1;
     for (int i = 1; i < argc; i++) {
         if (std::sscanf(argv[i], "--size=%dx%d", &only_w, &only_h) == 2) continue;
+        if (std::sscanf(argv[i], "--scale=%f", &shot_percent) == 1) continue;
         argv[kept++] = argv[i];
     }
     argc = kept;
@@ -725,6 +773,8 @@ int main(int argc, char** argv)
     const char* mode = argv[1];
     if (std::strcmp(mode, "shots") == 0) {
         setup_window(argc > 3 ? argv[3] : nullptr);
+        RSCALE_set_target(RSCALE_TARGET_OFF);
+        RSCALE_set_fixed_scale(shot_percent / 100.0f);
         int n = run_shots(argc > 2 ? argv[2] : ".", argc > 4 ? argv[4] : nullptr);
         PLAT_destroy_window();
         return n > 0 ? 0 : 1;
@@ -733,8 +783,8 @@ int main(int argc, char** argv)
         setup_window(argc > 3 ? argv[3] : nullptr);
         const float seconds = argc > 2 ? (float)std::atof(argv[2]) : 3.0f;
         const char* only = argc > 4 ? argv[4] : nullptr;
-        const int sizes[2][2] = {{1024, 768}, {1920, 1080}};
-        const int runs = only_w > 0 && only_h > 0 ? 1 : 2;
+        const int sizes[3][2] = {{1024, 768}, {1920, 1080}, {2560, 1440}};
+        const int runs = only_w > 0 && only_h > 0 ? 1 : 3;
         for (int r = 0; r < runs; r++) {
             if (runs > 1) use_size(sizes[r][0], sizes[r][1]);
             std::printf("screen %dx%d (%.4g pixels a unit)\n", WIN_W, WIN_H, mnw.xy_scale);
