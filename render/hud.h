@@ -137,6 +137,7 @@ constexpr float HUD_HIT_MARK_S = 0.4f;   // laser hit on a ship
 constexpr float HUD_HURT_FLASH_S = 1.0f; // the red edge towards whoever hit us
 constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED
 constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
+constexpr float HUD_HURT_THICK = 12.0f;  // the red strip along the frame's edge that a hit flashes
 
 // The fight readouts that keep their place: torpedo news, NO ENEMY, the own
 // hull bar, fine aiming and the attitude-control warning; they take their room.
