@@ -120,12 +120,14 @@ bool HUD_target_arrow(hud_arrow* a);
 void plot_HUD_arrow(const hud_arrow& a, bool with_distance);
 
 // The target readout box, w x h, beside the marker at (mx, my): right of it
-// when it fits, else left; always inside the frame, right of the G-meter's
-// column, and never over the marker.
+// when it fits, else left, else below or above, further off when what the
+// display has taken is in the way; always inside the frame, right of the
+// G-meter's column, and never over the marker. (It does not take its room.)
 hud_rect HUD_target_box(float mx, float my, float w, float h);
 
 // The failure list, `lines` lines of text `width` units wide: at the right
-// edge of the frame, and moved aside of any box in `avoid` it would lie under.
+// edge of the frame, and moved aside of what the display has taken and of
+// any box in `avoid` it would lie under.
 hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_avoid);
 
 // The line of failed system i, with what caused it when it came from a hit.
