@@ -11,6 +11,7 @@
 #include "devices/joy.h"
 #include "devices/movie.h"
 #include "devices/net.h"
+#include "render/render_scale.h"
 #include "render/world.h"
 #include "ui/win_settings.h"
 #include "ui/win_spa.h"
@@ -77,5 +78,6 @@ void APPLICATION_init()
     // 7. The region, then a fresh engagement at the difficulty kept from last time.
     load_space_region();
     RULES_load_choice(prf_level_path);
+    RSCALE_load(prf_render_path);
     init_trajectories();
 }

@@ -61,14 +61,14 @@ int PRF_read_choice(const char* path, const char* key, const char* const* names,
     return fallback;
 }
 
-bool PRF_write_choice(const char* path, const char* key, const char* value)
+bool PRF_write_choices(const char* path, const char* const* keys, const char* const* values, int n)
 {
     const std::string file = system_path(path);
     const std::string tmp = file + ".tmp";
     bool ok;
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << key << " " << value << "\n";
+        for (int i = 0; i < n; i++) out << keys[i] << " " << values[i] << "\n";
         out.flush();
         ok = out.good();
     }
@@ -78,4 +78,9 @@ bool PRF_write_choice(const char* path, const char* key, const char* value)
         log_line("Setting file " + file + " could not be written");
     }
     return ok;
+}
+
+bool PRF_write_choice(const char* path, const char* key, const char* value)
+{
+    return PRF_write_choices(path, &key, &value, 1);
 }

@@ -13,3 +13,5 @@ int PRF_read_choice(const char* path, const char* key, const char* const* names,
 // Writes "key value" as the whole file, through a temporary file renamed
 // over it, so a failed write leaves the old file. False when it failed (also logged).
 bool PRF_write_choice(const char* path, const char* key, const char* value);
+// The same with n "key value" lines, in the order given.
+bool PRF_write_choices(const char* path, const char* const* keys, const char* const* values, int n);

@@ -106,6 +106,7 @@ void IO_init_paths()
     put(prf_gen_path, std::string(cfg_path) + "Orbrix.prf");
     put(prf_gen2_path, std::string(cfg_path) + "Orbrix 2.prf");
     put(prf_level_path, std::string(cfg_path) + "Orbrix Difficulty.txt");
+    put(prf_render_path, std::string(cfg_path) + "Orbrix Rendering.txt");
 }
 
 void IO_init_per_user_paths(const char* res, const char* data, const char* config, const char* docs)
@@ -131,6 +132,7 @@ void IO_init_per_user_paths(const char* res, const char* data, const char* confi
     put(prf_gen_path, c + "Orbrix.prf");
     put(prf_gen2_path, c + "Orbrix 2.prf");
     put(prf_level_path, c + "Orbrix Difficulty.txt");
+    put(prf_render_path, c + "Orbrix Rendering.txt");
 }
 
 void IO_xdg_folder(const char* var, const char* home_rel, char* out, int dim)

@@ -59,6 +59,7 @@ char prf_res_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix Resolution
 char prf_gen_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix.prf";
 char prf_gen2_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix 2.prf";
 char prf_level_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix Difficulty.txt";
+char prf_render_path[IO_PATH_LEN] = "Orbrix Resources:Preferences:Orbrix Rendering.txt";
 
 bool is_a_dir_char(char c) { return c == '\\' || c == ':' || c == '/'; }
 

@@ -68,6 +68,7 @@ extern char prf_gen_path[IO_PATH_LEN];
 extern char prf_gen2_path[IO_PATH_LEN];
 // The difficulty's own small text file beside them (core/io_choice.h).
 extern char prf_level_path[IO_PATH_LEN];
+extern char prf_render_path[IO_PATH_LEN];
 
 // The portable layout: every resource folder above made absolute by
 // prefixing app_path (which must end in a directory character). The

@@ -7,6 +7,7 @@
 #include "render/render_scale.h"
 
 #include "core/hl_mnw.h"
+#include "core/io_choice.h"
 #include "core/hl_util.h"
 #include "core/ren.h"
 #include "render/hl_graph.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 // [SECTION] the pilot (pure) --------------------------------------------------------
 
@@ -154,6 +156,53 @@ void RSCALE_defaults()
 {
     settings = {RSCALE_TARGET_DEFAULT, RSCALE_MAX};
     pilot = rscale_pilot{};
+}
+
+namespace {
+
+constexpr const char* KEY_TARGET = "frame_rate";
+constexpr const char* KEY_SCALE = "scale";
+constexpr int SCALE_CHOICES = (int)((RSCALE_MAX - RSCALE_MIN) / RSCALE_STEP + 0.5f) + 1;
+
+// The names the file uses: "off" or a rate; a scale in whole percent.
+void target_name(int fps, char* out, int n)
+{
+    if (fps <= RSCALE_TARGET_OFF) std::snprintf(out, n, "off");
+    else std::snprintf(out, n, "%d", fps);
+}
+
+} // namespace
+
+void RSCALE_load(const char* path)
+{
+    char names[RSCALE_TARGET_COUNT][16];
+    const char* target_names[RSCALE_TARGET_COUNT];
+    int fallback = 0;
+    for (int i = 0; i < RSCALE_TARGET_COUNT; i++) {
+        target_name(RSCALE_TARGET_CHOICES[i], names[i], sizeof names[i]);
+        target_names[i] = names[i];
+        if (RSCALE_TARGET_CHOICES[i] == RSCALE_TARGET_DEFAULT) fallback = i;
+    }
+    char percents[SCALE_CHOICES][16];
+    const char* scale_names[SCALE_CHOICES];
+    for (int i = 0; i < SCALE_CHOICES; i++) {
+        std::snprintf(percents[i], sizeof percents[i], "%d", (int)std::lround(100.0f * (RSCALE_MIN + i * RSCALE_STEP)));
+        scale_names[i] = percents[i];
+    }
+    const int t = PRF_read_choice(path, KEY_TARGET, target_names, RSCALE_TARGET_COUNT, fallback);
+    const int s = PRF_read_choice(path, KEY_SCALE, scale_names, SCALE_CHOICES, SCALE_CHOICES - 1);
+    RSCALE_set_target(RSCALE_TARGET_CHOICES[t]);
+    RSCALE_set_fixed_scale(RSCALE_MIN + s * RSCALE_STEP);
+}
+
+bool RSCALE_save(const char* path)
+{
+    char target[16], scale[16];
+    target_name(settings.target_fps, target, sizeof target);
+    std::snprintf(scale, sizeof scale, "%d", (int)std::lround(100.0f * settings.fixed_scale));
+    const char* keys[2] = {KEY_TARGET, KEY_SCALE};
+    const char* values[2] = {target, scale};
+    return PRF_write_choices(path, keys, values, 2);
 }
 
 float RSCALE_current() { return settings.target_fps > RSCALE_TARGET_OFF ? pilot.scale : settings.fixed_scale; }

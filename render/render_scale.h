@@ -53,6 +53,13 @@ const rscale_settings& RSCALE_settings();
 void RSCALE_set_target(int fps);
 void RSCALE_set_fixed_scale(float scale);
 void RSCALE_defaults();
+// The choices in their own small file beside the preferences ("frame_rate 60",
+// "scale 100"): a missing file keeps the defaults, a damaged line its default.
+void RSCALE_load(const char* path);
+bool RSCALE_save(const char* path);
+// The frame rates the player can pick, RSCALE_TARGET_OFF first.
+constexpr int RSCALE_TARGET_CHOICES[] = {RSCALE_TARGET_OFF, 30, 60, 90, 120, 144};
+constexpr int RSCALE_TARGET_COUNT = (int)(sizeof RSCALE_TARGET_CHOICES / sizeof RSCALE_TARGET_CHOICES[0]);
 
 // The scale the next scene is drawn at, and the mean drawing time the pilot last measured (ms).
 float RSCALE_current();

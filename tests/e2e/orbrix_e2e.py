@@ -97,6 +97,7 @@ import time
 RESOURCES = "Orbrix Resources"
 WINDOW_NAME = "Orbrix"
 MESSAGE_BOX_NAME = "Orbrix Message"
+RENDERING_FILE = "Orbrix Rendering.txt"
 LOGICAL_W, LOGICAL_H = 1024, 768
 NOBODY = 65534
 
@@ -378,8 +379,15 @@ class OrbrixGame:
             prefs = os.path.join(self.resources, "Preferences")
             if fresh_preferences and os.path.isdir(prefs):
                 for name in os.listdir(prefs):
-                    if name.endswith(".prf") or name == "Orbrix Difficulty.txt":
+                    if name.endswith(".prf") or name.endswith(".txt"):
                         os.remove(os.path.join(prefs, name))
+            if fresh_preferences:
+                # The scene at full scale, whatever the machine's load: the
+                # game would otherwise draw it smaller on a busy machine, and
+                # the pictures would change from run to run.
+                os.makedirs(prefs, exist_ok=True)
+                with open(os.path.join(prefs, RENDERING_FILE), "w") as f:
+                    f.write("frame_rate off\nscale 100\n")
         if prepare:
             prepare(self.folder)
         self.env = dict(os.environ)
