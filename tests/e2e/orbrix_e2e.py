@@ -321,11 +321,13 @@ class OrbrixGame:
              (edit preferences, remove a file ...).
     env: extra environment variables for the game.
     start: start at once (the default) or leave it to `start()`.
+    args: command-line arguments for the game (a replay file to play).
     """
 
     def __init__(self, exe=None, copy_resources=True, prepare=None, env=None, start=True,
-                 window_timeout=90, fresh_preferences=True, as_nobody=False):
+                 window_timeout=90, fresh_preferences=True, as_nobody=False, args=()):
         ensure_display()
+        self.args = list(args)
         self.exe = exe or os.environ.get("ORBRIX_EXE")
         if not self.exe or not os.path.isfile(self.exe):
             raise RuntimeError("set ORBRIX_EXE to the built orbrix executable (got %r)" % self.exe)
@@ -385,7 +387,7 @@ class OrbrixGame:
             raise RuntimeError("the game is already running (pid %d)" % self.proc.pid)
         self._out = open(self.path("stdout.txt"), "w")
         self._err = open(self.path("stderr.txt"), "w")
-        cmd = [self.path("orbrix")]
+        cmd = [self.path("orbrix")] + self.args
         if self.as_nobody:
             os.chmod(self.folder, 0o755)
             for root, dirs, files in os.walk(self.folder):
@@ -750,3 +752,26 @@ def menu_bar(game, lang_folder="english"):
             x1 = titles[-1][1] if titles else 10
             titles.append((x1, x1 + str_dx(title) + 20, title, items))
     return titles
+
+
+def menu_item_y(index, items):
+    """Logical y of the middle of item `index` of a top-level menu (separators are thinner)."""
+    y = 750
+    for k, (_, t) in enumerate(items):
+        h = 2 if t == "-" else (0 if t == "=" else 12)
+        if k == index:
+            return y - h / 2
+        y -= h
+    raise IndexError(index)
+
+
+def choose_menu_item(game, code, lang_folder="english"):
+    """Open the menu that holds command `code` and click the command."""
+    for x1, x2, _, items in menu_bar(game, lang_folder):
+        codes = [c for c, _ in items]
+        if code in codes:
+            game.click_logical((x1 + x2) / 2, 759)
+            game.wait_frames(3)   # the menu is open
+            game.click_logical(x1 + 30, menu_item_y(codes.index(code), items))
+            return
+    raise AssertionError("no menu holds command %d" % code)
