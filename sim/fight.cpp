@@ -245,6 +245,8 @@ void roll_failures(int s)
 
 float hull_fraction(int s)
 {
+    // The HUD asks with the player's target, a number from the world.
+    if (s < 0 || s >= MAX_SHIPS) return 0.0f;
     const float full = veh[s].integrity;
     if (!(full > 0.0f) || !std::isfinite(flt[s].integrity)) return 0.0f;
     return fltlim(flt[s].integrity / full, 0.0f, 1.0f);

@@ -610,7 +610,8 @@ std::unique_ptr<world_copy> g_live;
 void hold_live_world()
 {
     if (g_live) return;
-    g_live = std::make_unique<world_copy>();
+    // Not zeroed first: every byte is copied in at once.
+    g_live.reset(new world_copy);
     world_save(*g_live);
 }
 
@@ -624,8 +625,18 @@ bool REPLAY_restore_live_world()
     std::vector<uint32_t> shown(MAX_OBJS);
     for (int g = 0; g < MAX_OBJS; g++) shown[(size_t)g] = obj_mesh[g].mesh_serial;
     const uint32_t planet_shown = reg.planet_serial;
+    // The settings a replay flies with come back; those the player changed
+    // meanwhile (the targeting information shown, say) stay as chosen.
+    const set_struct chosen = set;
     world_restore(*g_live);
     g_live.reset();
+    const set_struct flown = set;
+    set = chosen;
+    set.num_ships = flown.num_ships;
+    set.ship_scatter = flown.ship_scatter;
+    set.rat_number = flown.rat_number;
+    set.rat_size = flown.rat_size;
+    set.rat_detail = flown.rat_detail;
     // The renderer keeps compiled copies of the meshes it drew under their
     // stamps: a mesh that is not the one drawn last gets a new stamp, so
     // that the renderer builds the player's own again.

@@ -18,6 +18,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -252,6 +253,9 @@ bool dialog_opensave(int open_save, int file_type, char* file, char* path)
     const int current = current_entry(d.n, file, path);
     if (current >= 0) d.sel = current;
     C_to_C_n(file ? file : "", d.typed, IO_LIST_NAME_LEN);
+    // With the end-to-end harness's frame log on, the name the dialog offers.
+    static const bool log_names = std::getenv("ORBRIX_LOG_FRAMES") != nullptr;
+    if (log_names && xer.is_open()) xer << "file dialog opens on \"" << d.typed << "\"" << std::endl;
 
     const int prev_top = mnw.top_win;
     MACIBM_startwind(d.code, "from dialog open");

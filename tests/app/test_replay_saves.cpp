@@ -178,6 +178,22 @@ TEST_F(SaveFromReplay, PromptsAndDialogsComeUpOverThePlayersDesign)
         }
 }
 
+// Leaving gives back the player's world, but a setting changed while
+// watching (the targeting information shown) stays as the player chose it.
+TEST_F(SaveFromReplay, LeavingKeepsWhatThePlayerChoseWhileWatching)
+{
+    const int ships = set.num_ships;
+    set.show_targ_info = 1;
+    enter(OPENED_FILE);
+    set.show_targ_info = 0;
+    set.num_ships = 1;   // as a replay of another engagement could have it
+    APPLICATION_leave_replay();
+    EXPECT_FALSE(REPLAY_is_playing());
+    EXPECT_EQ(set.show_targ_info, 0);
+    EXPECT_EQ(set.num_ships, ships);
+    EXPECT_EQ(veh[0].torp_num, EDITED_TORPS);
+}
+
 TEST_F(SaveFromReplay, TheEditorOpensOnThePlayersDesign)
 {
     for (replay_kind kind : KINDS) {

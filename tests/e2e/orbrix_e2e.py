@@ -363,11 +363,13 @@ class OrbrixGame:
              (edit preferences, remove a file ...).
     env: extra environment variables for the game.
     start: start at once (the default) or leave it to `start()`.
+    args: command-line arguments for the game (a replay file to play).
     """
 
     def __init__(self, exe=None, copy_resources=True, prepare=None, env=None, start=True,
-                 window_timeout=90, fresh_preferences=True, as_nobody=False):
+                 window_timeout=90, fresh_preferences=True, as_nobody=False, args=()):
         ensure_display()
+        self.args = list(args)
         self.exe = exe or os.environ.get("ORBRIX_EXE")
         if not self.exe or not os.path.isfile(self.exe):
             raise RuntimeError("set ORBRIX_EXE to the built orbrix executable (got %r)" % self.exe)
@@ -437,7 +439,7 @@ class OrbrixGame:
             raise RuntimeError("the game is already running (pid %d)" % self.proc.pid)
         self._out = open(self.path("stdout.txt"), "w")
         self._err = open(self.path("stderr.txt"), "w")
-        cmd = [self.path("orbrix")]
+        cmd = [self.path("orbrix")] + self.args
         if self.as_nobody:
             os.chmod(self.folder, 0o755)
             for root, dirs, files in os.walk(self.folder):
@@ -927,15 +929,8 @@ def shot_path(game, name):
     return game.path(name)
 
 
-def item_y(index, items):
-    """Logical y of the middle of a top-level menu's item."""
-    y = 750
-    for k, (_, t) in enumerate(items):
-        h = 2 if t == "-" else (0 if t == "=" else 12)
-        if k == index:
-            return y - h / 2
-        y -= h
-    raise IndexError(index)
+# The older name of menu_item_y, kept for the scripts that use it.
+item_y = menu_item_y
 
 
 def open_menu_item(game, bar, code):

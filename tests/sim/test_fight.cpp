@@ -223,6 +223,9 @@ TEST_F(Fight, LaserHitsAreRecordedForBothSides)
     fight.laser_hit_ship = 1;
     flt[1].in_play = 0;
     EXPECT_EQ(fight_laser_hit_ship_in_play(), -1) << "a ship out of play";
+    // The target box's hull bar, asked with a target number that names no ship.
+    EXPECT_EQ(hull_fraction(MAX_SHIPS), 0.0f);
+    EXPECT_EQ(hull_fraction(-1), 0.0f);
 }
 
 TEST_F(Fight, TorpedoEndsAreHitsOrMissesWithTheirDistance)
