@@ -1,5 +1,6 @@
 // replay_check.cpp -- the values a replay file may bring into the world records, record by record
 #include "sim/replay_check.h"
+#include "sim/rules.h"
 
 #include "sim/trajectory.h"
 
@@ -167,6 +168,11 @@ const char* REPLAY_check_blast(const blo_struct& b)
     return floats_finite(&b, sizeof b, {FIELD(blo_struct, type)}, "an explosion");
 }
 
+// Every int of the fight record is listed below, the rest are read as floats:
+// a field added after the last one must be sorted into one list or the other.
+static_assert(offsetof(fight_struct, won_time) + sizeof(float) == sizeof(fight_struct),
+              "a new field of the fight record needs its place in REPLAY_check_fight");
+
 const char* REPLAY_check_fight(const fight_struct& f)
 {
     const char* bad = REPLAY_check_index(f.laser_hit_ship, -1, MAX_SHIPS - 1, "the ship last hit by the laser");
@@ -174,11 +180,14 @@ const char* REPLAY_check_fight(const fight_struct& f)
     if (!bad) bad = REPLAY_check_index(f.hurt_cause, HIT_NONE, HIT_TORPEDO, "the cause of the last hit");
     for (int i = 0; i < MAX_SYSTEMS && !bad; i++)
         bad = REPLAY_check_index(f.fail_cause[i], HIT_NONE, HIT_TORPEDO, "the cause of a failure");
+    if (!bad) bad = REPLAY_check_index(f.level, 0, LEVEL_COUNT - 1, "the difficulty");
+    if (!bad) bad = REPLAY_check_index(f.kill_ship, -1, MAX_SHIPS - 1, "the ship last destroyed");
     if (bad) return bad;
     return floats_finite(&f, sizeof f,
                          {FIELD(fight_struct, laser_hit_ship), FIELDS(fight_struct, torp_hit, torp_hit),
                           FIELD(fight_struct, torp_ends), FIELDS(fight_struct, hurt_cause, hurt_by),
-                          FIELDS(fight_struct, hurts, fail_cause), FIELD(fight_struct, had_enemy)},
+                          FIELDS(fight_struct, hurts, fail_cause), FIELDS(fight_struct, had_enemy, level),
+                          FIELDS(fight_struct, laser_shots, kill_ship), FIELDS(fight_struct, enemies_met, won)},
                          "the fight record");
 }
 
