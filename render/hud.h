@@ -104,6 +104,10 @@ constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
 // edge flash, torpedo news, NO ENEMY, the own hull bar, fine aiming and the
 // attitude-control warning. Called by plot_HUD inside its scissor.
 void plot_HUD_fight();
+// Top of the hull bar and its warning line (FINE AIM, ATTITUDE CONTROL
+// FAILED) at the bottom centre, in logical units: what sits above them
+// (the replay's buttons) must start higher.
+float HUD_own_state_top();
 // Draws the target box beside marker m in colour col; answers its rectangle.
 hud_rect plot_HUD_target_box(const hud_marker& m, int col);
 // Draws the failure list clear of the given boxes.

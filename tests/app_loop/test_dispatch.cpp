@@ -191,15 +191,15 @@ TEST_F(Dispatch, EnterClosesANonModalWindowButNotAnAlert)
     EXPECT_EQ(mnw.top_win, 1012);
 }
 
-TEST_F(Dispatch, CloseBoxesAtBothTopCorners)
+TEST_F(Dispatch, CloseBoxAtTheRightEndOfTheTitleBar)
 {
     struct click {
         float mx, my;
         int closes;
     };
-    // Window 3 is 520 x 275.
-    const click clicks[] = {{0, 255, 1}, {25, 275, 1}, {12, 265, 1}, {495, 260, 1}, {520, 275, 1},
-                            {26, 265, 0}, {12, 254, 0}, {260, 265, 0}, {494, 265, 0}};
+    // Window 3 is 520 x 275; the left end of its bar holds no close box.
+    const click clicks[] = {{495, 260, 1}, {520, 275, 1}, {504, 265, 1}, {0, 255, 0}, {12, 265, 0},
+                            {25, 275, 0}, {260, 265, 0}, {494, 265, 0}, {504, 254, 0}};
     for (const click& c : clicks) {
         MACIBM_startwind(3, "test");
         mnw.mx = c.mx;
@@ -262,9 +262,18 @@ TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
     EXPECT_FLOAT_EQ(mnw.x1_pix, -128);
     EXPECT_FLOAT_EQ(mnw.x2_pix, 1152);
     EXPECT_FLOAT_EQ(mnw.y2_pix, 1024);
-    MACIBM_startwind(5, "test");
+    MACIBM_startwind(6, "test");
     EXPECT_FLOAT_EQ(mnw.win_x, -128);
     EXPECT_FLOAT_EQ(mnw.win_y, 0);
+    // The rendering window keeps the size its sections are laid out for, and
+    // bears the title the driver gave it.
+    MACIBM_set_window_title(5, "Rendering");
+    MACIBM_startwind(5, "test");
+    EXPECT_FLOAT_EQ(mnw.win_dx, 1024);
+    EXPECT_FLOAT_EQ(mnw.win_dy, 768);
+    EXPECT_FLOAT_EQ(mnw.win_x, 0);
+    EXPECT_STREQ(mnw.win_name, "Rendering");
+    MACIBM_set_window_title(5, "");
 }
 
 TEST_F(Dispatch, ScreenSizeSetsScaleOffsetsMouseAndFrame)
