@@ -255,9 +255,10 @@ void APPLICATION_handlemenu(int item)
         if (file_dialog(FILE_OPEN, FTYPE_SPA, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
             // The design in memory is now the file's: nothing left to save,
-            // and no editor step leads back to the one it replaced.
+            // and no editor step leads back to the one it replaced (whose
+            // steps wait for it, should the player open it again).
             SHIP_set_dirty(0);
-            spa::undo_clear();
+            spa::undo_for_design(set.spa_path[0]);
             restart_engagement();
         }
     }
