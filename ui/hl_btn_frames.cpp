@@ -172,6 +172,9 @@ void BTN_zap_boxes(int pressed)
 
 bool BTN_over_close_box()
 {
+    // The left end of the bar, where a second box used to be drawn, still
+    // closes the window for the players (and scripts) used to it.
     const float W = mnw.win_dx, H = mnw.win_dy;
-    return flt_box(mnw.mx, mnw.my, W - CLOSE_BOX_W, H - CLOSE_BOX_H, W, H);
+    return flt_box(mnw.mx, mnw.my, W - CLOSE_BOX_W, H - CLOSE_BOX_H, W, H) ||
+           flt_box(mnw.mx, mnw.my, 0.0f, H - CLOSE_BOX_H, CLOSE_BOX_W, H);
 }

@@ -191,15 +191,15 @@ TEST_F(Dispatch, EnterClosesANonModalWindowButNotAnAlert)
     EXPECT_EQ(mnw.top_win, 1012);
 }
 
-TEST_F(Dispatch, CloseBoxAtTheRightEndOfTheTitleBar)
+TEST_F(Dispatch, CloseBoxesAtBothTopCorners)
 {
     struct click {
         float mx, my;
         int closes;
     };
-    // Window 3 is 520 x 275; the left end of its bar holds no close box.
-    const click clicks[] = {{495, 260, 1}, {520, 275, 1}, {504, 265, 1}, {0, 255, 0}, {12, 265, 0},
-                            {25, 275, 0}, {260, 265, 0}, {494, 265, 0}, {504, 254, 0}};
+    // Window 3 is 520 x 275.
+    const click clicks[] = {{0, 255, 1}, {25, 275, 1}, {12, 265, 1}, {495, 260, 1}, {520, 275, 1},
+                            {26, 265, 0}, {12, 254, 0}, {260, 265, 0}, {494, 265, 0}};
     for (const click& c : clicks) {
         MACIBM_startwind(3, "test");
         mnw.mx = c.mx;
