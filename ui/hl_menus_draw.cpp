@@ -186,9 +186,14 @@ void MACIBM_draw_menus()
     {
         const screen_origin o(mnw.top_win != WIN_NONE && MACIBM_bar_over(mnw.top_win));
         // Over the flight the bar waits at the top edge, out of the picture;
-        // over the editor it stays, so that a design is saved without leaving it.
+        // over the editor it stays, so that a design is saved without leaving
+        // it. Where the editor reaches up under the bar (a 1024 x 768 screen)
+        // the bar shows once the mouse is above the editor's top edge.
+        const float bar_y = mnw.y_off + MENU_BAR_BOTTOM;
+        const bool editor_bar = mnw.top_win == WIN_EDITOR &&
+                                (o.wy + mnw.win_dy <= bar_y || o.my() > o.wy + mnw.win_dy);
         const bool bar = MACIBM_bar_over(mnw.top_win) &&
-                         ((mnw.top_win == WIN_NONE && o.my() > mnw.y_off + MENU_BAR_BOTTOM) || mnw.top_win == WIN_EDITOR || bar_menu);
+                         ((mnw.top_win == WIN_NONE && o.my() > bar_y) || editor_bar || bar_menu);
         if (mnw.top_win == WIN_NONE && !bar && !ui_ctx.menu_bar_seen) menu_bar_hint();
         if (bar && mnw.top_win == WIN_NONE) ui_ctx.menu_bar_seen = 1;
         if (bar) draw_bar(o.mx(), o.my(), bar_menu);

@@ -17,7 +17,6 @@
 #include "render/hl_graph.h"
 #include "render/hl_palette.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -156,9 +155,6 @@ void MACIBM_startwind(int new_top_win, const char* /*reason*/)
 
     mnw.win_x = (float)intround((1024.0f - mnw.win_dx) / 2.0f);
     mnw.win_y = (float)intround((768.0f - mnw.win_dy) / 2.0f);
-    // The editor keeps the menu bar over it: its title bar stays below.
-    if (MACIBM_bar_over(new_top_win) && new_top_win != WIN_NONE)
-        mnw.win_y = std::min(mnw.win_y, std::max(0.0f, mnw.y_off + MENU_BAR_BOTTOM - mnw.win_dy));
     if (mnw.win_y < 0.0f) mnw.win_y = 0.0f;
     // The flight view and the start-up screen draw straight on the logical
     // screen, reaching past it to the edges through the drawable extent

@@ -225,7 +225,7 @@ TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
         float dx, dy, x, y;
     };
     const row rows[] = {
-        {1, "Orbrix Resources:spaceships:hornet.spa", 1000, 750, 12, 0},   // under the menu bar
+        {1, "Orbrix Resources:spaceships:hornet.spa", 1000, 750, 12, 9},
         {3, "Other Ships", 520, 275, 252, 247},
         {999, "Files", 341, 484, 342, 142},
         {1012, "Alert", 400, 220, 312, 274},

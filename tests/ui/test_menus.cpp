@@ -288,7 +288,6 @@ TEST_F(MenuFiles, EditorKeepsTheMenuBar)
     hooks.menu_command = record_command;
     recorded_calls = 0;
     MACIBM_startwind(WIN_EDITOR, "test");
-    ASSERT_LE(mnw.win_y + mnw.win_dy, MENU_BAR_BOTTOM) << "the editor's title bar stays under the menu bar";
     const float wx = mnw.win_x, wy = mnw.win_y;
     click_at(15 - wx, 760 - wy);   // the File title, in the editor's units
     EXPECT_EQ(MACIBM_menu_click(1), 1);
