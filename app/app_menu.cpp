@@ -197,6 +197,13 @@ void open_window(int n)
     if (window_built(n)) MACIBM_startwind(n, "from APPLICATION_handlemenu");
 }
 
+// A settings window bears the name of the command that opened it.
+void open_titled_window(int n, int item, const char* fallback)
+{
+    MACIBM_set_window_title(n, menu_item_text(item, fallback));
+    open_window(n);
+}
+
 }  // namespace
 
 void APPLICATION_start_reset()
@@ -284,9 +291,10 @@ void APPLICATION_handlemenu(int item)
         if (file_dialog(FILE_OPEN, FTYPE_SPA, set.spa_file[0], set.spa_path[0])) {
             load_ship0();
             // The design in memory is now the file's: nothing left to save,
-            // and no editor step leads back to the one it replaced.
+            // and no editor step leads back to the one it replaced (whose
+            // steps wait for it, should the player open it again).
             SHIP_set_dirty(0);
-            spa::undo_clear();
+            spa::undo_for_design(set.spa_path[0]);
             restart_engagement();
         }
     }
@@ -311,12 +319,12 @@ void APPLICATION_handlemenu(int item)
     if (item == MENU_OPEN_REPLAY) open_replay();
     if (item == MENU_QUIT && check_spa_save()) g_done = 1;
     if (item == MENU_SHIP_EDITOR) open_window(1);
-    if (item == MENU_DATA_OUTPUT) open_window(2);
+    if (item == MENU_DATA_OUTPUT) open_titled_window(2, item, "Data output");
     if (item == MENU_COMBAT_SETUP) open_window(3);
-    if (item == MENU_JOYSTICK) open_window(4);
-    if (item == MENU_RENDERING) open_window(5);
-    if (item == MENU_SOUND) open_window(6);
-    if (item == MENU_MOVIE) open_window(7);
+    if (item == MENU_JOYSTICK) open_titled_window(4, item, "Joystick");
+    if (item == MENU_RENDERING) open_titled_window(5, item, "Rendering");
+    if (item == MENU_SOUND) open_titled_window(6, item, "Sound");
+    if (item == MENU_MOVIE) open_titled_window(7, item, "Movie recording");
     if (item == MENU_LANGUAGE) {
         // The chooser sets mnw.lang as the player clicks; menus and texts
         // follow at once, and the choice is kept with the preferences.

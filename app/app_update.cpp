@@ -35,7 +35,7 @@ void reload_flagged_ships()
         APPLICATION_leave_replay();   // the restart below flies live
         load_save_ship(FILE_OPEN, s);
         SHIP_clear_load_request(s);   // the load clears it too; a failed load must not loop
-        if (s == 0) spa::undo_clear();   // editor steps belong to the design it replaced
+        if (s == 0) spa::undo_for_design(set.spa_path[0]);   // editor steps belong to their own design
         init_trajectories();
     }
 }

@@ -268,10 +268,7 @@ void MACIBM_handleclick(int enter_close)
 {
     const int w = mnw.top_win;
     if (w != 0 && !MACIBM_is_modal(w)) {
-        const float top1 = mnw.win_dy - 20.0f, top2 = mnw.win_dy;
-        const bool in_close = flt_box(mnw.mx, mnw.my, 0.0f, top1, 25.0f, top2) ||
-                              flt_box(mnw.mx, mnw.my, mnw.win_dx - 25.0f, top1, mnw.win_dx, top2);
-        if (in_close || enter_close == 1) {
+        if (BTN_over_close_box() || enter_close == 1) {
             BTN_zap_boxes(1);
             OGL_sbuf();
             MACIBM_startwind(WIN_NONE, "from close box");

@@ -152,6 +152,10 @@ void HUD_hold_signs(float real_time);
 void plot_HUD_fixed_fight();
 // The fight marks drawn over everything: laser hits and the red edge flash.
 void plot_HUD_fight();
+// Top of the hull bar and its warning line (FINE AIM, ATTITUDE CONTROL
+// FAILED) at the bottom centre, in logical units: what sits above them
+// (the replay's buttons) must start higher.
+float HUD_own_state_top();
 // Draws the target box beside marker m in colour col; answers its rectangle.
 hud_rect plot_HUD_target_box(const hud_marker& m, int col);
 // Draws the failure list clear of the given boxes.

@@ -456,20 +456,26 @@ void plot_messages()
 
 // Our own hull beside the fuel gauges, aiming state and attitude warning
 // above it; clear of the red strip a hit from below flashes along the edge.
+constexpr float OWN_STATE_Y = HUD_HURT_THICK + 6.0f;   // the hull bar, above the frame's bottom
+constexpr float OWN_STATE_LINE_Y = 14.0f;  // the warning line, above the hull bar
+constexpr float OWN_STATE_TEXT_H = 8.0f;   // the warning's letters
+
 void plot_own_state()
 {
-    const float x = hud.HUD_ctr_x - 62.0f, y = hud.HUD_y1 + HUD_HURT_THICK + 6.0f;
+    const float x = hud.HUD_ctr_x - 62.0f, y = hud.HUD_y1 + OWN_STATE_Y;
     hull_bar(x, y, 150.0f, hull_fraction(0));
     HUD_take(hud_rect{x - 2.0f, y - 3.0f, 216.0f, 26.0f});
     float sx = x;
     if (mnw.fine_aim) {
-        HUD_string(COL_GREEN, sx, y + 14.0f, "FINE AIM");
+        HUD_string(COL_GREEN, sx, y + OWN_STATE_LINE_Y, "FINE AIM");
         sx += text_w("FINE AIM") + 12.0f;
     }
-    if (attitude_control_failed(0)) HUD_string(COL_LIGHT_RED, sx, y + 14.0f, "ATTITUDE CONTROL FAILED");
+    if (attitude_control_failed(0)) HUD_string(COL_LIGHT_RED, sx, y + OWN_STATE_LINE_Y, "ATTITUDE CONTROL FAILED");
 }
 
 } // namespace
+
+float HUD_own_state_top() { return hud.HUD_y1 + OWN_STATE_Y + OWN_STATE_LINE_Y + OWN_STATE_TEXT_H; }
 
 void plot_HUD_fixed_fight()
 {

@@ -1036,6 +1036,7 @@ static void scene_own_ship_inside(int view)
 
 void manage_scene()
 {
+    WORLD_note_flight_frame(mnw.REAL_time);
     WORLD_view_per_frame();
     const int view = ren.view_type_act;
     const int nobj = intlim(reg.num_objs, 0, MAX_OBJS);

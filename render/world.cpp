@@ -323,3 +323,29 @@ void handle_pan_zoom(int z_type)
         if (zout) ren.zoom_req *= 0.5f;
     }
 }
+
+namespace {
+double fps_window_start = -1.0;
+int fps_frames = 0;
+float fps_last = 0.0f;
+} // namespace
+
+void WORLD_note_flight_frame(double now)
+{
+    // A gap of more than a second (a window in front, a pause in drawing)
+    // starts the count afresh rather than averaging the time away.
+    if (fps_window_start < 0.0 || now < fps_window_start || now - fps_window_start > 2.0) {
+        fps_window_start = now;
+        fps_frames = 0;
+        return;
+    }
+    fps_frames++;
+    const double span = now - fps_window_start;
+    if (span >= 1.0) {
+        fps_last = (float)(fps_frames / span);
+        fps_window_start = now;
+        fps_frames = 0;
+    }
+}
+
+float WORLD_flight_fps() { return fps_last; }

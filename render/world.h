@@ -44,6 +44,12 @@ void WORLD_reset_distance();
 void WORLD_set_max_period(float prd);
 void WORLD_set_fov(float deg);
 
+// The flight's frame rate: manage_scene counts its frames against the real
+// clock; the answer is the rate over the last full second of flight (0
+// before one has passed), kept while a window is in front.
+void WORLD_note_flight_frame(double now);
+float WORLD_flight_fps();
+
 // Stick marker, on-screen data rows and the load-factor tint.
 void WORLD_scene_2d_overlay();
 

@@ -1390,6 +1390,39 @@ for _lang, _lines in RATIO.items():
         TEXTS[_lang][RATIO_FIRST + _i] = _line
     TEXTS[_lang][RATIO_FIRST + 3] = OTHER_SHIPS[_lang]
 
+# The Rendering window's readouts and the scene's scale, and the flight's hint
+# at the hidden menu bar.
+SCREEN_INFO_FIRST = 1140
+SCREEN_INFO = {
+    "en": ["Screen now: %d x %d pixels", "Flight: %.0f frames a second",
+           "Menus: move the mouse to the top edge of the screen",
+           "Hold the flight at", "Off-30 fps-60 fps-90 fps-120 fps-144 fps",
+           "Scene drawn at %d %% of the screen's pixels", "SCENE SCALE when not held|(100 = every pixel)"],
+    "fr": ["Écran : %d x %d pixels", "Vol : %.0f images par seconde",
+           "Menus : amenez la souris en haut de l'écran",
+           "Tenir le vol à", "Non-30 i/s-60 i/s-90 i/s-120 i/s-144 i/s",
+           "Scène dessinée à %d %% des pixels de l'écran", "ÉCHELLE DE LA SCÈNE si non tenue|(100 = tous les pixels)"],
+    "de": ["Bildschirm jetzt: %d x %d Pixel", "Flug: %.0f Bilder pro Sekunde",
+           "Menüs: die Maus an den oberen Bildschirmrand bewegen",
+           "Flug halten bei", "Aus-30 B/s-60 B/s-90 B/s-120 B/s-144 B/s",
+           "Szene mit %d %% der Bildschirmpixel gezeichnet", "SZENENMASSSTAB ohne Halten|(100 = jedes Pixel)"],
+    "it": ["Schermo ora: %d x %d pixel", "Volo: %.0f fotogrammi al secondo",
+           "Menu: porta il mouse sul bordo superiore dello schermo",
+           "Tieni il volo a", "No-30 fps-60 fps-90 fps-120 fps-144 fps",
+           "Scena disegnata al %d %% dei pixel dello schermo", "SCALA DELLA SCENA se non tenuta|(100 = ogni pixel)"],
+    "es": ["Pantalla ahora: %d x %d píxeles", "Vuelo: %.0f imágenes por segundo",
+           "Menús: lleva el ratón al borde superior de la pantalla",
+           "Mantener el vuelo a", "No-30 fps-60 fps-90 fps-120 fps-144 fps",
+           "Escena dibujada al %d %% de los píxeles", "ESCALA DE LA ESCENA si no se mantiene|(100 = cada píxel)"],
+    "pt": ["Tela agora: %d x %d pixels", "Voo: %.0f imagens por segundo",
+           "Menus: leve o mouse à borda de cima da tela",
+           "Manter o voo a", "Não-30 fps-60 fps-90 fps-120 fps-144 fps",
+           "Cena desenhada a %d %% dos pixels da tela", "ESCALA DA CENA se não mantida|(100 = cada pixel)"],
+}
+for _lang, _lines in SCREEN_INFO.items():
+    for _i, _line in enumerate(_lines):
+        TEXTS[_lang][SCREEN_INFO_FIRST + _i] = _line
+
 # Korean: the settings windows, the joystick functions and the key list's
 # keypad lines are Korean; the rest of the text file stays English. Hangul is
 # written in UTF-8 (the only bytes above 127 in the Korean file) and drawn
@@ -1516,6 +1549,13 @@ KOREAN = {
     1121: "렌더링 비율: 소행성 크기|(지역을 바로 다시 만듭니다)",
     1122: "렌더링 비율: 소행성 세부|(지역을 바로 다시 만듭니다)",
     1123: "전투 설정",
+    1140: "지금 화면: %d x %d 픽셀",
+    1141: "비행: 초당 %.0f 프레임",
+    1142: "포인터를 화면 위쪽 끝에 두면 명령 목록이 나타납니다",
+    1143: "비행 유지",
+    1144: "끄기-30 fps-60 fps-90 fps-120 fps-144 fps",
+    1145: "장면: 화면 픽셀의 %d %%",
+    1146: "장면 배율 (유지하지 않을 때)|(100 = 모든 픽셀)",
 }
 KOREAN_JOY_BUTTONS = ["없음", "일시 정지", "확대", "축소", "안정 보조 켜기/끄기", "역추진", "발사", "이전 목표",
                       "다음 목표", "시선 방향 목표", "로켓: 위", "로켓: 아래", "로켓: 왼쪽", "로켓: 오른쪽",

@@ -46,9 +46,7 @@ int g_alert_answer = ALERT_ANSWER_OK;
 
 bool close_box_clicked()
 {
-    if (!mnw.mouse_clicked || menu_is_open()) return false;
-    const float W = mnw.win_dx, H = mnw.win_dy;
-    return flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H);
+    return mnw.mouse_clicked && !menu_is_open() && BTN_over_close_box();
 }
 
 } // namespace

@@ -57,7 +57,11 @@ enum {
 void BTN_fillwin(int bar, int fill_type);
 void BTN_subwin(float tab_dy, int win_type, float x, float y, float dx, float dy, const char* str, float* x2,
                 float* y2);
+// The window's one close box, drawn at the right end of its title bar by
+// BTN_zap_boxes, and whether the mouse is over it (or over the left end of
+// the bar, which closes the window too).
 void BTN_zap_boxes(int pressed);
+bool BTN_over_close_box();
 int BTN_tab(int tab_this, int row, int* tab_variable, const char* label);
 
 // --- buttons and switches -----------------------------------------------------

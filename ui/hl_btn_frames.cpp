@@ -157,11 +157,24 @@ void BTN_frame2(int type, float x, float y, float dx, float dy, const char* labe
     }
 }
 
+// One close box, as on the player's desktop: a second one at the left end
+// was a mirror image that looked like another control.
+constexpr float CLOSE_BOX_CENTRE_IN = 16.0f;   // from the right edge
+constexpr float CLOSE_BOX_W = 25.0f, CLOSE_BOX_H = 20.0f;
+
 void BTN_zap_boxes(int pressed)
 {
     const btn_widget_scope widget;
     const float s = pressed ? ART_ZAP_PRESSED_S : ART_ZAP_S, t = pressed ? ART_ZAP_PRESSED_T : ART_ZAP_T;
     const float h = ART_ZAP_D * 0.5f;
-    BTN_util_element(16, mnw.win_dy - 10, s, t, h, h, COL_PLAIN);
-    BTN_util_element(mnw.win_dx - 16, mnw.win_dy - 10, s, t, h, h, COL_PLAIN);
+    BTN_util_element(mnw.win_dx - CLOSE_BOX_CENTRE_IN, mnw.win_dy - 10, s, t, h, h, COL_PLAIN);
+}
+
+bool BTN_over_close_box()
+{
+    // The left end of the bar, where a second box used to be drawn, still
+    // closes the window for the players (and scripts) used to it.
+    const float W = mnw.win_dx, H = mnw.win_dy;
+    return flt_box(mnw.mx, mnw.my, W - CLOSE_BOX_W, H - CLOSE_BOX_H, W, H) ||
+           flt_box(mnw.mx, mnw.my, 0.0f, H - CLOSE_BOX_H, CLOSE_BOX_W, H);
 }

@@ -221,9 +221,7 @@ outcome confirm_open(dialog_state& d, char* file, char* path)
 
 bool close_box_clicked()
 {
-    const float W = mnw.win_dx, H = mnw.win_dy;
-    return mnw.mouse_clicked && !menu_is_open() &&
-           (flt_box(mnw.mx, mnw.my, 0, H - 20, 25, H) || flt_box(mnw.mx, mnw.my, W - 25, H - 20, W, H));
+    return mnw.mouse_clicked && !menu_is_open() && BTN_over_close_box();
 }
 
 } // namespace

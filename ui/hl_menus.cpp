@@ -149,7 +149,7 @@ void MACIBM_create_menu(int m, int parent_code, const char* title)
         const float w = mnw.lang == 5 ? 13.0f * (float)(std::strlen(mnw.menu_name[m]) / 2)
                                       : (float)str_dx(mnw.menu_name[m]);
         mnw.menux2[m] = x + w + 20.0f;
-        mnw.menuy1[m] = mnw.y_off + 750.0f;
+        mnw.menuy1[m] = mnw.y_off + MENU_BAR_BOTTOM;
         mnw.menuy2[m] = mnw.y_off + 768.0f;
     } else {
         int pm = parent_code / MNW_ITEMS, pi = parent_code % MNW_ITEMS;

@@ -32,6 +32,11 @@ int MACIBM_lowest_free_text();
 
 // Event pass, step 13: draws the bar (when it is to be shown) and the open menu.
 void MACIBM_draw_menus();
+// The bar's lower edge on the logical screen (moved up by mnw.y_off).
+constexpr float MENU_BAR_BOTTOM = 750.0f;
+// Whether the bar serves window `win`: the flight (where it waits at the
+// top edge) and the ship editor (where it stays).
+bool MACIBM_bar_over(int win);
 // Click dispatch after the close boxes (6.1): returns 1 when the menus used
 // the click. With toggle_titles 0 only titles of other top-level menus are
 // tested (the hover rule of the event pass, step 11).

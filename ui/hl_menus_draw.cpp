@@ -21,7 +21,28 @@ void menu_load_korean_font()
     OGL_texbmp(-100, TEX_DOUBLE_FONT, -110, path);
 }
 
+bool MACIBM_bar_over(int win) { return win == WIN_NONE || win == WIN_EDITOR; }
+
 namespace {
+
+// The bar and its menus are laid out on the logical screen. A window in
+// front (the editor) draws at its own corner and gives the mouse relative
+// to it: while the bar's menus are drawn or hit, the corner is the screen's,
+// and the mouse is taken back to screen units.
+struct screen_origin {
+    const float wx, wy;
+    const bool moved;
+    explicit screen_origin(bool on) : wx(mnw.win_x), wy(mnw.win_y), moved(on)
+    {
+        if (moved) mnw.win_x = mnw.win_y = 0.0f;
+    }
+    ~screen_origin()
+    {
+        if (moved) mnw.win_x = wx, mnw.win_y = wy;
+    }
+    float mx() const { return moved ? mnw.mx + wx : mnw.mx; }
+    float my() const { return moved ? mnw.my + wy : mnw.my; }
+};
 
 bool item_is_choice(int m, int i)
 {
@@ -50,7 +71,7 @@ void toggle_menu(int m)
     }
 }
 
-void draw_menu_items(int m)
+void draw_menu_items(int m, float mx, float my)
 {
     float bx1 = 1e9f, by1 = 1e9f, bx2 = -1e9f, by2 = -1e9f;
     int any = 0;
@@ -90,7 +111,7 @@ void draw_menu_items(int m)
             continue;
         }
         if (!std::strcmp(t, "=")) continue;
-        if (flt_box(mnw.mx, mnw.my, x1, y1, x2, y2 - 1)) OGL_fillrect(COL_WIN_HILITE, 0.25f, x1, y1, x2 - x1, y2 - 1 - y1);
+        if (flt_box(mx, my, x1, y1, x2, y2 - 1)) OGL_fillrect(COL_WIN_HILITE, 0.25f, x1, y1, x2 - x1, y2 - 1 - y1);
 
         const int font = mnw.is_korean[m][i] ? FONT_DOUBLE : FONT_PROP;
         char left[MNW_ITEM_LEN];
@@ -122,11 +143,11 @@ int MACIBM_menu_title_hit(float x, float y)
     return -1;
 }
 
-void MACIBM_draw_menus()
+namespace {
+
+void draw_bar(float mx, float my, bool bar_menu)
 {
-    const bool bar = (mnw.top_win == WIN_NONE && mnw.my > mnw.y_off + 750) ||
-                     (menu_is_open() && mnw.menu_up != POPUP_MENU);
-    if (bar) {
+    {
         // The bar spans the whole drawable width, whatever the logical offset.
         const float cx = (mnw.x1_pix + mnw.x2_pix) * 0.5f;
         const float w = mnw.x2_pix - mnw.x1_pix;
@@ -136,19 +157,62 @@ void MACIBM_draw_menus()
             if (mnw.menu_name[m][0] && mnw.menu_prnt[m] == -1)
                 OGL_string(COL_MENU_TEXT, mnw.menux1[m] + 10, mnw.menuy1[m] + 6, mnw.menu_name[m], 9999, font);
     }
-    if (menu_is_open() && mnw.menu_up < MNW_MENUS) draw_menu_items(mnw.menu_up);
+    if (bar_menu && mnw.menu_up < MNW_MENUS) draw_menu_items(mnw.menu_up, mx, my);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int TXT_MENU_HINT = 1142;
+
+// Where the menus are, said once in the bar's place at the top edge of the
+// flight, for a player who would not think of the hidden bar.
+void menu_bar_hint()
+{
+    const char* hint = mnw.text[TXT_MENU_HINT];
+    if (!hint[0]) return;
+    const float w = (float)str_dx(hint);
+    const float x = 512.0f - w * 0.5f, y = mnw.y_off + 756.0f;
+    OGL_grayrect(x - 8.0f, y - 4.0f, x + w + 8.0f, y + 10.0f, 0.6f);
+    OGL_string(COL_MENU_TEXT, x, y, hint, 9999, FONT_PROP);
+}
+
+} // namespace
+
+void MACIBM_draw_menus()
+{
+    const bool bar_menu = menu_is_open() && mnw.menu_up != POPUP_MENU;
+    {
+        const screen_origin o(mnw.top_win != WIN_NONE && MACIBM_bar_over(mnw.top_win));
+        // Over the flight the bar waits at the top edge, out of the picture;
+        // over the editor it stays, so that a design is saved without leaving
+        // it. Where the editor reaches up under the bar (a 1024 x 768 screen)
+        // the bar shows once the mouse is above the editor's top edge.
+        const float bar_y = mnw.y_off + MENU_BAR_BOTTOM;
+        const bool editor_bar = mnw.top_win == WIN_EDITOR &&
+                                (o.wy + mnw.win_dy <= bar_y || o.my() > o.wy + mnw.win_dy);
+        const bool bar = MACIBM_bar_over(mnw.top_win) &&
+                         ((mnw.top_win == WIN_NONE && o.my() > bar_y) || editor_bar || bar_menu);
+        if (mnw.top_win == WIN_NONE && !bar && !ui_ctx.menu_bar_seen) menu_bar_hint();
+        if (bar && mnw.top_win == WIN_NONE) ui_ctx.menu_bar_seen = 1;
+        if (bar) draw_bar(o.mx(), o.my(), bar_menu);
+    }
+    if (mnw.menu_up == POPUP_MENU) draw_menu_items(POPUP_MENU, mnw.mx, mnw.my);
 }
 
 int MACIBM_menu_click(int toggle_titles)
 {
-    if (mnw.top_win == WIN_NONE) {
+    const bool bar_menu = !menu_is_open() || mnw.menu_up != POPUP_MENU;
+    const screen_origin o(mnw.top_win != WIN_NONE && MACIBM_bar_over(mnw.top_win) && bar_menu);
+    if (MACIBM_bar_over(mnw.top_win) && bar_menu) {
         for (int m = 0; m < POPUP_MENU; m++) {
             if (!mnw.menu_name[m][0]) continue;
             const bool top = mnw.menu_prnt[m] == -1;
             const bool sub = menu_is_open() && mnw.menu_prnt[m] == mnw.menu_up;
             if (!top && !sub) continue;
             if (!toggle_titles && (!top || m == mnw.menu_up)) continue;
-            if (!title_box_hit(m, mnw.mx, mnw.my)) continue;
+            if (!title_box_hit(m, o.mx(), o.my())) continue;
             toggle_menu(m);
             return 1;
         }
@@ -159,7 +223,8 @@ int MACIBM_menu_click(int toggle_titles)
     const int m = mnw.menu_up;
     for (int i = 0; i < MNW_ITEMS; i++) {
         if (!item_is_choice(m, i)) continue;
-        if (!flt_box(mnw.mx, mnw.my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i]))
+        const float mx = m == POPUP_MENU ? mnw.mx : o.mx(), my = m == POPUP_MENU ? mnw.my : o.my();
+        if (!flt_box(mx, my, mnw.itemx1[m][i], mnw.itemy1[m][i], mnw.itemx2[m][i], mnw.itemy2[m][i]))
             continue;
         if (m == POPUP_MENU) {
             ui_ctx.popup_menu_select = i;
@@ -180,6 +245,6 @@ int MACIBM_menu_click(int toggle_titles)
 
 void MACIBM_menu_hover()
 {
-    if (!menu_is_open() || mnw.menu_up == POPUP_MENU || mnw.top_win != WIN_NONE) return;
+    if (!menu_is_open() || mnw.menu_up == POPUP_MENU || !MACIBM_bar_over(mnw.top_win)) return;
     MACIBM_menu_click(0);
 }

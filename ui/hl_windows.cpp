@@ -8,6 +8,7 @@
 #include "core/hl_types.h"
 #include "core/hl_util.h"
 #include "core/hl_mnw.h"
+#include "core/io_utils.h"
 #include "devices/dataout.h"
 #include "devices/joy.h"
 #include "core/ren.h"
@@ -76,6 +77,19 @@ void MACIBM_compute_screen()
     if (g_OGL_inited && mnw.xy_scale != old_scale) OGL_text_filters();
 }
 
+namespace {
+// Titles of the application windows, set by the driver that opens them.
+constexpr int APP_WINDOWS = 8;
+char app_window_title[APP_WINDOWS][MNW_TEXT_LEN];
+} // namespace
+
+void MACIBM_set_window_title(int code, const char* title)
+{
+    if (code < 0 || code >= APP_WINDOWS) return;
+    C_to_C_n(title ? title : "", app_window_title[code], MNW_TEXT_LEN);
+    if (mnw.top_win == code) C_to_C_n(app_window_title[code], mnw.win_name, (int)sizeof mnw.win_name);
+}
+
 void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy)
 {
     // Full screen in logical units: the screen's pixels at the current scale.
@@ -109,9 +123,16 @@ void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy
         w = 300.0f;
         h = 166.0f;
         break;
+    case WIN_RENDERING:
+        // Its sections are laid out for the logical screen: on a larger
+        // screen a full-screen window only stretched the top one, empty.
+        w = 1024.0f;
+        h = 768.0f;
+        break;
     default:
-        break;   // -1, 0, 2, 4..7: full screen, no title
+        break;   // -1, 0, 2, 4, 6, 7: full screen
     }
+    if (code > 0 && code < APP_WINDOWS && app_window_title[code][0]) t = app_window_title[code];
     copy_title(title, dim, t);
     *dx = w;
     *dy = h;

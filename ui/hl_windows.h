@@ -4,6 +4,9 @@
 // Window title and size that MACIBM_startwind gives a window code; -1 for
 // "full screen" sizes is replaced by the display size.
 void MACIBM_window_geometry(int code, char* title, int dim, float* dx, float* dy);
+// The title of application window `code` (1..7) from now on: the name of the
+// menu command that opens it, in the player's language; "" for none.
+void MACIBM_set_window_title(int code, const char* title);
 // Pixels per logical unit on a screen of w x h pixels: 1 where it holds the
 // logical screen once; a whole number where it holds it at least twice both
 // ways (the 2-D layer stays as readable as at 1080p); below 1 where it is

@@ -37,6 +37,9 @@ struct ui_context_struct {
     // The caret of the text field taking typing (g_cs_input), as the number
     // of characters after it: a line set from elsewhere keeps it at its end.
     int text_caret_back = 0;
+    // The player has had the menu bar out over the flight once this run:
+    // until then a line at the top edge says where the menus are.
+    int menu_bar_seen = 0;
 
     // --- ship editor -----------------------------------------------------------
     int edit_tab = 0;             // selected tab, spa::TAB_VIEW = 0 first

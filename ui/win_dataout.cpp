@@ -8,10 +8,12 @@
 #include "core/hl_mnw.h"
 #include "core/io_prf.h"
 #include "render/hl_graph.h"
+#include "render/hud.h"
 #include "sim/replay.h"
 #include "sim/replay_drive.h"
 #include "ui/hl_btn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -285,6 +287,14 @@ void manage_dat()
 
 // [SECTION] replay controls -------------------------------------------------------------
 
+// A row over the hull bar and its warnings, clear of them at any screen
+// shape: a failed attitude control must stay readable in a replay.
+float replay_controls_y()
+{
+    constexpr float GAP = 4.0f;
+    return std::max(40.0f, std::ceil(HUD_own_state_top() + GAP + REPLAY_BUTTON_HALF_H));
+}
+
 // With a replay machine in slot 17 the controls are its remote; without one
 // they drive the game's own replay, and show only while it plays.
 void manage_replay_controls()
@@ -292,9 +302,10 @@ void manage_replay_controls()
     const bool remote = net.use_ip[NET_SLOT_REPLAY] != 0;
     if (!remote && !REPLAY_is_playing()) return;
     static const char* const faces[REPLAY_CONTROLS] = {"<<<", "<<", "<", "[]", ">", ">>", ">>>"};
+    const float y = replay_controls_y();
     for (int k = 0; k < REPLAY_CONTROLS; k++) {
         const float x = 512.0f + 40.0f * (k - 3);
-        if (!BTN_action(x, 40.0f, 0, 0, faces[k])) continue;
+        if (!BTN_action(x, y, 0, 0, faces[k])) continue;
         const int control = REPLAY_FAST_REVERSE + k;
         if (remote) NET_send_replay(control);
         else REPLAY_set_speed(REPLAY_control_speed(control));

@@ -13,6 +13,9 @@ void util_inet_string(float y, const char* s1, const char* s2);
 
 // The replay buttons over the flight view while the replay slot is enabled.
 void manage_replay_controls();
+// Centre height of that row of buttons and their half height (logical units).
+float replay_controls_y();
+constexpr float REPLAY_BUTTON_HALF_H = 10.0f;
 
 // Tabs of window 2.
 enum {

@@ -206,6 +206,22 @@ void manage_com()
     if (sides_changed) init_trajectories();
 }
 
+// What the game runs at now, beside the mode it may be asked to switch to:
+// the screen it draws on and the flight's frame rate (once it has one).
+constexpr int TXT_SCREEN_NOW = 1140, TXT_FLIGHT_FPS = 1141;
+
+static void ren_screen_now()
+{
+    char line[MNW_TEXT_LEN + 64];
+    format_checked(line, sizeof line, mnw.text[TXT_SCREEN_NOW], "dd", 0, mnw.x_res_now, mnw.y_res_now);
+    OGL_string(COL_INFO_TEXT, 30, 75, line, 9999, FONT_PROP);
+    const float after = 30.0f + (float)str_dx(line) + 30.0f;
+    const float fps = WORLD_flight_fps();
+    if (fps <= 0.0f) return;
+    format_checked(line, sizeof line, mnw.text[TXT_FLIGHT_FPS], "f", fps, 0, 0);
+    OGL_string(COL_INFO_TEXT, after, 75, line, 9999, FONT_PROP);
+}
+
 void manage_ren()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
@@ -214,6 +230,7 @@ void manage_ren()
     BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 276, mnw.text[401], &wx1, &wy1);
     BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, -1, mnw.text[400], &wx1, &wy2);
     ren_display_request();
+    ren_screen_now();
     ren_ratios();
     ren_view();
     ren_card_info();

@@ -128,8 +128,11 @@ void undo_settle();
 // Control+Z / Control+Shift+Z; both answer whether the design changed.
 bool undo();
 bool redo();
-// Another design loaded into slot 0: forget the history.
+// Forget every design's history.
 void undo_clear();
+// The design in slot 0 is now the one from `path`: its own history (kept
+// from an earlier visit while the game runs) takes over, or a fresh one.
+void undo_for_design(const char* path);
 int undo_count();
 int redo_count();
 

@@ -7,6 +7,7 @@
 // fixed rings of UNDO_DEPTH designs, so nothing is allocated while editing.
 #include "ui/win_spa.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace spa {
@@ -33,10 +34,22 @@ struct design_ring {
     void clear() { top = count = 0; }
 };
 
-design_ring undo_ring;
-design_ring redo_ring;
+// Each design the player edits keeps its own history while the game runs:
+// opening another ship parks the current one's, and opening it again brings
+// it back. The least recently used of the books gives way to a new design.
+constexpr int DESIGN_BOOKS = 3;
+struct history_book {
+    design_ring undo_ring, redo_ring;
+    char path[PATH_LEN] = "";
+    unsigned used = 0;
+};
+history_book books[DESIGN_BOOKS];
+int current_book = 0;
+unsigned use_clock = 0;
 veh_struct marked;
 bool have_mark = false;
+
+history_book& cur() { return books[current_book]; }
 
 bool same(const veh_struct& a, const veh_struct& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -61,6 +74,13 @@ void restore_design(const veh_struct& step)
 void undo_mark()
 {
     undo_settle();   // a change still pending from the previous click is kept first
+    // The history belongs to the design under the name it has now (a save
+    // under a new name takes it along).
+    if (std::strcmp(cur().path, set.spa_path[0]) != 0) {
+        for (history_book& b : books)
+            if (std::strcmp(b.path, set.spa_path[0]) == 0) b.path[0] = 0;
+        std::snprintf(cur().path, sizeof cur().path, "%s", set.spa_path[0]);
+    }
     std::memcpy(&marked, &veh[0], sizeof marked);
     have_mark = true;
 }
@@ -68,8 +88,8 @@ void undo_mark()
 void undo_settle()
 {
     if (!have_mark || same(marked, veh[0])) return;
-    if (undo_ring.count == 0 || !same(undo_ring.peek(), marked)) undo_ring.push(marked);
-    redo_ring.clear();
+    if (cur().undo_ring.count == 0 || !same(cur().undo_ring.peek(), marked)) cur().undo_ring.push(marked);
+    cur().redo_ring.clear();
     have_mark = false;
 }
 
@@ -77,11 +97,11 @@ bool undo()
 {
     undo_settle();
     // Steps equal to the design as it is would make the key do nothing.
-    while (undo_ring.count > 0 && same(undo_ring.peek(), veh[0])) undo_ring.pop();
-    if (undo_ring.count == 0) return false;
-    redo_ring.push(veh[0]);
-    restore_design(undo_ring.peek());
-    undo_ring.pop();
+    while (cur().undo_ring.count > 0 && same(cur().undo_ring.peek(), veh[0])) cur().undo_ring.pop();
+    if (cur().undo_ring.count == 0) return false;
+    cur().redo_ring.push(veh[0]);
+    restore_design(cur().undo_ring.peek());
+    cur().undo_ring.pop();
     have_mark = false;
     return true;
 }
@@ -89,23 +109,48 @@ bool undo()
 bool redo()
 {
     undo_settle();
-    while (redo_ring.count > 0 && same(redo_ring.peek(), veh[0])) redo_ring.pop();
-    if (redo_ring.count == 0) return false;
-    undo_ring.push(veh[0]);
-    restore_design(redo_ring.peek());
-    redo_ring.pop();
+    while (cur().redo_ring.count > 0 && same(cur().redo_ring.peek(), veh[0])) cur().redo_ring.pop();
+    if (cur().redo_ring.count == 0) return false;
+    cur().undo_ring.push(veh[0]);
+    restore_design(cur().redo_ring.peek());
+    cur().redo_ring.pop();
     have_mark = false;
     return true;
 }
 
 void undo_clear()
 {
-    undo_ring.clear();
-    redo_ring.clear();
+    for (history_book& b : books) {
+        b.undo_ring.clear();
+        b.redo_ring.clear();
+        b.path[0] = 0;
+        b.used = 0;
+    }
+    current_book = 0;
     have_mark = false;
 }
 
-int undo_count() { return undo_ring.count; }
-int redo_count() { return redo_ring.count; }
+void undo_for_design(const char* path)
+{
+    have_mark = false;
+    cur().used = ++use_clock;
+    const char* p = path ? path : "";
+    for (int i = 0; i < DESIGN_BOOKS; i++)
+        if (books[i].path[0] && std::strcmp(books[i].path, p) == 0) {
+            current_book = i;
+            return;
+        }
+    int oldest = 0;
+    for (int i = 1; i < DESIGN_BOOKS; i++)
+        if (books[i].used < books[oldest].used) oldest = i;
+    current_book = oldest;
+    cur().undo_ring.clear();
+    cur().redo_ring.clear();
+    std::snprintf(cur().path, sizeof cur().path, "%s", p);
+    cur().used = ++use_clock;
+}
+
+int undo_count() { return cur().undo_ring.count; }
+int redo_count() { return cur().redo_ring.count; }
 
 }  // namespace spa

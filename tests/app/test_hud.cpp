@@ -4,6 +4,7 @@
 #include "render/hud.h"
 #include "render/plot.h"
 #include "sim/fight.h"
+#include "ui/win_dataout.h"
 
 #include <cmath>
 #include <cstring>
@@ -237,6 +238,21 @@ TEST_F(HudLayout, KeyListStaysClearOfTheTargetReadoutAndTheGauges)
     EXPECT_LE(b.x + b.dx, 512.0f - 100.0f);
     // every line fits
     for (int i = 0; i < KEY_HELP_LINES; i++) EXPECT_LE(6.0f * (float)std::strlen(key_help_line(i)) + 20.0f, b.dx);
+}
+
+// The replay's speed buttons stand above the hull bar's warning line
+// ("ATTITUDE CONTROL FAILED"), on the logical screen and on taller ones.
+TEST_F(HudLayout, ReplayButtonsStayAboveTheHullWarnings)
+{
+    const float bottoms[] = {0.0f, -100.0f, 0.0f};
+    const float tops[] = {768.0f, 668.0f, 1024.0f};
+    for (int i = 0; i < 3; i++) {
+        mnw.y1_pix = bottoms[i], mnw.y2_pix = tops[i];
+        HUD_set_frame();
+        const float y = replay_controls_y();
+        EXPECT_GT(y - REPLAY_BUTTON_HALF_H, HUD_own_state_top()) << i;
+        EXPECT_EQ(y, std::floor(y)) << "buttons stand on whole units";
+    }
 }
 
 }  // namespace

@@ -265,9 +265,18 @@ TEST_F(Dispatch, WindowCodesGiveTitleSizeAndCentredPlace)
     EXPECT_NEAR(mnw.x1_pix, -88, 1e-3f);
     EXPECT_NEAR(mnw.x2_pix, 1112, 1e-3f);
     EXPECT_NEAR(mnw.y2_pix, 768, 1e-3f);
-    MACIBM_startwind(5, "test");
+    MACIBM_startwind(6, "test");
     EXPECT_NEAR(mnw.win_x, -88, 1e-3f);
     EXPECT_FLOAT_EQ(mnw.win_y, 0);
+    // The rendering window keeps the size its sections are laid out for, and
+    // bears the title the driver gave it.
+    MACIBM_set_window_title(5, "Rendering");
+    MACIBM_startwind(5, "test");
+    EXPECT_FLOAT_EQ(mnw.win_dx, 1024);
+    EXPECT_FLOAT_EQ(mnw.win_dy, 768);
+    EXPECT_FLOAT_EQ(mnw.win_x, 0);
+    EXPECT_STREQ(mnw.win_name, "Rendering");
+    MACIBM_set_window_title(5, "");
 }
 
 TEST_F(Dispatch, ScreenSizeSetsScaleOffsetsMouseAndFrame)

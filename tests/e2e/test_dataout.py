@@ -185,7 +185,7 @@ class DataOutput(unittest.TestCase):
             flying = game.screenshot(save_as=shot_path(game, "dataout_screen_numbers.png"))
 
             # The stop button of the replay controls sends a bare "STOP" to slot 17.
-            game.click_logical(512, 40)
+            game.click_logical(512, 54)   # the stop button, in the row above the hull bar
             replay = [d for d in self.drain(listener, 2) if d[:4] != b"DATA"]
             self.assertEqual(len(replay), 1, replay)
             self.assertEqual(len(replay[0]), 21)

@@ -524,6 +524,39 @@ TEST_F(Editor, UndoStepsBackThroughRealChangesOnly)
     EXPECT_FLOAT_EQ(veh[0].pe_xyz[2], 1.0f);
 }
 
+// Opening another ship parks the design's history; opening it again brings
+// the steps back. A third and a fourth design push out the least used book.
+TEST_F(Editor, EachDesignKeepsItsOwnHistoryWhileTheGameRuns)
+{
+    auto edit = [&](const char* path, float to) {
+        std::snprintf(set.spa_path[0], PATH_LEN, "%s", path);
+        spa::undo_for_design(path);
+        ui_ctx.edit_tab = spa::TAB_VIEW;
+        veh[0].pe_xyz[2] = to - 1.0f;
+        frame();
+        click_frame(cell_x(200, 4), upper(665));   // pe_xyz[2] + 1
+        EXPECT_FLOAT_EQ(veh[0].pe_xyz[2], to);
+    };
+    edit("a.spa", 1.0f);
+    edit("b.spa", 5.0f);
+    EXPECT_EQ(spa::undo_count(), 1);
+    spa::undo_for_design("a.spa");
+    veh[0].pe_xyz[2] = 1.0f;   // as a's file holds it
+    EXPECT_EQ(spa::undo_count(), 1);
+    EXPECT_TRUE(spa::undo());
+    EXPECT_FLOAT_EQ(veh[0].pe_xyz[2], 0.0f) << "a's own step, not b's";
+    spa::undo_for_design("new.spa");
+    EXPECT_EQ(spa::undo_count(), 0);
+    EXPECT_FALSE(spa::undo());
+
+    // a (used last but one), b, new: a fourth design takes b's book.
+    edit("c.spa", 8.0f);
+    spa::undo_for_design("a.spa");
+    EXPECT_EQ(spa::redo_count(), 1) << "a's steps outlive two other designs";
+    spa::undo_for_design("b.spa");
+    EXPECT_EQ(spa::undo_count(), 0) << "b's book went to c";
+}
+
 TEST_F(Editor, UndoLeavesTheFlightsFuelAndWearAlone)
 {
     veh[0].fuel_type[0] = 2;

@@ -1,5 +1,6 @@
 // test_menus.cpp -- menu and text files: layout rules, file errors, the lowest free index, clicks on menus
 #include "ui_fixture.h"
+#include "ui/hl_windows.h"
 
 using namespace uitest;
 
@@ -275,4 +276,32 @@ TEST_F(MenuFiles, TitlesDoNotReactWhileAWindowIsUp)
     click_at(15, 760);
     EXPECT_EQ(MACIBM_menu_click(1), 0);
     EXPECT_EQ(mnw.menu_up, MENU_NONE);
+}
+
+// The ship editor keeps the bar: its menus open and choose with the mouse
+// given, as in every window, from the editor's own corner; its pop-up lists
+// stay in the editor's units.
+TEST_F(MenuFiles, EditorKeepsTheMenuBar)
+{
+    menus(menu_file({{"0 File", {"302 Save ship", "316 Quit"}}}));
+    MACIBM_read_menus("Orbrix.txt");
+    hooks.menu_command = record_command;
+    recorded_calls = 0;
+    MACIBM_startwind(WIN_EDITOR, "test");
+    const float wx = mnw.win_x, wy = mnw.win_y;
+    click_at(15 - wx, 760 - wy);   // the File title, in the editor's units
+    EXPECT_EQ(MACIBM_menu_click(1), 1);
+    EXPECT_EQ(mnw.menu_up, 0);
+    MACIBM_draw_menus();
+    EXPECT_EQ(mnw.win_x, wx);
+    EXPECT_EQ(mnw.win_y, wy);
+    click_at(mnw.itemx1[0][0] + 5 - wx, mnw.itemy1[0][0] + 6 - wy);   // Save ship
+    EXPECT_EQ(MACIBM_menu_click(1), 1);
+    EXPECT_EQ(recorded_code, 302);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
+    // The same place taken as screen units misses the title.
+    click_at(15 + wx, 760 + wy + 20);
+    EXPECT_EQ(MACIBM_menu_click(1), 0);
+    EXPECT_EQ(mnw.menu_up, MENU_NONE);
+    MACIBM_startwind(WIN_NONE, "test");
 }
