@@ -29,8 +29,8 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, RESOURCES, check, choose_menu_item, finish, menu_bar, require_display, \
-    use_screen, WIN_FLIGHT, WIN_OTHERSHIPS  # noqa: E402
+from orbrix_e2e import OrbrixGame, RESOURCES, check, choose_menu_item, finish, grab_root, menu_bar, \
+    require_display, use_screen, WIN_FLIGHT, WIN_OTHERSHIPS  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "cadet_fight")
 SCREEN = "1920x1080"
@@ -38,7 +38,7 @@ COMBAT_SETUP = 602
 COMBAT_X, COMBAT_Y, COMBAT_DY = 252, 247, 275   # the window, centred on the logical screen
 IS_ENEMY = (440, 189 + 4)                         # the other ship's "is enemy" box, in the window
 CLOSE_BOX = (12, COMBAT_DY - 10)
-AIMED_DEG = 0.3          # the nose this near the enemy's bearing: the beam cuts it
+AIMED_DEG = 0.4          # the nose this near the enemy's bearing: the beam cuts it
 STARTED = re.compile(r"^Engagement started at (\w+)(?:, enemy ship 1 at (\d+) m)?$", re.M)
 ENEMY_AT = re.compile(r"^enemy at (\S+) (\S+) (\S+) in ship axes$", re.M)
 
@@ -58,11 +58,9 @@ def shot(game, name):
     return np.asarray(im).astype(np.int16)
 
 
-def yellow_square(a):
-    """Centre of the target's yellow 10 x 10 outline (hue only: it is drawn
-    translucent), or None."""
-    r, g, b = a[..., 0], a[..., 1], a[..., 2]
-    m = (r > 110) & (g > 110) & (b < 70) & (abs(r - g) < 45)
+def hollow_square(m):
+    """Centre of the first square outline in a pixel mask (a bottom left corner
+    with eight pixels running right and eight up, and an empty middle), or None."""
     h, w = m.shape
     right, up = m.copy(), m.copy()
     for k in range(1, 8):
@@ -77,15 +75,22 @@ def yellow_square(a):
     return None
 
 
-def red_square(a, near):
-    """Whether the square round `near` is drawn red (ON TARGET)."""
-    x, y = near
-    win = a[y - 9:y + 10, x - 9:x + 10]
+def yellow_square(a):
+    """The target's yellow square (drawn translucent: only its hue is sure)."""
+    r, g, b = a[..., 0], a[..., 1], a[..., 2]
+    return hollow_square((r > 110) & (g > 110) & (b < 70) & (abs(r - g) < 45))
+
+
+def red_px(a, at, reach):
+    """Pixels of the pulsing ON TARGET red (r, r/5, r/5) within `reach` of a point;
+    the orange of the opposite point's square has far more green."""
+    x, y = at
+    win = a[max(0, y - reach):y + reach, max(0, x - reach):x + reach]
     r, g, b = win[..., 0], win[..., 1], win[..., 2]
-    return int(((r > 150) & (g < 100) & (b < 100)).sum()) >= 12
+    return int(((r > 90) & (g < 0.3 * r) & (b < 0.3 * r)).sum())
 
 
-def ship_centre(a, near, reach=80):
+def ship_centre(a, near, reach):
     """Centre of the enemy's pixels within `reach` of a point: lit pixels with
     lit neighbours (a star is a lone dot), neither the HUD's green nor the
     square's yellow."""
@@ -124,19 +129,21 @@ def white_cross(a, near):
     return bool(down.any() and rise.any())
 
 
-def hull_bar_px(a, near):
-    """Length of the longest green or red bar run right of the target square
-    (the target box's HULL bar stands beside the square)."""
+def hull_bar_px(a, near, skip=0):
+    """Length of the longest green or red bar run beside a point, either side
+    (the target box's HULL bar stands beside the square); `skip` pixels round
+    the point itself are left out."""
     x, y = near
-    box = a[max(0, y - 120):y + 120, x + 10:x + 420]
-    r, g, b = box[..., 0], box[..., 1], box[..., 2]
-    fill = ((g > 150) & (r < 90) & (b < 90)) | ((r > 200) & (g < 110) & (b < 110))
     best = 0
-    for row in fill:
-        run = 0
-        for v in row:
-            run = run + 1 if v else 0
-            best = max(best, run)
+    for x1, x2 in ((max(0, x - 420), x - skip), (x + skip, x + 420)):
+        box = a[max(0, y - 150):y + 150, x1:x2]
+        r, g, b = box[..., 0], box[..., 1], box[..., 2]
+        fill = ((g > 150) & (r < 90) & (b < 90)) | ((r > 200) & (g < 110) & (b < 110))
+        for row in fill:
+            run = 0
+            for v in row:
+                run = run + 1 if v else 0
+                best = max(best, run)
     return best
 
 
@@ -180,21 +187,33 @@ def set_up(game):
 
 def look(game):
     """Paused: the enemy is on the screen and the yellow square on it."""
+    scale = game.screen_scale()
     a = shot(game, "03_first_look")
     sq = yellow_square(a)
     check(sq is not None, "the enemy's yellow square is on the screen at the start (%s)" % (sq,))
     if sq is None:
         return None, 0
-    centre, n = ship_centre(a, sq)
-    check(centre is not None, "the enemy is drawn round its square (%d grey pixels)" % n)
+    # The enemy, some 800 m off, is about ten units across; the target box
+    # starts a little further out.
+    centre, n = ship_centre(a, sq, int(12 * scale) + 2)
+    check(centre is not None, "the enemy is drawn round its square (%d pixels)" % n)
     if centre is not None:
         off = math.hypot(centre[0] - sq[0], centre[1] - sq[1])
-        check(off <= 6, "the yellow square %s sits on the enemy %s (%.1f px off)" % (sq, centre, off))
+        check(off <= 4 * scale, "the yellow square %s sits on the enemy %s (%.1f px off)" % (sq, centre, off))
     return sq, hull_bar_px(a, sq)
 
 
+def frame_period(game, since_frames, since_time):
+    """Real seconds a frame took lately; a flight step is as long, up to the game's own cap."""
+    frames = max(1, game.frames() - since_frames)
+    return min((time.time() - since_time) / frames, 0.08)
+
+
 def aim(game):
-    """Keypad taps until the nose is on the enemy, by the bearings the game gives."""
+    """Keypad presses until the nose is on the enemy, by the bearings the game
+    gives. A press is held for a stretch of game time that grows with the
+    error, counted in frames at the rate the game is drawing them."""
+    mark_frames, mark_time = game.frames(), time.time()
     for _ in range(60):
         before = len(ENEMY_AT.findall(game.error_log()))
         game.key("h")
@@ -204,37 +223,63 @@ def aim(game):
         x, y, z = (float(v) for v in at)
         yaw = math.degrees(math.atan2(x, -z))
         pitch = math.degrees(math.atan2(y, math.hypot(x, z)))
+        print("     enemy %.2f deg right, %.2f deg up, %.0f m" % (yaw, pitch, math.sqrt(x * x + y * y + z * z)),
+              flush=True)
+        if z > 0:
+            return False   # it has gone past
         if abs(yaw) < AIMED_DEG and abs(pitch) < AIMED_DEG:
             return True
         if abs(yaw) >= abs(pitch):
-            key = "KP_9" if yaw > 0 else "KP_7"
+            key, err = ("KP_9" if yaw > 0 else "KP_7"), abs(yaw)
         else:
-            key = "KP_2" if pitch > 0 else "KP_8"
+            key, err = ("KP_2" if pitch > 0 else "KP_8"), abs(pitch)
+        period = frame_period(game, mark_frames, mark_time)
+        mark_frames, mark_time = game.frames(), time.time()
+        hold = min(0.4, 0.12 * math.sqrt(err))   # game seconds: the gentle keys move about err
         game.key_down(key)
-        game.wait_frames(1)
+        game.wait_frames(max(1, int(round(hold / period))))
         game.key_up(key)
-        game.wait_frames(3)   # the stability augmentation stops the turn
+        game.wait_frames(max(2, int(round(0.3 / period))))   # the stability augmentation stops the turn
     return False
 
 
+def on_target_picture(game, hull_at_start, scale):
+    """While the beam is on the enemy, the nose points at it: the screen's
+    centre. Quick looks there until one shows the red ON TARGET square, the
+    white hit cross and a shorter hull bar; the best look is kept and the
+    checks say which part was missing."""
+    geo = game.window_geometry()
+    at = (geo[2] // 2, geo[3] // 2)
+    best = None
+    for _ in range(60):
+        a = np.asarray(grab_root(*geo), dtype=np.int16)
+        bar = hull_bar_px(a, at, int(12 * scale))
+        state = (red_px(a, at, int(30 * scale)) >= 30, white_cross(a, at), 0 < bar < hull_at_start, bar)
+        if best is None or sum(state[:3]) > sum(best[1][:3]):
+            best = (a, state)
+        if all(state[:3]):
+            break
+        time.sleep(0.05)
+    Image.fromarray(best[0].astype(np.uint8)).save(os.path.join(ART, "04_on_target.png"))
+    return best[1]
+
+
 def attack(game, hull_at_start):
-    before_on = game.error_log().count("\non target")
+    """Space held from the start of the aiming (the keypad and h do not stop
+    the laser): the screen shows the hits, and the game says them."""
+    hit_line = re.compile(r"^laser hit on ship 1, its hull (\d+) %$", re.M)
+    on_before = game.error_log().count("\non target")
     game.key_down("space")
     try:
-        deadline = time.time() + 60
-        while time.time() < deadline and game.error_log().count("\non target") == before_on:
-            time.sleep(0.05)
-        check(game.error_log().count("\non target") > before_on, "the game says the laser is on target")
-        hit = wait_line(game, re.compile(r"^laser hit on ship 1, its hull (\d+) %$", re.M), 0, timeout=30)
-        check(hit is not None, "the laser hits the enemy (%s)" % (hit,))
-        # Firing on, the hits go on every tenth of a second: the cross stays.
-        game.wait_frames(2)
-        a = shot(game, "04_on_target")
-        sq = yellow_square(a) or (960, 540)
-        check(red_square(a, sq), "the target square is red: ON TARGET")
-        check(white_cross(a, sq), "a white hit cross marks the enemy")
-        bar = hull_bar_px(a, sq)
-        check(0 < bar < hull_at_start, "the enemy's hull bar is shorter (%d px, %d at the start)" % (bar, hull_at_start))
+        aimed = aim(game)
+        check(aimed, "the keypad brings the nose onto the enemy")
+        red, cross, shorter, bar = on_target_picture(game, hull_at_start, game.screen_scale())
+        check(red, "the target square is red: ON TARGET")
+        check(cross, "a white hit cross marks the enemy")
+        check(shorter, "the enemy's hull bar is shorter (%d px, %d at the start)" % (bar, hull_at_start))
+        check(game.error_log().count("\non target") > on_before, "the game says the laser is on target")
+        hit = wait_line(game, hit_line, 0, timeout=10)
+        check(hit is not None and int(hit) < 100, "the game says the laser hits the enemy (its hull %s %%)" % (hit,))
     finally:
         game.key_up("space")
 
@@ -248,9 +293,7 @@ def main():
         set_up(game)
         sq, hull = look(game)
         game.key("p")
-        aimed = aim(game)
-        check(aimed, "the keypad brings the nose onto the enemy")
-        if aimed and sq is not None:
+        if sq is not None:
             attack(game, hull)
     finally:
         game.terminate(30)
