@@ -50,13 +50,18 @@ def light_px(a):
 
 
 class Game:
-    def __init__(self, hoop_only=True, art=None):
-        def one_hoop(folder):
-            with open(os.path.join(folder, "Orbrix Resources", "regions", "default.reg"), "w") as f:
-                f.write("I\n1 version  -- one hoop: nothing to target but the other ship\n"
-                        "HOOP 0 0 -400 0 0 0 100\nEND\n")
+    def __init__(self, hoop_only=True, art=None, level=None):
+        def prepare(folder):
+            if hoop_only:
+                with open(os.path.join(folder, "Orbrix Resources", "regions", "default.reg"), "w") as f:
+                    f.write("I\n1 version  -- one hoop: nothing to target but the other ship\n"
+                            "HOOP 0 0 -400 0 0 0 100\nEND\n")
+            if level:
+                # The difficulty kept from an earlier game (a fresh install plays at Cadet).
+                with open(os.path.join(folder, "Orbrix Resources", "Preferences", "Orbrix Difficulty.txt"), "w") as f:
+                    f.write("difficulty %s\n" % level)
         self.art = art or ART
-        self.g = OrbrixGame(prepare=one_hoop if hoop_only else None)
+        self.g = OrbrixGame(prepare=prepare)
         self.g.wait_for_log("lowest free text index=", timeout=120)
         self.bar = menu_bar(self.g)
         self.shots = 0
@@ -366,7 +371,9 @@ def fly_and_fire(game):
 
 def run():
     os.makedirs(ART, exist_ok=True)
-    game = Game()
+    # The full-strength fighter, from anywhere round the hornet: the cadet's
+    # fight, ahead and held fire, has a script of its own.
+    game = Game(level="Ace")
     try:
         flight, _ = game.wait_for("the flight starts with the HUD", lambda a: light_px(a) > 2000, timeout=90,
                                   name="start")
