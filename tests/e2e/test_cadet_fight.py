@@ -58,27 +58,34 @@ def shot(game, name):
     return np.asarray(im).astype(np.int16)
 
 
-def hollow_square(m):
-    """Centre of the first square outline in a pixel mask (a bottom left corner
-    with eight pixels running right and eight up, and an empty middle), or None."""
-    h, w = m.shape
-    right, up = m.copy(), m.copy()
-    for k in range(1, 8):
-        right[:, :w - k] &= m[:, k:]
-        right[:, w - k:] = False
-        up[k:, :] &= m[:h - k, :]
-        up[:k, :] = False
-    for y, x in zip(*np.nonzero(right & up)):
-        cx, cy = int(x) + 5, int(y) - 5
-        if 40 < cx < w - 40 and 40 < cy < h - 40 and not m[cy - 1:cy + 2, cx - 1:cx + 2].any():
-            return cx, cy
-    return None
+def runs(row):
+    """(first, last) of each run of set pixels in a row of a mask."""
+    d = np.diff(np.concatenate(([0], row.astype(np.int8), [0])))
+    return zip(np.nonzero(d == 1)[0], np.nonzero(d == -1)[0] - 1)
 
 
-def yellow_square(a):
-    """The target's yellow square (drawn translucent: only its hue is sure)."""
+def yellow_square(a, scale):
+    """Centre of the target's yellow square, a 10-unit outline (drawn
+    translucent: only its hue is sure), or None: a top and a bottom side a
+    side's length apart, joined by the two upright sides. Letters are
+    shorter, and neither the ship inside it nor a missing corner pixel
+    matters."""
     r, g, b = a[..., 0], a[..., 1], a[..., 2]
-    return hollow_square((r > 110) & (g > 110) & (b < 70) & (abs(r - g) < 45))
+    m = (r > 110) & (g > 110) & (b < 70) & (abs(r - g) < 45)
+    h, w = m.shape
+    side = int(round(10 * scale))
+    for y in np.nonzero(m.sum(axis=1) >= side - 4)[0]:
+        for x1, x2 in runs(m[y]):
+            if x2 - x1 + 1 < side - 4 or x1 < 1 or x2 + 1 >= w:
+                continue
+            for y2 in range(y + side - 3, min(h, y + side + 4)):
+                if m[y2, x1:x2 + 1].mean() < 0.8:
+                    continue
+                left = max(m[y + 1:y2, x1 - 1].mean(), m[y + 1:y2, x1].mean())
+                right = max(m[y + 1:y2, x2].mean(), m[y + 1:y2, x2 + 1].mean())
+                if left > 0.8 and right > 0.8:
+                    return int((x1 + x2) // 2), int((y + y2) // 2)
+    return None
 
 
 def red_px(a, at, reach):
@@ -189,7 +196,7 @@ def look(game):
     """Paused: the enemy is on the screen and the yellow square on it."""
     scale = game.screen_scale()
     a = shot(game, "03_first_look")
-    sq = yellow_square(a)
+    sq = yellow_square(a, scale)
     check(sq is not None, "the enemy's yellow square is on the screen at the start (%s)" % (sq,))
     if sq is None:
         return None, 0
