@@ -245,11 +245,16 @@ void OGL_sbuf()
 // ---------------------------------------------------------------------------
 // [SECTION] primitives
 
+// Lines go through pixel centres: half a pixel, which is half a unit only
+// at one pixel a unit (at 2.8 pixels a unit half a unit put a frame 1.4
+// pixels off on one side and short on the other).
+float OGL_half_pixel() { return 0.5f / (mnw.xy_scale > 0.0f ? mnw.xy_scale : 1.0f); }
+
 void OGL_line(int color, float alpha, float x1, float y1, float x2, float y2)
 {
     OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, alpha >= 0.99f ? OGL_AL_NONE : OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
-    const float ox = mnw.win_x + 0.5f, oy = mnw.win_y + 0.5f;
+    const float ox = mnw.win_x + OGL_half_pixel(), oy = mnw.win_y + OGL_half_pixel();
     glBegin(GL_LINES);
     glVertex2f(x1 + ox, y1 + oy);
     glVertex2f(x2 + ox, y2 + oy);
@@ -274,8 +279,8 @@ void OGL_framerect(int color, float alpha, float x, float y, float dx, float dy)
 {
     OGL_setstate(OGL_FOG_OFF, 0, OGL_LIT_OFF, alpha >= 0.99f ? OGL_AL_NONE : OGL_AL_BLEND, OGL_DEPTH_OFF, OGL_DWRITE_OFF);
     OGL_setcolorINDEX(color, alpha);
-    x += mnw.win_x + 0.5f;
-    y += mnw.win_y + 0.5f;
+    x += mnw.win_x + OGL_half_pixel();
+    y += mnw.win_y + OGL_half_pixel();
     glBegin(GL_LINE_STRIP);
     glVertex2f(x, y);
     glVertex2f(x + dx, y);

@@ -55,6 +55,8 @@ struct ogl_perspective {
 void OGL_perspective_of(float rat_x1, float rat_y1, float rat_x2, float rat_y2, float pix_x1, float pix_y1,
                         float pix_x2, float pix_y2, float near_clip, float far_clip, float zoom, ogl_perspective* p);
 void OGL_setstate(int fog, int tex, int lit, int al, int deR, int deW);
+// Half a pixel in logical units: where lines and frames are moved to hit pixel centres.
+float OGL_half_pixel();
 
 // The state combinations the game draws with (fog, textures, lighting,
 // alpha, depth test, depth writes).

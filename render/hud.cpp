@@ -82,7 +82,7 @@ hud_torp_layout HUD_torp_layout()
 {
     // Label, number and unit side by side, the unit ending inside the frame.
     hud_torp_layout l;
-    l.label_x = hud.HUD_x2 - 126.0f;
+    l.label_x = hud.HUD_x2 - HUD_HURT_THICK - 128.0f;   // clear of a hit's red edge
     l.number_x = l.label_x + 66.0f;   // one blank cell after "torp dis ="
     l.unit_x = l.number_x + 36.0f;    // after five digit cells and a gap
     l.right = l.unit_x + 18.0f;       // "sec"

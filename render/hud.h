@@ -120,12 +120,14 @@ bool HUD_target_arrow(hud_arrow* a);
 void plot_HUD_arrow(const hud_arrow& a, bool with_distance);
 
 // The target readout box, w x h, beside the marker at (mx, my): right of it
-// when it fits, else left; always inside the frame, right of the G-meter's
-// column, and never over the marker.
+// when it fits, else left, else below or above, further off when what the
+// display has taken is in the way; always inside the frame, right of the
+// G-meter's column, and never over the marker. (It does not take its room.)
 hud_rect HUD_target_box(float mx, float my, float w, float h);
 
 // The failure list, `lines` lines of text `width` units wide: at the right
-// edge of the frame, and moved aside of any box in `avoid` it would lie under.
+// edge of the frame, and moved aside of what the display has taken and of
+// any box in `avoid` it would lie under.
 hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_avoid);
 
 // The line of failed system i, with what caused it when it came from a hit.
@@ -137,7 +139,8 @@ constexpr float HUD_HIT_MARK_S = 0.4f;   // laser hit on a ship
 constexpr float HUD_HURT_FLASH_S = 1.0f; // the red edge towards whoever hit us
 constexpr float HUD_TORP_NEWS_S = 2.0f;  // TORPEDO HIT / MISSED
 constexpr float HUD_NO_ENEMY_S = 1.0f;   // NO ENEMY
-constexpr float HUD_KILL_NEWS_S = 5.0f;   // JACKAL DESTROYED
+constexpr float HUD_KILL_NEWS_S = 5.0f;  // JACKAL DESTROYED
+constexpr float HUD_HURT_THICK = 12.0f;  // the red strip along the frame's edge that a hit flashes
 
 // The fight readouts that keep their place: torpedo news, NO ENEMY, the own
 // hull bar, fine aiming and the attitude-control warning; they take their room.

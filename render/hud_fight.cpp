@@ -31,7 +31,6 @@ constexpr float GMETER_CLEAR = 60.0f; // the G-meter and its scale along the lef
 constexpr float EDGE_INSET = 10.0f;   // where pinned markers and the arrow sit
 constexpr float BOX_W = 312.0f;
 constexpr float BOX_LINE = 10.0f;
-constexpr float HURT_THICK = 12.0f;   // the red strip along the edge a hit flashes
 constexpr float ARROW_LEN = 22.0f;    // the edge arrow, tip to base
 constexpr float ARROW_HALF_W = 10.0f;
 constexpr float ARROW_STEP = 6.0f;    // drawn in from the edge this far at a time
@@ -174,7 +173,8 @@ hud_rect HUD_target_box(float mx, float my, float w, float h)
 hud_rect HUD_failure_list(int lines, float width, const hud_rect* avoid, int n_avoid)
 {
     const float h = BOX_LINE * (float)lines;
-    const float x_right = hud.HUD_x2 - 4.0f - width;
+    // Clear of the red strip a hit from the right flashes along the edge.
+    const float x_right = hud.HUD_x2 - HUD_HURT_THICK - 2.0f - width;
     const float lowest = hud.HUD_y1 + 30.0f;    // above the torpedo readouts
     const float y_home = hud.HUD_y1 + 5.0f + 360.0f - h;   // hangs from where the list always began
     const int keep = n_taken;
@@ -402,7 +402,7 @@ void plot_hurt_flash()
         OGL_fillrect(COL_LIGHT_RED, alpha, hud.HUD_x2 - 8.0f, hud.HUD_y1, 8.0f, hud.HUD_del_y);
         return;
     }
-    constexpr float LEN = 200.0f, THICK = HURT_THICK;
+    constexpr float LEN = 200.0f, THICK = HUD_HURT_THICK;
     const bool side = std::fabs(px - hud.HUD_x1) < 2.0f || std::fabs(px - hud.HUD_x2) < 2.0f;
     if (side) {
         const float x = px < hud.HUD_ctr_x ? hud.HUD_x1 : hud.HUD_x2 - THICK;
@@ -444,7 +444,7 @@ void plot_messages()
 // above it; clear of the red strip a hit from below flashes along the edge.
 void plot_own_state()
 {
-    const float x = hud.HUD_ctr_x - 62.0f, y = hud.HUD_y1 + HURT_THICK + 6.0f;
+    const float x = hud.HUD_ctr_x - 62.0f, y = hud.HUD_y1 + HUD_HURT_THICK + 6.0f;
     hull_bar(x, y, 150.0f, hull_fraction(0));
     HUD_take(hud_rect{x - 2.0f, y - 3.0f, 216.0f, 26.0f});
     float sx = x;

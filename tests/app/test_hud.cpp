@@ -339,7 +339,9 @@ TEST_F(HudFight, FailureListStaysOnScreenAndOutFromUnderTheBoxes)
             EXPECT_TRUE(inside_frame(r)) << n;
             for (int k = 0; k < n; k++) EXPECT_FALSE(HUD_rects_overlap(r, boxes[k])) << n << " " << k;
         }
-        EXPECT_GE(plain.x, hud.HUD_x2 - 4.0f - width - 0.01f);
+        // At the right edge, clear of the red strip a hit from the right flashes there.
+        EXPECT_GE(plain.x, hud.HUD_x2 - HUD_HURT_THICK - 2.0f - width - 0.01f);
+        EXPECT_LE(plain.x + plain.dx, hud.HUD_x2 - HUD_HURT_THICK);
     }
 }
 

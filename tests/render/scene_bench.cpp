@@ -431,6 +431,17 @@ static void setup_hud_fight()
     weapons_target_geometry(0);
 }
 
+// The same fight with the jackal behind on the left: the edge arrow, drawn
+// in past the G-meter, with the target box beside it.
+static void setup_hud_behind()
+{
+    setup_hud_fight();
+    float d[3];
+    veh_to_wrl(-500.0f, 150.0f, 700.0f, &d[0], &d[1], &d[2], 0);
+    flt[1].x = flt[0].x + d[0], flt[1].y = flt[0].y + d[1], flt[1].z = flt[0].z + d[2];
+    weapons_target_geometry(0);
+}
+
 // Each frame of the shot: the last torpedo's news, a laser hit on the
 // jackal and a hit on the hornet from below stay fresh.
 static void hud_fight_keep_going()
@@ -469,6 +480,7 @@ static const scene_case cases[] = {
     {"death_spot", setup_death_spot, false},
     {"torpedo_at_cockpit", setup_torpedo_at_cockpit, false},
     {"hud_fight", setup_hud_fight, false},
+    {"hud_behind", setup_hud_behind, false},
 };
 
 // Every case starts from the same random sequence, so a region is the same
@@ -491,7 +503,7 @@ static int run_shots(const char* out_dir, const char* only)
         reset_state();
         c.setup();
         const bool fire = std::strcmp(c.name, "fire") == 0;
-        const bool hud_fight = c.setup == setup_hud_fight;
+        const bool hud_fight = c.setup == setup_hud_fight || c.setup == setup_hud_behind;
         for (int i = 0; i < 90; i++) {
             if (hud_fight) hud_fight_keep_going();
             if (fire && i == 30) {

@@ -148,7 +148,7 @@ TEST_F(HudLayoutBusy, NoTwoTextsOverlapAndAllStayOnTheScreen)
         {3.0f, 2.0f, 1, 0.0f, 0.0f},       // off the upper right corner
         {-3.0f, -2.5f, 1, 0.0f, 0.0f},     // off the lower left corner
     };
-    const int sizes[][2] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+    const int sizes[][2] = {{1024, 768}, {1920, 1080}, {2560, 1080}, {3840, 2160}, {1280, 1024}};
     for (const auto& sz : sizes) {
         screen(sz[0], sz[1]);
         select(VIEW_FORWARD);
