@@ -35,6 +35,7 @@ from orbrix_e2e import OrbrixGame, RESOURCES, check, choose_menu_item, finish, g
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "cadet_fight")
 SCREEN = "1920x1080"
 COMBAT_SETUP = 602
+RESTART = 314   # Ships and regions -> Restart the engagement
 COMBAT_X, COMBAT_Y, COMBAT_DY = 252, 247, 275   # the window, centred on the logical screen
 IS_ENEMY = (440, 189 + 4)                         # the other ship's "is enemy" box, in the window
 CLOSE_BOX = (12, COMBAT_DY - 10)
@@ -261,7 +262,9 @@ def on_target_picture(game, hull_at_start, scale):
     for _ in range(60):
         a = np.asarray(grab_root(*geo), dtype=np.int16)
         bar = hull_bar_px(a, at, int(12 * scale))
-        state = (red_px(a, at, int(30 * scale)) >= 30, white_cross(a, at), 0 < bar < hull_at_start, bar)
+        # A few seconds of laser take a few per cent off: a bar shorter than at
+        # the start, and still most of its length (not some other scrap of green).
+        state = (red_px(a, at, int(30 * scale)) >= 30, white_cross(a, at), hull_at_start // 2 < bar < hull_at_start, bar)
         if best is None or sum(state[:3]) > sum(best[1][:3]):
             best = (a, state)
         if all(state[:3]):
@@ -273,22 +276,35 @@ def on_target_picture(game, hull_at_start, scale):
 
 def attack(game, hull_at_start):
     """Space held from the start of the aiming (the keypad and h do not stop
-    the laser): the screen shows the hits, and the game says them."""
+    the laser): the screen shows the hits, and the game says them. On a busy
+    machine the pilot may be too slow for the enemy coming head on: once it
+    has flown past, the engagement is restarted and the attack flown again."""
     hit_line = re.compile(r"^laser hit on ship 1, its hull (\d+) %$", re.M)
     on_before = game.error_log().count("\non target")
-    game.key_down("space")
-    try:
-        aimed = aim(game)
-        check(aimed, "the keypad brings the nose onto the enemy")
-        red, cross, shorter, bar = on_target_picture(game, hull_at_start, game.screen_scale())
-        check(red, "the target square is red: ON TARGET")
-        check(cross, "a white hit cross marks the enemy")
-        check(shorter, "the enemy's hull bar is shorter (%d px, %d at the start)" % (bar, hull_at_start))
-        check(game.error_log().count("\non target") > on_before, "the game says the laser is on target")
-        hit = wait_line(game, hit_line, 0, timeout=10)
-        check(hit is not None and int(hit) < 100, "the game says the laser hits the enemy (its hull %s %%)" % (hit,))
-    finally:
-        game.key_up("space")
+    for attempt in range(3):
+        if attempt:
+            before = len(STARTED.findall(game.error_log()))
+            choose_menu_item(game, menu_bar(game), RESTART)
+            check(wait_line(game, STARTED, before) is not None, "the engagement starts again for another attack")
+            game.move(960, 1000)
+        game.key_down("space")
+        try:
+            aimed = aim(game)
+            if not aimed:
+                continue
+            red, cross, shorter, bar = on_target_picture(game, hull_at_start, game.screen_scale())
+        finally:
+            game.key_up("space")
+        break
+    check(aimed, "the keypad brings the nose onto the enemy")
+    if not aimed:
+        return
+    check(red, "the target square is red: ON TARGET")
+    check(cross, "a white hit cross marks the enemy")
+    check(shorter, "the enemy's hull bar is shorter (%d px, %d at the start)" % (bar, hull_at_start))
+    check(game.error_log().count("\non target") > on_before, "the game says the laser is on target")
+    hit = wait_line(game, hit_line, 0, timeout=10)
+    check(hit is not None and int(hit) < 100, "the game says the laser hits the enemy (its hull %s %%)" % (hit,))
 
 
 def main():
