@@ -243,7 +243,9 @@ void IBM_handlewin(const plat_event& e)
         break;
     case PE_KEY_UP:
         JOY_key_fly(e.vkey, 0);
-        stop_fire();
+        // Only letting go of the fire key stops the fire: a pilot holds the
+        // laser on while tapping the keypad to keep it on the target.
+        if (e.vkey == PK_SPACE) stop_fire();
         mnw.any_key_is_down = 0;
         break;
     case PE_MOUSE_MOVE:

@@ -16,12 +16,13 @@
 struct seen_alert {
     std::string l1;
     int type;
+    std::string l2, l3, l4;
 };
 inline std::vector<seen_alert> g_seen_alerts;
 
-inline void record_alert(int, const char* l1, const char*, const char*, const char*, int type)
+inline void record_alert(int, const char* l1, const char* l2, const char* l3, const char* l4, int type)
 {
-    g_seen_alerts.push_back({l1, type});
+    g_seen_alerts.push_back({l1, type, l2, l3, l4});
 }
 
 class World : public ::testing::Test {

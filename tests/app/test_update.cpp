@@ -4,6 +4,9 @@
 #include "app_fixture.h"
 
 #include "app/space_main.h"
+#include "sim/fight.h"
+#include "sim/trajectory.h"
+#include "region/region_gen.h"
 #include "ui/hl_menus.h"
 #include "core/io_utils.h"
 #include "render/hl_graph.h"
@@ -101,6 +104,41 @@ TEST_F(Update, DestroyedShipIsWatchedFromOutsideThenTheEngagementRestarts)
     EXPECT_EQ(flt[0].is_tweaked, 0);   // everyone whole again
     EXPECT_EQ(flt[0].in_play, 1);
     EXPECT_EQ(ren.view_menu_TYPE, 900);   // back in the cockpit
+}
+
+// The last enemy gone and the player whole: the fight's summary, then (its
+// first button) a new engagement. A peaceful engagement is never "won".
+TEST_F(Update, AWonFightEndsWithItsSummaryAndFliesAgain)
+{
+    std::snprintf(set.spa_file[1], PATH_LEN, "jackal.spa");
+    veh[0].size_tot = veh[1].size_tot = 100.0f;
+    flt[1].is_enemy = 1;
+    init_trajectories();
+    fight.laser_shots = 40, fight.laser_hits = 12;
+    fight.torps_fired = 2, fight.torps_hit = 1;
+    flt[0].integrity = 84.0f;
+    flt[1].integrity = -1.0f;
+    weapons_destruction(1);   // the fatal hit names it
+    flt[1].in_play = 0;       // and its blast has run its course
+    fight_step_done(83.0f);
+    APPLICATION_update();
+    ASSERT_EQ(g_seen_alerts.size(), 1u);
+    const seen_alert& a = g_seen_alerts[0];
+    EXPECT_EQ(a.type, ALERT_WIN);   // "Fly again", with "Watch the replay" beside it
+    EXPECT_EQ(a.l1, "JACKAL DESTROYED. The fight is won.");
+    EXPECT_EQ(a.l2, "Time 1:23, hull left 84 %");
+    EXPECT_EQ(a.l3, "Laser hits: 12 of 40 shots");
+    EXPECT_EQ(a.l4, "Torpedoes: 1 hit of 2 fired");
+    EXPECT_EQ(fight.won, 0);   // flying again
+    EXPECT_EQ(flt[1].in_play, 1);
+
+    g_seen_alerts.clear();
+    flt[1].is_enemy = 0;
+    init_trajectories();
+    flt[1].in_play = 0;
+    fight_step_done(1.0f);
+    APPLICATION_update();
+    EXPECT_TRUE(g_seen_alerts.empty());
 }
 
 TEST_F(Update, NothingHappensOnceTheWindowHasBeenClosed)

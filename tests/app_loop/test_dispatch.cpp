@@ -361,8 +361,12 @@ TEST_F(Dispatch, WindowEventsUpdateTheInputState)
     EXPECT_EQ(mnw.any_key_is_down, 1);
     e.kind = PE_KEY_UP;
     IBM_handlewin(e);
-    EXPECT_EQ(mnw.fire_key_is_down, 0);
+    EXPECT_EQ(mnw.fire_key_is_down, 1);   // only the fire key's own release stops the fire
     EXPECT_EQ(mnw.any_key_is_down, 0);
+    e.vkey = PK_SPACE;
+    IBM_handlewin(e);
+    EXPECT_EQ(mnw.fire_key_is_down, 0);
+    e.vkey = 'T';
 
     // Alt combinations belong to the desktop.
     mnw.key_hit = 0;
@@ -484,6 +488,27 @@ TEST_F(Dispatch, QuickPressesAreEachSeenByAFlightStepAtAFewFramesASecond)
     MACIBM_drain_events(typed_poll);
     EXPECT_EQ(g_next_typed, g_typed.size());
     MACIBM_startwind(0, "test");
+}
+
+// The laser stays on while the fire key is held, whatever else is let go
+// meanwhile: a pilot steers with the keypad and retargets with h while firing.
+TEST_F(Dispatch, OnlyLettingGoOfTheFireKeyStopsTheFire)
+{
+    auto send = [](int kind, int vkey) {
+        plat_event e{};
+        e.kind = kind;
+        e.vkey = vkey;
+        IBM_handlewin(e);
+    };
+    send(PE_KEY_DOWN, PK_SPACE);
+    EXPECT_EQ(mnw.fire_key_is_down, 1);
+    for (int vkey : {(int)PK_NUMPAD0 + 9, (int)PK_NUMPAD0 + 2, (int)'H', (int)PK_UP}) {
+        send(PE_KEY_DOWN, vkey);
+        send(PE_KEY_UP, vkey);
+        EXPECT_EQ(mnw.fire_key_is_down, 1) << vkey;
+    }
+    send(PE_KEY_UP, PK_SPACE);
+    EXPECT_EQ(mnw.fire_key_is_down, 0);
 }
 
 } // namespace

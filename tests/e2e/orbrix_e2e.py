@@ -1044,6 +1044,15 @@ def one_hoop_region(folder):
                 "HOOP 0 0 -400 0 0 0 100\nEND\n")
 
 
+def kept_difficulty(folder, level):
+    """In a `prepare`: the difficulty a player chose in an earlier game
+    ("Cadet", "Pilot" or "Ace"; a fresh install plays at Cadet)."""
+    prefs = os.path.join(folder, RESOURCES, "Preferences")
+    os.makedirs(prefs, exist_ok=True)
+    with open(os.path.join(prefs, "Orbrix Difficulty.txt"), "w") as f:
+        f.write("difficulty %s\n" % level)
+
+
 def light_px(a):
     """Lit pixels of a picture array."""
     return int((a.max(axis=2) > 120).sum())

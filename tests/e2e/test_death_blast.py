@@ -91,6 +91,9 @@ def run():
     def prepare(folder):
         with open(prefs_path(folder), "wb") as f:
             f.write(fight)
+        # At full strength: the jackals shoot at once and hit hard.
+        with open(os.path.join(os.path.dirname(prefs_path(folder)), "Orbrix Difficulty.txt"), "w") as f:
+            f.write("difficulty Ace\n")
 
     game = OrbrixGame(prepare=prepare, fresh_preferences=False)
     try:

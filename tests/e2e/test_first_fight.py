@@ -27,7 +27,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import Grabber, Pilot, W, H, box_line, check, choose_enemy, finish, light_px, one_hoop_region, \
+from orbrix_e2e import Grabber, Pilot, W, H, box_line, check, choose_enemy, finish, kept_difficulty, light_px, one_hoop_region, \
     pulse, require_display, target_markers, WIN_ALERT, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "first_fight")
@@ -170,7 +170,12 @@ def fly_and_fire(game):
 
 def run():
     os.makedirs(ART, exist_ok=True)
-    game = Pilot(ART, prepare=one_hoop_region)
+    # The full-strength fighter, from anywhere round the hornet: the cadet's
+    # fight, ahead and held fire, has a script of its own.
+    def prepare(folder):
+        one_hoop_region(folder)
+        kept_difficulty(folder, "Ace")
+    game = Pilot(ART, prepare=prepare)
     try:
         flight, _ = game.wait_for("the flight starts with the HUD", lambda a: light_px(a) > 2000, timeout=90,
                                   name="start")

@@ -233,12 +233,16 @@ def fly(g):
     # The laser: hold the fire key and the beam shows.
     g.key("Return")
     g.frames(3)
+    # The beam runs from the left gun, below and left of the view's centre,
+    # to the centre: only that stretch is measured, so that a red target box
+    # elsewhere in the view, drifting out of it meanwhile, cannot hide it.
+    beam = lambda a: reddish(a[H // 2 + 6:H // 2 + 220, W // 2 - 220:W // 2 - 2])
     before = g.shot("laser_off")
     g.down("space")
-    g.until(lambda a: reddish(a) > reddish(before) + 30, 20)
+    g.until(lambda a: beam(a) > beam(before) + 30, 20)
     firing = g.shot("laser_firing")
     g.up("space")
-    check(reddish(firing) > reddish(before) + 30, "the laser beam shows while the fire key is held")
+    check(beam(firing) > beam(before) + 30, "the laser beam shows while the fire key is held")
 
     # A torpedo at the target: its readouts, then the explosion.
     g.key("Down", "Down")   # slots 0, 1 lasers, 2 the torpedo tube

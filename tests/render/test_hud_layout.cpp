@@ -9,6 +9,7 @@
 #include "sim/trajectory.h"
 #include "ui/hl_windows.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ protected:
         fight.torp_end_time = mnw.REAL_time;
         fight.torp_end_dist = 1234.0f;
         fight.no_enemy_time = mnw.REAL_time;
+        std::snprintf(set.spa_file[1], sizeof set.spa_file[1], "%s", "jackal.spa");
+        fight.kill_ship = 1;
+        fight.kill_time = mnw.REAL_time;
         con.g = 9.8f;
         flt[0].axyz_wrl[1] = 30.0f;
         hooks.string_drawn = note_ink;
@@ -164,6 +168,9 @@ TEST_F(HudLayoutBusy, NoTwoTextsOverlapAndAllStayOnTheScreen)
             SCOPED_TRACE(testing::Message() << sz[0] << "x" << sz[1] << ", target " << sc.tx << "," << sc.ty << ","
                                             << sc.tz << ", velocity " << sc.vx << "," << sc.vy);
             ASSERT_GT(seen.size(), 60u) << "the busy HUD drew too little to tell";
+            bool named = false;
+            for (const ink& a : seen) named = named || a.text == "JACKAL DESTROYED";
+            EXPECT_TRUE(named) << "the enemy just destroyed is named";
             const key_help_box k = key_help_rect();
             const ink keys{k.x, k.y, k.x + k.dx, k.y + k.dy, "the key list"};
             for (size_t i = 0; i < seen.size(); i++) {
