@@ -26,7 +26,8 @@ import time
 # What a failing script prints to say why: its failed checks, unittest's
 # failures and errors, the exception that ended it, ctest's timeout.
 WHY = re.compile(r"^(FAIL .*|FAIL: .*|ERROR: .*|\w*(Error|Exception|Timeout)\b.*|.*\*\*\*Timeout.*)$")
-TESTING = re.compile(r"^\d+/\d+ Testing: (\S+)$")
+STATUS = re.compile(r"^\s*\d+/\d+ Test +#\d+: (\S+) \.*\s*(?:\*\*\*)?(\w+)")
+START = re.compile(r"^\s+Start +\d+: ")
 
 
 def start_hogs(n):
@@ -45,17 +46,24 @@ def stop_hogs(hogs):
 
 
 def failures_in(log_text):
-    """{test name: [why lines]} for each test the ctest log says failed."""
+    """{test name: [why lines]} for each test that ctest's console log says
+    failed: its status line, then (with --output-on-failure) its output up
+    to the next test's line."""
     out = {}
-    name, lines = None, []
-    for ln in log_text.splitlines() + ["0/0 Testing: (end)"]:
-        m = TESTING.match(ln)
-        if not m:
-            lines.append(ln.strip())
+    name = None
+    for ln in log_text.splitlines():
+        m = STATUS.match(ln)
+        if m:
+            name = None if m.group(2) == "Passed" else m.group(1)
+            if name:
+                out[name] = ["ctest: " + m.group(2)]
             continue
-        if name and "Test Passed." not in lines:
-            out[name] = [x for x in lines if WHY.match(x)] or ["(no message; see the round's log)"]
-        name, lines = m.group(1), []
+        if START.match(ln) or ln.startswith(("Label Time Summary", "The following tests")) or \
+                re.match(r"^\d+% tests passed", ln):
+            name = None
+            continue
+        if name and WHY.match(ln.strip()):
+            out[name].append(ln.strip())
     return out
 
 

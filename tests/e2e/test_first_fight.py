@@ -27,12 +27,13 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import Grabber, Pilot, W, H, box_line, check, choose_enemy, finish, light_px, one_hoop_region, \
-    pulse, require_display, target_markers, WIN_ALERT, WIN_FLIGHT  # noqa: E402
+from orbrix_e2e import Grabber, Pilot, W, H, box_line, check, choose_enemy, finish, light_px, log_lines, \
+    one_hoop_region, pulse, require_display, target_markers, WIN_ALERT, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "first_fight")
 FIGHT_SECONDS = 240
 TRACE = os.environ.get("ORBRIX_E2E_TRACE") == "1"   # the pilot's every look, for tuning
+HELD = "sign held: "
 
 
 def torpedo_readout(a):
@@ -82,7 +83,26 @@ def fly_and_fire(game):
     last_seen = 0.0
     gone = False
     looks = 0
+    signs = 0
+    ends = []         # what the game said of each torpedo's end
+    burst = 0         # fire-coloured pixels of a hit's burst, held by the game
     while time.time() < deadline and game.g.running():
+        held = log_lines(game.g, HELD)
+        if len(held) > signs:
+            # The game holds a torpedo's end with its burst grown: the burst
+            # is judged in that picture, not in one a busy machine takes late.
+            signs = len(held)
+            game.g.wait_paused(True)
+            a = grab()
+            ends.append(held[-1][len(HELD):])
+            m, _ = target_markers(a)
+            at = m if inside(m) else aim
+            if ends[-1] == "torpedo hit" and at is not None and fiery_px(a, at) - fire_before > burst:
+                burst = fiery_px(a, at) - fire_before
+                Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "torpedo_burst.png"))
+            game.g.key("p")
+            game.g.wait_paused(False)
+            continue
         if player_destroyed(game) > deaths:
             deaths = player_destroyed(game)
             game.shot("hornet_destroyed")
@@ -164,13 +184,15 @@ def fly_and_fire(game):
           % (aligned, launches, readouts, gone, player_destroyed(game) - deaths0), flush=True)
     check(aligned > 0, "the keypad brings the fighter's marker onto the nose")
     check(readouts > 0, "a torpedo is on its way: the HUD shows its distance and time")
-    check(blaze > 80, "the torpedo hits: a fireball where the fighter was (%d more fire-coloured pixels)" % blaze)
+    check("torpedo hit" in ends, "the game says a torpedo hit (torpedo ends: %s)" % ends)
+    check(burst > 80, "the torpedo's burst flares where the fighter was (%d more fire-coloured pixels; %d at "
+          "any look)" % (burst, blaze))
     check(gone, "the fighter is destroyed: its markers leave the HUD five seconds later")
 
 
 def run():
     os.makedirs(ART, exist_ok=True)
-    game = Pilot(ART, prepare=one_hoop_region)
+    game = Pilot(ART, prepare=one_hoop_region, env={"ORBRIX_HOLD_SIGNS": "torpedo"})
     try:
         flight, _ = game.wait_for("the flight starts with the HUD", lambda a: light_px(a) > 2000, timeout=90,
                                   name="start")
