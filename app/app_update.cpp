@@ -163,6 +163,21 @@ void hold_new_signs()
     xer.flush();
 }
 
+// Each other ship's fatal hit goes to the error log, as the player's own
+// does: what a report of a fight (or a test) can hold the screen against.
+void log_ships_destroyed()
+{
+    static bool down[MAX_SHIPS] = {};
+    for (int s = 1; s < MAX_SHIPS; s++) {
+        const bool now = s < set.num_ships && flt[s].in_play && flt[s].is_tweaked;
+        if (now && !down[s] && xer.is_open()) {
+            xer << "ship " << s << " destroyed\n";
+            xer.flush();
+        }
+        down[s] = now;
+    }
+}
+
 // When the end-to-end harness asks for the frame log it also gets the
 // player's speed once a second of game time, so that a run can see the ship
 // speed up and brake without reading digits off the screen.
@@ -195,6 +210,7 @@ void step_physics()
         }
         manage_space();
         log_hits_taken();
+        log_ships_destroyed();
         log_speed();
         hold_new_signs();
         if (mnw.paused) break;   // only a held sign pauses mid-frame

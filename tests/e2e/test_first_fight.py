@@ -52,12 +52,25 @@ def fiery_px(a, at, half=80):
     return int(((r > 100) & (r > g + 25) & (r > b + 50)).sum())
 
 
+def lit_px(a, at, half=80):
+    """Bright pixels of any colour around an image point: a burst's light
+    (bluish white far off) as well as its flames."""
+    x, y = int(at[0]), int(at[1])
+    view = a[max(0, y - half):y + half, max(0, x - half):x + half]
+    return int((view.max(axis=2) > 120).sum())
+
+
 def inside(m, margin=25):
     return m is not None and margin < m[0] < W - margin and margin < m[1] < H - margin
 
 
 def player_destroyed(game):
     return game.g.error_log().count("Your ship destroyed!")
+
+
+def fighter_destroyed(game):
+    """The game's own word that the fighter (ship 1) took its fatal hit."""
+    return "ship 1 destroyed" in log_lines(game.g, "ship ")
 
 
 def fly_and_fire(game):
@@ -78,7 +91,7 @@ def fly_and_fire(game):
     aligned = launches = readouts = 0
     last_launch = 0.0
     aftermath = []
-    blaze = fire_before = 0
+    blaze = fire_before = light_before = 0
     aim = None
     last_seen = 0.0
     gone = False
@@ -97,12 +110,18 @@ def fly_and_fire(game):
             ends.append(held[-1][len(HELD):])
             m, _ = target_markers(a)
             at = m if inside(m) else aim
-            if ends[-1] == "torpedo hit" and at is not None and fiery_px(a, at) - fire_before > burst:
-                burst = fiery_px(a, at) - fire_before
-                Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "torpedo_burst.png"))
+            if ends[-1] == "torpedo hit" and at is not None:
+                flare = max(fiery_px(a, at) - fire_before, lit_px(a, at) - light_before)
+                if flare > burst:
+                    burst = flare
+                    Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "torpedo_burst.png"))
             game.g.key("p")
             game.g.wait_paused(False)
             continue
+        if fighter_destroyed(game) and player_destroyed(game) > deaths:
+            # The burst that took the fighter took the hornet as well: the
+            # engagement starts again, and the fight was won all the same.
+            break
         if player_destroyed(game) > deaths:
             deaths = player_destroyed(game)
             game.shot("hornet_destroyed")
@@ -116,7 +135,10 @@ def fly_and_fire(game):
             # Enter targets the ship nearest the nose; the arrows step from
             # the first laser (slot 0) down to the torpedo tube (slot 2).
             game.g.key("Return")
-            game.g.key("Down", "Down")
+            # One key a frame: two presses within one slow frame may be one.
+            for _ in range(2):
+                game.g.wait_frames(2)
+                game.g.key("Down")
             game.g.wait_frames(2)
             targets = [ln for ln in game.g.error_log().splitlines() if ln.startswith("target: ")]
             armed = bool(targets) and targets[-1] == "target: ship 1 of 2"
@@ -167,7 +189,7 @@ def fly_and_fire(game):
             aligned += 1
             if torp_window and time.time() - last_launch > 3.0:
                 if not launches:
-                    fire_before = fiery_px(a, m)
+                    fire_before, light_before = fiery_px(a, m), lit_px(a, m)
                 game.g.key("space")
                 last_launch = time.time()
                 aftermath = []
@@ -185,9 +207,12 @@ def fly_and_fire(game):
     check(aligned > 0, "the keypad brings the fighter's marker onto the nose")
     check(readouts > 0, "a torpedo is on its way: the HUD shows its distance and time")
     check("torpedo hit" in ends, "the game says a torpedo hit (torpedo ends: %s)" % ends)
-    check(burst > 80, "the torpedo's burst flares where the fighter was (%d more fire-coloured pixels; %d at "
-          "any look)" % (burst, blaze))
-    check(gone, "the fighter is destroyed: its markers leave the HUD five seconds later")
+    check(burst > 80, "the torpedo's burst flares where the fighter was (%d more lit or fire-coloured pixels; "
+          "%d fire-coloured at any look)" % (burst, blaze))
+    check(fighter_destroyed(game), "the fighter is destroyed: the game says so (%s)"
+          % [ln for ln in log_lines(game.g, "ship ") if ln.endswith(" destroyed")])
+    check(gone or player_destroyed(game) > deaths,
+          "its markers leave the HUD five seconds later (or the same burst took the hornet and the fight starts again)")
 
 
 def run():
