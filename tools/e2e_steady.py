@@ -13,12 +13,13 @@ Options: -n rounds (5), -R a ctest name pattern within the e2e label
 (default: every e2e test), -j parallel tests (2, as the test command runs
 them), --hogs busy processes beside the tests (1), --build the configured
 build folder (build-test). Each round's full ctest log is kept in
-BUILD/e2e-steady/round-N.log. Exits 1 when any round had a failure.
+BUILD/e2e-steady/<run>/round-N.log. Exits 1 when any round had a failure.
 """
 import argparse
 import collections
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -99,8 +100,11 @@ def main():
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.build, "CTestTestfile.cmake")):
         sys.exit("%s is not a configured build folder (see README: the test command)" % args.build)
-    logs = os.path.join(args.build, "e2e-steady")
+    # A folder per run: two runs side by side must not write one log.
+    logs = os.path.join(args.build, "e2e-steady", time.strftime("%Y%m%d-%H%M%S-") + str(os.getpid()))
     os.makedirs(logs, exist_ok=True)
+    # Ended by a signal, the run still takes its hogs down (via the finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     hogs = start_hogs(args.hogs)
     tally = collections.Counter()
     bad_rounds = 0
