@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -153,35 +154,56 @@ void log_hits_taken()
     xer.flush();
 }
 
+// World seconds after a torpedo's end when its burst has grown to most of its size.
+constexpr float TORP_BURST_GROWN_S = 0.3f;
+
+bool holds_sign(const char* kind)
+{
+    static const char* wanted = std::getenv("ORBRIX_HOLD_SIGNS");
+    return wanted && (!std::strcmp(wanted, "1") || std::strstr(wanted, kind));
+}
+
 // End-to-end runs set ORBRIX_HOLD_SIGNS to catch the signs that last a
-// moment: as a hit on the player starts the red edge flash, or a laser hit
-// of the player's starts the hit mark, the game pauses itself, says so in
-// the log, and the HUD holds the sign until the run presses p. Players
-// never see this: without the variable nothing here runs.
+// moment: as a hit on the player starts the red edge flash ("hurt"), a laser
+// hit of the player's starts the hit mark ("mark"), or the player's torpedo
+// ends ("torpedo"), the game pauses itself, says so in the log, and the HUD
+// holds the sign until the run presses p. The variable names the signs to
+// hold ("1": all). Players never see this: without it nothing here runs.
 void hold_new_signs()
 {
     static const bool wanted = std::getenv("ORBRIX_HOLD_SIGNS") != nullptr;
-    static int hurts = 0;
+    static int hurts = 0, torp_ends = 0;
+    static float since_torp_end = -1.0f;   // world seconds since the player's torpedo ended; -1: none pending
     static float hit_mark_real = -1e9f;
     // When the last hit of each kind came, on the game's clock: it stands
     // still while paused, so a beam still on after the pause is the same sign.
     static float last_hurt = -1e9f, last_mark = -1e9f;
     if (!wanted) return;
     const float now = mnw.totl_time;
-    if (fight.hurts < hurts || now < last_hurt || now < last_mark) {   // a restart
-        hurts = 0;
+    if (fight.hurts < hurts || fight.torp_ends < torp_ends || now < last_hurt || now < last_mark) {   // a restart
+        hurts = torp_ends = 0;
+        since_torp_end = -1.0f;
         last_hurt = last_mark = -1e9f;
     }
     const char* sign = nullptr;
     bool taken = false;
     if (fight.hurts > hurts) {
-        taken = now - last_hurt > HUD_HURT_FLASH_S;
+        taken = now - last_hurt > HUD_HURT_FLASH_S && holds_sign("hurt");
         if (taken) sign = "hit taken";
         last_hurt = now;
     }
     if (fight.laser_hit_time != hit_mark_real && fight.laser_hit_ship >= 0) {
-        if (!sign && now - last_mark > HUD_HIT_MARK_S) sign = "hit mark";
+        if (!sign && now - last_mark > HUD_HIT_MARK_S && holds_sign("mark")) sign = "hit mark";
         last_mark = now;
+    }
+    // A torpedo's end: the news on the HUD and its burst in the scene, held
+    // once the burst has grown (it ages with the world and stands still with it).
+    if (fight.torp_ends > torp_ends) since_torp_end = 0.0f;
+    else if (since_torp_end >= 0.0f) since_torp_end += mnw.prd_FM;   // this step's length
+    torp_ends = fight.torp_ends;
+    if (since_torp_end >= TORP_BURST_GROWN_S && !sign) {
+        since_torp_end = -1.0f;
+        if (holds_sign("torpedo")) sign = fight.torp_hit ? "torpedo hit" : "torpedo missed";
     }
     hurts = fight.hurts;
     hit_mark_real = fight.laser_hit_time;
@@ -198,6 +220,21 @@ void hold_new_signs()
     }
     xer << "\n";
     xer.flush();
+}
+
+// Each other ship's fatal hit goes to the error log, as the player's own
+// does: what a report of a fight (or a test) can hold the screen against.
+void log_ships_destroyed()
+{
+    static bool down[MAX_SHIPS] = {};
+    for (int s = 1; s < MAX_SHIPS; s++) {
+        const bool now = s < set.num_ships && flt[s].in_play && flt[s].is_tweaked;
+        if (now && !down[s] && xer.is_open()) {
+            xer << "ship " << s << " destroyed\n";
+            xer.flush();
+        }
+        down[s] = now;
+    }
 }
 
 // When the end-to-end harness asks for the frame log it also gets the
@@ -232,6 +269,7 @@ void step_physics()
         }
         manage_space();
         log_hits_taken();
+        log_ships_destroyed();
         log_speed();
         hold_new_signs();
         if (mnw.paused) break;   // only a held sign pauses mid-frame

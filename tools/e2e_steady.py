@@ -13,12 +13,13 @@ Options: -n rounds (5), -R a ctest name pattern within the e2e label
 (default: every e2e test), -j parallel tests (2, as the test command runs
 them), --hogs busy processes beside the tests (1), --build the configured
 build folder (build-test). Each round's full ctest log is kept in
-BUILD/e2e-steady/round-N.log. Exits 1 when any round had a failure.
+BUILD/e2e-steady/<run>/round-N.log. Exits 1 when any round had a failure.
 """
 import argparse
 import collections
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -26,7 +27,8 @@ import time
 # What a failing script prints to say why: its failed checks, unittest's
 # failures and errors, the exception that ended it, ctest's timeout.
 WHY = re.compile(r"^(FAIL .*|FAIL: .*|ERROR: .*|\w*(Error|Exception|Timeout)\b.*|.*\*\*\*Timeout.*)$")
-TESTING = re.compile(r"^\d+/\d+ Testing: (\S+)$")
+STATUS = re.compile(r"^\s*\d+/\d+ Test +#\d+: (\S+) \.*\s*(?:\*\*\*)?(\w+)")
+START = re.compile(r"^\s+Start +\d+: ")
 
 
 def start_hogs(n):
@@ -45,17 +47,24 @@ def stop_hogs(hogs):
 
 
 def failures_in(log_text):
-    """{test name: [why lines]} for each test the ctest log says failed."""
+    """{test name: [why lines]} for each test that ctest's console log says
+    failed: its status line, then (with --output-on-failure) its output up
+    to the next test's line."""
     out = {}
-    name, lines = None, []
-    for ln in log_text.splitlines() + ["0/0 Testing: (end)"]:
-        m = TESTING.match(ln)
-        if not m:
-            lines.append(ln.strip())
+    name = None
+    for ln in log_text.splitlines():
+        m = STATUS.match(ln)
+        if m:
+            name = None if m.group(2) == "Passed" else m.group(1)
+            if name:
+                out[name] = ["ctest: " + m.group(2)]
             continue
-        if name and "Test Passed." not in lines:
-            out[name] = [x for x in lines if WHY.match(x)] or ["(no message; see the round's log)"]
-        name, lines = m.group(1), []
+        if START.match(ln) or ln.startswith(("Label Time Summary", "The following tests")) or \
+                re.match(r"^\d+% tests passed", ln):
+            name = None
+            continue
+        if name and WHY.match(ln.strip()):
+            out[name].append(ln.strip())
     return out
 
 
@@ -91,8 +100,11 @@ def main():
     args = ap.parse_args()
     if not os.path.isfile(os.path.join(args.build, "CTestTestfile.cmake")):
         sys.exit("%s is not a configured build folder (see README: the test command)" % args.build)
-    logs = os.path.join(args.build, "e2e-steady")
+    # A folder per run: two runs side by side must not write one log.
+    logs = os.path.join(args.build, "e2e-steady", time.strftime("%Y%m%d-%H%M%S-") + str(os.getpid()))
     os.makedirs(logs, exist_ok=True)
+    # Ended by a signal, the run still takes its hogs down (via the finally below).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     hogs = start_hogs(args.hogs)
     tally = collections.Counter()
     bad_rounds = 0

@@ -37,10 +37,13 @@ those lines out.
 
 No chance in a run: every game gets ORBRIX_SEED=1 (the same random regions
 and engagement starts each time). A script that must catch a sign that
-lasts a moment starts the game with env={"ORBRIX_HOLD_SIGNS": "1"}: as a
-hit starts the red edge flash or a laser hit the hit mark, the game pauses
-itself and logs "sign held: hit taken from ship N at X Y Z in ship axes"
-or "sign held: hit mark"; the HUD holds the sign until the script presses p.
+lasts a moment starts the game with env={"ORBRIX_HOLD_SIGNS": "1"} (or
+"hurt", "mark", "torpedo", or several): as a hit starts the red edge flash,
+a laser hit the hit mark, or the player's torpedo has burst for 0.3 s, the
+game pauses itself and logs "sign held: hit taken from ship N at X Y Z in
+ship axes", "sign held: hit mark" or "sign held: torpedo hit" ("... missed");
+the HUD and the scene hold still until the script presses p. The game also
+logs "ship N destroyed" for another ship's fatal hit.
 
 The one module every script drives the game with; a script imports nothing
 but this from the folder (no script imports another). What it offers:

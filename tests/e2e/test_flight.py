@@ -17,14 +17,16 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import Pilot, RANDOM_REGION_Y, RECIPE_Y, SHIPS_MENU_X, box_line, check, diff_px, finish, region, \
-    require_display, target_markers  # noqa: E402
+from orbrix_e2e import Pilot, RANDOM_REGION_Y, RECIPE_Y, SHIPS_MENU_X, box_line, check, diff_px, finish, log_lines, \
+    region, require_display, target_markers  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "flight")
 
 W, H = 1024, 768
 # How many targets the torpedo check may step through to find one in reach.
 TARGET_STEPS = 15
+# Pixels a torpedo's burst lights, held by the game once it has grown.
+HELD_GLOW = 30000
 
 
 def img_y(y):
@@ -115,7 +117,7 @@ def hud_diff(a, b):
 
 def run():
     os.makedirs(ART, exist_ok=True)
-    g = Pilot(ART)
+    g = Pilot(ART, env={"ORBRIX_HOLD_SIGNS": "torpedo"})
     try:
         fly(g)
     finally:
@@ -245,7 +247,9 @@ def fly(g):
     check(beam(firing) > beam(before) + 30, "the laser beam shows while the fire key is held")
 
     # A torpedo at the target: its readouts, then the explosion.
-    g.key("Down", "Down")   # slots 0, 1 lasers, 2 the torpedo tube
+    for _ in range(2):   # slots 0, 1 lasers, 2 the torpedo tube; one key a frame
+        g.key("Down")
+        g.frames(2)
     g.until(lambda a: diff_px(region(before, 900, 540, 1014, 580), region(a, 900, 540, 1014, 580)) > 20, 20)
     sel = g.shot("torpedo_selected")
     check(diff_px(region(before, 900, 540, 1014, 580), region(sel, 900, 540, 1014, 580)) > 20,
@@ -267,12 +271,30 @@ def fly(g):
     best_glow = 0
     torp_read = False
     last_hud = aim
+    held = {"signs": 0, "glow": 0, "said": ""}
+
+    def burst_held():
+        """The game holds the torpedo's end with its burst grown: the glow is
+        judged in that picture, then p lets the flight go on."""
+        signs = log_lines(g.g, "sign held: ")
+        if len(signs) <= held["signs"]:
+            return False
+        held["signs"] = len(signs)
+        held["said"] = signs[-1]
+        g.g.wait_paused(True)
+        pic = g.keep(g.look(), "torpedo_burst_held")
+        held["glow"] = max(held["glow"], newly_lit(aim, pic))
+        g.key("p")
+        g.g.wait_paused(False)
+        return True
     # Pictures every frame or two for 25 s of the game's time (with the slower
     # screenshot tool of old: 25 pictures about a second apart).
     since = g.mark()
     i = 0
     while not g.game_time_passed(25, since):
         g.frames(1)
+        if burst_held():
+            continue
         pic = g.look() if i % 5 else g.shot("torpedo_%02d" % i)
         i += 1
         if torp_read and best_glow > 30000:
@@ -292,6 +314,8 @@ def fly(g):
     since = g.mark()
     while True:
         g.frames(3)
+        if burst_held():
+            continue
         after_torp = g.look()
         if alert_up(after_torp) or g.game_time_passed(40, since):
             break
@@ -302,16 +326,20 @@ def fly(g):
     g.shot("after_torpedo")
     if alert_up(after_torp):
         print("     (the torpedo's blast reached the hornet: destruction alert)")
-        check(best_glow > 10000, "the blast lights up the scene (%d pixels)" % best_glow)
+        check(held["glow"] > 10000, "the blast lights up the scene (%d pixels held; %d at any look; %s)"
+              % (held["glow"], best_glow, held["said"]))
         g.click_px(511, 476)   # OK
         g.until(lambda a: not alert_up(a) and greenish(readouts(a)) > 150)
         again = g.shot("restarted")
         check(not alert_up(again) and greenish(readouts(again)) > 150,
               "after the destruction alert the engagement restarts in the cockpit")
     else:
-        check(best_glow > 30000, "the torpedo's explosion lights up the scene (%d pixels)" % best_glow)
+        check(held["glow"] > HELD_GLOW, "the torpedo's explosion lights up the scene (%d pixels held; %d at any look; "
+              "%s)" % (held["glow"], best_glow, held["said"]))
         check(fiery(last_hud) < fiery(aim) - 200, "the target is gone: its readout box has left the HUD")
-    g.key("Up", "Up")
+    for _ in range(2):
+        g.key("Up")
+        g.frames(2)
 
     # Views and zoom.
     views = [("w", "view_forward"), ("a", "view_chase"), ("q", "view_cockpit_left"), ("e", "view_cockpit_forward"),

@@ -73,8 +73,9 @@ class Readability(unittest.TestCase):
 
             # A torpedo at a target inside its own blast: its readouts while
             # it flies, then the player's ship blown up and watched from outside.
-            game.key("Down", "Down")
-            game.wait_frames(3)
+            for _ in range(2):   # one key a frame
+                game.key("Down")
+                game.wait_frames(2)
             game.key("space")
             game.wait_frames(3)
             game.screenshot(save_as=shot_path(game, "hud_torpedo.png"))

@@ -122,12 +122,12 @@ def same_way(p, want_x, want_y, tol_deg=40):
     return abs(a) < tol_deg
 
 
-def hit_mark(a, at):
+def hit_mark(a, at, reach=70):
     """The laser hit mark round an image point: white strokes along both
     diagonals (eight white pixels in a row each way), which the HUD's
     straight lines and the stars do not make."""
     x, y = int(at[0]), int(at[1])
-    win = a[max(0, y - 70):y + 70, max(0, x - 70):x + 70]
+    win = a[max(0, y - reach):y + reach, max(0, x - reach):x + reach]
     white = (win[..., 0] > 230) & (win[..., 1] > 230) & (win[..., 2] > 230)
     h, w = white.shape
     down = white.copy()   # image down-right
@@ -243,8 +243,10 @@ def fight(game):
                         Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "hit_flash_%d.png" % len(flashes)))
                     flashes.append((want, got if edges[got] > 300 else None))
             elif sign == "hit mark" and not hit_seen:
-                at = marker(a) or last_m
-                if hit_mark(a, at):
+                # Held, the mark is wherever the beam struck: look over the
+                # whole view (the square is red while on target, so it cannot
+                # say where).
+                if hit_mark(a, (CX, CY), reach=max(W, H)):
                     hit_seen = True
                     Image.fromarray(a.astype(np.uint8)).save(os.path.join(ART, "laser_hit_mark.png"))
             game.g.key("p")

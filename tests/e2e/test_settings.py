@@ -17,7 +17,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import OrbrixGame, require_display, check, wait_until, region, diff_px, menu_bar, finish, \
+from orbrix_e2e import Pilot, require_display, check, wait_until, region, diff_px, menu_bar, finish, \
     WIN_FLIGHT, WIN_OTHERSHIPS, WIN_JOYSTICK, WIN_RENDERING, WIN_SOUND  # noqa: E402
 from orbrix_e2e import item_y  # noqa: E402
 
@@ -28,7 +28,7 @@ LANG_FOLDER = {0: "english", 2: "german"}
 # Window 3 (520 x 275) is centred; the others fill the screen.
 COMBAT_X, COMBAT_Y = 252, 247
 # "Ships and regions" title, its "Random region" item and the planet orbit recipe (window pixels):
-# the planet orbit holds no target or rock, so Return can only pick a ship.
+# the planet orbit holds no target or rock.
 SHIPS_MENU_PX, RANDOM_REGION_PY, PLANET_ORBIT_PY = 100, 48, 109
 PLANET_ORBIT = 312                     # its menu command
 # The window each menu command opens.
@@ -117,7 +117,10 @@ def with_language(lang):
     return prepare
 
 
-class Game:
+class Game(Pilot):
+    """A Pilot in the given language, flying once the star field is drawn;
+    its pictures are kept under the run's name."""
+
     def __init__(self, name, lang=0, prepare=None, env=None, fresh=True):
         self.name = name
         self.lang = lang
@@ -126,11 +129,8 @@ class Game:
             with_language(lang)(folder)
             if prepare:
                 prepare(folder)
-        self.g = OrbrixGame(prepare=prep, env=env, fresh_preferences=fresh)
-        self.shots = 0
-        self.g.wait_for_log("lowest free text index=", timeout=120)
+        super().__init__(ART, prepare=prep, env=env, fresh_preferences=fresh)
         # Flying: the start-up screen has gone and the star field is drawn.
-        self.g.wait_top_window(WIN_FLIGHT, 120)
         ok, n = wait_until(lambda: self._sky_drawn(), 90)
         if not ok:
             raise AssertionError("%s: the flight view never showed its stars (%s)" % (name, n))
@@ -148,9 +148,6 @@ class Game:
         im = self.g.screenshot()
         im.save(os.path.join(ART, "%s_%02d_%s.png" % (self.name, self.shots, name)))
         return np.asarray(im).astype(np.int16)
-
-    def park_mouse(self):
-        self.g.move(900, 400)
 
     def menu(self, code):
         """Choose the menu command `code` and wait for its window; answers the window's picture or None."""
