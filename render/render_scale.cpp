@@ -38,6 +38,10 @@ constexpr int ROOMY_WINDOWS = 2;
 // twice as long after each try that did not keep up, up to the longest.
 constexpr double PROBE_FIRST = 2.0;
 constexpr double PROBE_LONGEST = 32.0;
+// A step down must make the frame at least this much quicker to be kept, and
+// one that did not keeps the pilot above that scale for this long.
+constexpr double WORTH_A_STEP = 0.95;
+constexpr double FLOOR_SECONDS = 30.0;
 
 float on_step(float s)
 {
@@ -87,11 +91,28 @@ float RSCALE_note_frame(rscale_pilot* p, double now, double busy, int target_fps
         return p->scale;
     }
 
+    // The window after a step down says whether it bought anything.
+    if (p->down_from > 0.0f) {
+        const float from = p->down_from;
+        p->down_from = 0.0f;
+        if (mean > p->mean_before * WORTH_A_STEP) {
+            p->scale = from;
+            p->floor = from;
+            p->floor_until = now + FLOOR_SECONDS;
+            return p->scale;
+        }
+    }
+
     const double over = swap_paced ? MISSED_REFRESH : OVER_BUDGET;
     if (mean > budget * over) {
         p->roomy_windows = 0;
-        if (s > RSCALE_MIN) {
-            p->scale = swap_paced ? on_step(s - RSCALE_STEP) : step_down(s, mean, budget);
+        const float lowest = now < p->floor_until ? std::max(p->floor, RSCALE_MIN) : RSCALE_MIN;
+        if (s > lowest + 0.5f * RSCALE_STEP) {
+            p->scale = std::max(swap_paced ? on_step(s - RSCALE_STEP) : step_down(s, mean, budget), lowest);
+            // With the swap paced a frame's time comes in whole refreshes, and a
+            // single step may rightly show no gain yet: only unpaced steps are judged.
+            p->down_from = swap_paced ? 0.0f : s;
+            p->mean_before = mean;
             p->last_probe = now;
         }
         return p->scale;

@@ -33,6 +33,13 @@ struct rscale_pilot {
     double probe_wait = 0.0;
     double last_probe = -1.0;
     float probe_from = 0.0f;      // the scale before a try, 0 when none is running
+    // A step down that bought no time is taken back, and the scale it came
+    // from is held as a floor for a while: when the pixels are not what a
+    // frame costs, a smaller scene only blurs the picture.
+    float down_from = 0.0f;       // the scale before the last step down, 0 when none is judged
+    double mean_before = 0.0;     // the frame's mean then
+    float floor = 0.0f;           // no step below this scale until floor_until
+    double floor_until = -1.0;
 };
 
 // Measuring window: the pilot decides at most once per window.

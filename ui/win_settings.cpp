@@ -11,11 +11,13 @@
 #include "sim/trajectory.h"
 #include "render/hl_glinfo.h"
 #include "render/hl_graph.h"
+#include "render/render_scale.h"
 #include "render/world.h"
 #include "core/ren.h"
 #include "devices/sound.h"
 #include "ui/hl_btn.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -222,17 +224,50 @@ static void ren_screen_now()
     OGL_string(COL_INFO_TEXT, after, 75, line, 9999, FONT_PROP);
 }
 
+// The scene's scale: a frame rate the game holds by drawing the 3-D scene
+// with fewer pixels, or, with that off, a scale the player fixes. Each
+// change is kept at once in its own file beside the preferences.
+constexpr int TXT_HOLD_LABEL = 1143, TXT_HOLD_LIST = 1144, TXT_SCENE_NOW = 1145, TXT_FIXED_SCALE = 1146;
+constexpr float SCALE_ROW_Y = 350.0f, SCALE_READOUT_Y = 318.0f;
+
+static void ren_scene_scale()
+{
+    const rscale_settings& rs = RSCALE_settings();
+    int sel = 0;
+    for (int i = 0; i < RSCALE_TARGET_COUNT; i++)
+        if (RSCALE_TARGET_CHOICES[i] == rs.target_fps) sel = i;
+    bool changed = false;
+    if (BTN_textlist(190, SCALE_ROW_Y, &sel, mnw.text[TXT_HOLD_LIST], mnw.text[TXT_HOLD_LABEL])) {
+        RSCALE_set_target(RSCALE_TARGET_CHOICES[sel]);
+        changed = true;
+    }
+    if (rs.target_fps == RSCALE_TARGET_OFF) {
+        int percent = (int)std::lround(100.0f * rs.fixed_scale);
+        const int lo = (int)std::lround(100.0f * RSCALE_MIN), hi = (int)std::lround(100.0f * RSCALE_MAX);
+        if (BTN_int_range(580, SCALE_ROW_Y, &percent, 3, lo, hi, mnw.text[TXT_FIXED_SCALE])) {
+            RSCALE_set_fixed_scale((float)percent / 100.0f);
+            changed = true;
+        }
+    }
+    char line[MNW_TEXT_LEN + 64];
+    format_checked(line, sizeof line, mnw.text[TXT_SCENE_NOW], "d", 0, (int)std::lround(100.0f * RSCALE_current()), 0);
+    OGL_string(COL_INFO_TEXT, 30, SCALE_READOUT_Y, line, 9999, FONT_PROP);
+    if (changed) RSCALE_save(prf_render_path);
+}
+
 void manage_ren()
 {
     BTN_fillwin(1, FILL_BAR_ONLY);
     BTN_subwin(0, PANEL_INFO, -1, -1, -1, 136, "", &wx1, &wy1);
-    BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 170, mnw.text[402], &wx1, &wy1);
-    BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 276, mnw.text[401], &wx1, &wy1);
+    // The view's section also holds the frame rate and the scene's scale.
+    BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 250, mnw.text[402], &wx1, &wy1);
+    BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, 196, mnw.text[401], &wx1, &wy1);
     BTN_subwin(0, PANEL_PLAIN, -1, wy1, -1, -1, mnw.text[400], &wx1, &wy2);
     ren_display_request();
     ren_screen_now();
     ren_ratios();
     ren_view();
+    ren_scene_scale();
     ren_card_info();
 }
 

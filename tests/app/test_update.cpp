@@ -184,7 +184,7 @@ TEST_F(Update, LanguageItemAppliesTheChosenLanguageAtOnce)
     MACIBM_setupforlang(mnw.lang);
     ASSERT_STREQ(mnw.text[603], "Open");
     hooks.alert_display = [](int, const char*, const char*, const char*, const char*, int type) {
-        g_seen_alerts.push_back({"", type});
+        g_seen_alerts.push_back({"", type, "", "", ""});
         if (type == ALERT_LANGUAGE) mnw.lang = 1;
     };
     APPLICATION_handlemenu(MENU_LANGUAGE);

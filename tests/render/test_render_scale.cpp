@@ -98,6 +98,20 @@ TEST(ScalePilot, ComesBackUpGentlyWhenTheSceneLightens)
     EXPECT_GE(back.changes, (int)std::lround((RSCALE_MAX - low) / RSCALE_STEP));
 }
 
+TEST(ScalePilot, AStepThatBuysNothingIsTakenBack)
+{
+    // A frame that costs the same at any scale (the pixels are not what it
+    // pays for): a smaller scene would only blur it, so the picture stays
+    // whole but for a try every half minute.
+    rscale_pilot p;
+    const flight_log log = fly(&p, {25.0, 0.0}, 120.0, RSCALE_TARGET_DEFAULT);
+    int whole = 0;
+    for (float s : log.scales) whole += s == RSCALE_MAX ? 1 : 0;
+    EXPECT_EQ(p.scale, RSCALE_MAX);
+    EXPECT_GT(whole, (int)(0.95 * log.scales.size())) << "frames at the whole picture";
+    EXPECT_LE(log.changes, 2 * 5) << "a try and its return, each half minute at most";
+}
+
 TEST(ScalePilot, TargetOffLeavesTheScaleAlone)
 {
     rscale_pilot p;
