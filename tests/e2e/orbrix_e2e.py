@@ -1278,6 +1278,26 @@ def box_line(a, m, left):
     return best
 
 
+def white_diagonals(a, at, reach, run):
+    """The laser hit mark round an image point: white strokes along both
+    diagonals (`run` white pixels in a row each way) within `reach` pixels,
+    which the HUD's straight lines and the stars do not make."""
+    x, y = int(at[0]), int(at[1])
+    win = a[max(0, y - reach):y + reach, max(0, x - reach):x + reach]
+    white = (win[..., 0] > 230) & (win[..., 1] > 230) & (win[..., 2] > 230)
+    h, w = white.shape
+    down = white.copy()   # image down-right
+    rise = white.copy()   # image up-right
+    for k in range(1, run):
+        down[:h - k, :w - k] &= white[k:, k:]
+        down[h - k:, :] = False
+        down[:, w - k:] = False
+        rise[k:, :w - k] &= white[:h - k, k:]
+        rise[:k, :] = False
+        rise[:, w - k:] = False
+    return bool(down.any() and rise.any())
+
+
 COMBAT_SETUP = 602
 # Window 3 (520 x 275) is centred.
 COMBAT_X, COMBAT_Y, COMBAT_DY = 252, 247, 275

@@ -30,7 +30,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import OrbrixGame, RESOURCES, check, choose_menu_item, finish, grab_root, menu_bar, \
-    require_display, use_screen, WIN_FLIGHT, WIN_OTHERSHIPS  # noqa: E402
+    require_display, use_screen, white_diagonals, WIN_FLIGHT, WIN_OTHERSHIPS  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "cadet_fight")
 SCREEN = "1920x1080"
@@ -122,19 +122,7 @@ def ship_centre(a, near, reach):
 
 def white_cross(a, near):
     """The laser hit mark: white strokes along both diagonals near a point."""
-    x, y = near
-    win = a[max(0, y - 50):y + 50, max(0, x - 50):x + 50]
-    white = (win[..., 0] > 230) & (win[..., 1] > 230) & (win[..., 2] > 230)
-    h, w = white.shape
-    down, rise = white.copy(), white.copy()
-    for k in range(1, 6):
-        down[:h - k, :w - k] &= white[k:, k:]
-        down[h - k:, :] = False
-        down[:, w - k:] = False
-        rise[k:, :w - k] &= white[:h - k, k:]
-        rise[:k, :] = False
-        rise[:, w - k:] = False
-    return bool(down.any() and rise.any())
+    return white_diagonals(a, near, 50, 6)
 
 
 def hull_bar_px(a, near, skip=0):

@@ -27,6 +27,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orbrix_e2e import Grabber, Pilot, check, choose_enemy, finish, light_px, log_lines, pulse, require_display, \
+    white_diagonals, \
     WIN_ALERT, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "readme_fight")
@@ -123,24 +124,8 @@ def same_way(p, want_x, want_y, tol_deg=40):
 
 
 def hit_mark(a, at, reach=70):
-    """The laser hit mark round an image point: white strokes along both
-    diagonals (eight white pixels in a row each way), which the HUD's
-    straight lines and the stars do not make."""
-    x, y = int(at[0]), int(at[1])
-    win = a[max(0, y - reach):y + reach, max(0, x - reach):x + reach]
-    white = (win[..., 0] > 230) & (win[..., 1] > 230) & (win[..., 2] > 230)
-    h, w = white.shape
-    down = white.copy()   # image down-right
-    rise = white.copy()   # image up-right
-    for k in range(1, 8):
-        down[:h - k, :w - k] &= white[k:, k:]
-        down[h - k:, :] = False
-        down[:, w - k:] = False
-        rise[k:, :w - k] &= white[:h - k, k:]
-        rise[:k, :] = False
-        rise[:, w - k:] = False
-    # both slopes near the point: a star or a straight HUD line has neither
-    return bool(down.any() and rise.any())
+    """The laser hit mark round an image point."""
+    return white_diagonals(a, at, reach, 8)
 
 
 def red_edge(a):
