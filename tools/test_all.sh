@@ -11,6 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 bash tools/deps.sh --test
+# The compiler cache keys on paths below the checkout, not on where it lies:
+# a fresh clone in another folder then reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 
 now() { date +%s; }
 PHASES=()
