@@ -82,7 +82,7 @@ static void select_tab()
     int* flags[4] = {mnw.Binet, mnw.Bdisk, mnw.Bgraf, mnw.Breal};
     for (int row = 0; row < DAT_ROWS; row++) {
         const float y = sel_row_y(row);
-        char num[8];
+        char num[16];
         std::snprintf(num, sizeof num, "%d", row);
         OGL_string(COL_ROW_NUMBER, 36.0f, y, num, 9999, FONT_PROP);
         for (int k = 0; k < 4; k++) BTN_bool(SEL_BOX_X[k], y, &flags[k][row], "", 0);

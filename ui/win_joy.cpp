@@ -215,7 +215,7 @@ void JOY_assign_axis()
         if (mnw.n_button_pressed[k]) OGL_fillrect(COL_ASSIGNED, 0.6f, x - 9, y - 5, 38, 18);
         // Numbered as the controller counts them, from 1: 96 boxes all
         // called "Joy" told the player nothing.
-        char label[8];
+        char label[16];
         std::snprintf(label, sizeof label, "|%d", k + 1);
         BTN_is_int(x, y, &joy_button_selected, k, label);
     }

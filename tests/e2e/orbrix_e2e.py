@@ -1231,22 +1231,29 @@ def pulse(game, keys_secs):
 
 # [SECTION] the HUD's target markers and the combat set-up ----------------------------
 
-def frame_at(m):
+def frame_at(m, through=None):
     """Centre of the first 10 x 10 frame outline in a pixel mask: a corner with
     eight pixels running right and eight running up (the outline's bottom
     left is its one whole corner; the plan's squares are 4 x 4, text strokes
-    shorter)."""
+    shorter). `through`: pixels a run may cross (lines drawn over the frame),
+    though the corner and most of each run must be in the mask."""
+    import numpy as np
     run = 8
+    own = 6   # of the eight pixels of each run, at least this many in the mask
     h, w = m.shape
+    along = m if through is None else (m | through)
     right = m.copy()
     up = m.copy()
+    n_right = m.astype(np.int16)
+    n_up = m.astype(np.int16)
     for k in range(1, run):
-        right[:, :w - k] &= m[:, k:]
+        right[:, :w - k] &= along[:, k:]
         right[:, w - k:] = False
-        up[k:, :] &= m[:h - k, :]
+        up[k:, :] &= along[:h - k, :]
         up[:k, :] = False
-    import numpy as np
-    ys, xs = np.nonzero(right & up)
+        n_right[:, :w - k] += m[:, k:]
+        n_up[k:, :] += m[:h - k, :]
+    ys, xs = np.nonzero(right & up & (n_right >= own) & (n_up >= own))
     if len(xs) == 0:
         return None
     return float(xs[0]) + 5, float(ys[0]) - 5
@@ -1255,12 +1262,15 @@ def frame_at(m):
 def target_markers(a):
     """Image centres of the target's forward (yellow) and reverse (orange)
     frames, each None when not found. The frames are drawn at alpha 0.6 and
-    darkened further under the target box, so only the hue is sure."""
+    darkened further under the target box, so only the hue is sure. A target
+    right on the nose has the centre cross and the grey heading lines drawn
+    over its frame: a run may cross a bright pixel as red as it is green."""
     r, g, b = a[..., 0], a[..., 1], a[..., 2]
     warm = (r > 90) & (b * 10 < r * 3)
     yellow = warm & (g > r - 25)          # a green HUD line crossing it only adds green
     orange = warm & (g * 10 > r * 3) & (g * 10 < r * 7)
-    return frame_at(yellow), frame_at(orange)
+    crossing = (r > 100) & (g > 100) & (abs(r - g) < 40)
+    return frame_at(yellow, crossing), frame_at(orange, crossing)
 
 
 def box_line(a, m, left):

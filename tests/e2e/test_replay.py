@@ -22,9 +22,10 @@ REPLAY_Y = 76          # "Replay the last engagement", under "Restart the engage
 FLY_SECONDS = 8        # game time flown live before the replay
 # The banner: "REPLAY" and its time line, upper left.
 BANNER = (190, 700, 390, 746)
-# The picture between the banner and the overlay's buttons: the world and
-# the instruments; the word PAUSED of a paused flight is blanked.
-SCENE = (0, 60, 1024, 690)
+# The picture between the banner and the overlay's buttons (which stand above
+# the hull bar): the world and the instruments; the word PAUSED of a paused
+# flight is blanked.
+SCENE = (0, 100, 1024, 690)
 PAUSED_WORD = (440, 530, 590, 555)
 # The stars twinkle by design, a pixel here and there: up to this many
 # pixels may differ between two pictures of the same moment. A state one
