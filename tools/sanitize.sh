@@ -51,7 +51,9 @@ export LSAN_OPTIONS="suppressions=$ROOT/tools/lsan.supp:print_suppressions=0"
 cd "$BUILD"
 log=$(mktemp)
 set +e
-ctest --output-on-failure -j2 --timeout 900 -LE e2e 2>&1 | tee "$log"
+# The duel bench's balance bands ("balance") are about outcomes, not memory:
+# the normal pass judges them; the sim code they fly is under the unit tests here.
+ctest --output-on-failure -j2 --timeout 900 -LE 'e2e|balance' 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 set -e
 if [ "$rc" -ne 0 ]; then
