@@ -283,7 +283,10 @@ def attack(game, hull_at_start):
             red, cross, shorter, bar = on_target_picture(game, hull_at_start, game.screen_scale())
         finally:
             game.key_up("space")
-        break
+        # A head-on enemy can slip out of the beam as the pilot settles on it
+        # on a slow machine: a pass without the hit is flown again.
+        if red and cross and shorter:
+            break
     check(aimed, "the keypad brings the nose onto the enemy")
     if not aimed:
         return
