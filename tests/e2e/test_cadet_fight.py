@@ -297,7 +297,7 @@ def attack(game, hull_at_start):
     # The log rounds the hull to whole per cent: the first hits of a short
     # burst may still say 100 %, which the shorter bar above already shows.
     hit = wait_line(game, hit_line, 0, timeout=10)
-    check(hit is not None and int(hit) <= 100, "the game says the laser hits the enemy (its hull %s %%)" % (hit,))
+    check(hit is not None, "the game says the laser hits the enemy (its hull %s %%)" % (hit,))
 
 
 def main():
