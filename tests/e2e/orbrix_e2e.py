@@ -1231,12 +1231,13 @@ def pulse(game, keys_secs):
 
 # [SECTION] the HUD's target markers and the combat set-up ----------------------------
 
-def frame_at(m, through=None):
-    """Centre of the first 10 x 10 frame outline in a pixel mask: a corner with
-    eight pixels running right and eight running up (the outline's bottom
-    left is its one whole corner; the plan's squares are 4 x 4, text strokes
-    shorter). `through`: pixels a run may cross (lines drawn over the frame),
-    though the corner and most of each run must be in the mask."""
+def frame_corners(m, through=None):
+    """Centres of every 10 x 10 frame outline in a pixel mask, top first: a
+    corner with eight pixels running right and eight running up (the
+    outline's bottom left is its one whole corner; the plan's squares are
+    4 x 4, text strokes shorter). `through`: pixels a run may cross (lines
+    drawn over the frame), though the corner and most of each run must be in
+    the mask."""
     import numpy as np
     run = 8
     own = 6   # of the eight pixels of each run, at least this many in the mask
@@ -1254,9 +1255,21 @@ def frame_at(m, through=None):
         n_right[:, :w - k] += m[:, k:]
         n_up[k:, :] += m[:h - k, :]
     ys, xs = np.nonzero(right & up & (n_right >= own) & (n_up >= own))
-    if len(xs) == 0:
-        return None
-    return float(xs[0]) + 5, float(ys[0]) - 5
+    return [(float(x) + 5, float(y) - 5) for x, y in zip(xs, ys)]
+
+
+def frame_at(m, through=None):
+    """Centre of the first frame outline in a pixel mask (frame_corners), or None."""
+    found = frame_corners(m, through)
+    return found[0] if found else None
+
+
+def crossing_lines(a):
+    """Pixels of the lines the HUD draws over a target's frame: the centre
+    cross, the grey heading lines and the green ones, bright and at least as
+    green as they are red (never the orange or red of other signs)."""
+    r, g = a[..., 0], a[..., 1]
+    return (r > 100) & (g > 100) & (g > r - 40)
 
 
 def target_markers(a):
@@ -1269,7 +1282,7 @@ def target_markers(a):
     warm = (r > 90) & (b * 10 < r * 3)
     yellow = warm & (g > r - 25)          # a green HUD line crossing it only adds green
     orange = warm & (g * 10 > r * 3) & (g * 10 < r * 7)
-    crossing = (r > 100) & (g > 100) & (abs(r - g) < 40)
+    crossing = crossing_lines(a)
     return frame_at(yellow, crossing), frame_at(orange, crossing)
 
 

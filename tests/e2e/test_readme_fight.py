@@ -26,8 +26,8 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orbrix_e2e import Grabber, Pilot, check, choose_enemy, finish, light_px, log_lines, pulse, require_display, \
-    white_diagonals, \
+from orbrix_e2e import Grabber, Pilot, check, choose_enemy, crossing_lines, finish, frame_corners, light_px, log_lines, \
+    pulse, require_display, white_diagonals, \
     WIN_ALERT, WIN_FLIGHT  # noqa: E402
 
 ART = os.path.join(os.environ.get("ORBRIX_ARTIFACTS", os.path.join(os.getcwd(), "e2e-artifacts")), "readme_fight")
@@ -65,21 +65,12 @@ def own_bar(a):
     return max(longest_run(bar_fill(a[y + k, x1 - 2:x2 + 2])) for k in (-2, 0, 2))
 
 
-def hollow_frames(m):
-    """Centres of 10 x 10 outlines in a mask (a corner with eight pixels running
-    right and eight up, and an empty middle); filled shapes do not count."""
-    run = 8
-    right = m.copy()
-    up = m.copy()
-    for k in range(1, run):
-        right[:, :W - k] &= m[:, k:]
-        right[:, W - k:] = False
-        up[k:, :] &= m[:H - k, :]
-        up[:k, :] = False
-    ys, xs = np.nonzero(right & up)
+def hollow_frames(m, through):
+    """Centres of 10 x 10 outlines in a mask with an empty middle (filled
+    shapes do not count); their sides may run through the lines in `through`."""
     out = []
-    for x, y in zip(xs, ys):
-        cx, cy = int(x) + 5, int(y) - 5
+    for x, y in frame_corners(m, through):
+        cx, cy = int(x), int(y)
         if 0 <= cx < W and 0 <= cy < H and not m[cy - 1:cy + 2, cx - 1:cx + 2].any():
             out.append((float(cx), float(cy)))
     return out
@@ -90,7 +81,7 @@ def marker(a):
     is drawn at alpha 0.6, so only its hue is sure."""
     r, g, b = a[..., 0], a[..., 1], a[..., 2]
     dim_yellow = (r > 110) & (g > 110) & (b < 70) & (abs(r - g) < 45)
-    for c in hollow_frames(dim_yellow):
+    for c in hollow_frames(dim_yellow, crossing_lines(a)):
         if FRAME + 15 < c[0] < W - FRAME - 15 and FRAME + 15 < c[1] < H - FRAME - 15:
             return c
     return None
